@@ -1,0 +1,20 @@
+# Finds the libraries of the stack. A missing one stops the configure step with the package to install.
+macro(pigfarm_require found package)
+  if(NOT ${found})
+    message(FATAL_ERROR "Missing dependency: install the Debian package '${package}' (scripts/install-deps installs everything).")
+  endif()
+endmacro()
+
+find_package(nlohmann_json 3 CONFIG QUIET)
+pigfarm_require(nlohmann_json_FOUND nlohmann-json3-dev)
+find_package(glm CONFIG QUIET)
+pigfarm_require(glm_FOUND libglm-dev)
+
+if(PIGFARM_BUILD_TESTS)
+  find_package(GTest CONFIG QUIET)
+  pigfarm_require(GTest_FOUND libgtest-dev)
+endif()
+if(PIGFARM_BUILD_BENCH)
+  find_package(benchmark CONFIG QUIET)
+  pigfarm_require(benchmark_FOUND libbenchmark-dev)
+endif()
