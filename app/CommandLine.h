@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for.
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<std::string> scene;      // name or path to a .json file; default: first of the build order
+  std::optional<double> seconds;         // stop after this much unscaled game time
+  std::optional<long long> frames;       // stop after this many frames
+  std::optional<unsigned> seed;
+  std::optional<std::string> dataDir;    // settings folder
+  std::optional<std::string> contentDir; // content folder (scenes, prefabs, Resources)
+  std::optional<std::string> events;     // file path or "-" for standard output
+  double step = 1.0 / 60.0;              // fixed frame time of headless runs
+};
+
+// Parses argv; throws std::invalid_argument with a message for the user on a bad command line.
+Options ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help.
+std::string HelpText();
+
+}  // namespace app

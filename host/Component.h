@@ -1,0 +1,95 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/CallScheduler.h"
+#include "host/Object.h"
+#include "host/Ref.h"
+#include "host/Routine.h"
+#include "host/registry/Reflect.h"
+#include "host/RoutineRunner.h"
+
+namespace host {
+
+class Collider;
+class Engine;
+class GameTime;
+class SceneObject;
+class Transform;
+
+// Base of every behaviour attached to a scene object. The owning scene object owns it; the engine
+// calls its hooks at the lifecycle moments (see Engine for the frame order).
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  // The scene object this component is attached to; valid for the component's whole life.
+  SceneObject& GetOwner() const { return *owner_; }
+  Transform& GetTransform() const;
+  Engine& GetEngine() const;
+  const GameTime& Time() const;
+
+  bool Enabled() const { return enabled_; }
+  // Enabling or disabling runs the enabled/disabled hook when the owner is active.
+  void SetEnabled(bool enabled);
+  // Enabled, not destroyed, and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+  // True once Destroy was requested for this component or its object.
+  bool IsDestroyed() const { return destroyed_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Calls the public method `method` (found through the registry) after `delay` seconds of game time.
+  void CallLater(std::string_view method, float delay);
+  // As CallLater, then again every `interval` seconds.
+  void CallRepeating(std::string_view method, float delay, float interval);
+  void CancelCall(std::string_view method);
+  void CancelAllCalls();
+  bool IsCallPending(std::string_view method) const;
+  bool IsAnyCallPending() const;
+
+  // Runs `routine` at once up to its first wait; it then resumes each frame while the object is active.
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // Hooks. Exceptions thrown from them are logged and do not stop the frame.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;   // OnCreate has run
+  bool live_ = false;      // OnEnable has run and OnDisable has not since
+  bool started_ = false;   // OnStart has run
+  bool destroyed_ = false;
+  long long sequence_ = 0;  // creation order, breaks execution-order ties
+  int executionOrder_ = 0;
+  CallScheduler calls_;
+  RoutineRunner routines_;
+};
+
+}  // namespace host
+
+#include "host/SceneObject.h"
+
+template <class T>
+T* host::Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}

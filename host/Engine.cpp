@@ -1,0 +1,451 @@
+#include "host/Engine.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "host/SceneCatalog.h"
+#include "host/SceneLoader.h"
+#include "host/TemplateStore.h"
+#include "host/ObjectCloner.h"
+#include "host/platform/EventStream.h"
+#include "host/platform/Logger.h"
+#include "host/registry/Registry.h"
+
+namespace host {
+
+namespace {
+
+const TypeInfo* TypeOfComponent(const Component& component) {
+  return Registry::Global().RuntimeType(component);
+}
+
+std::string TypeName(const Component& component) {
+  const TypeInfo* type = TypeOfComponent(component);
+  return type ? type->Name() : typeid(component).name();
+}
+
+}  // namespace
+
+bool Engine::RunsBefore(const Component* a, const Component* b) {
+  if (a->executionOrder_ != b->executionOrder_) return a->executionOrder_ < b->executionOrder_;
+  return a->sequence_ < b->sequence_;
+}
+
+Engine::Engine(Logger& log, EventStream* events) : log_(log), events_(events) {}
+
+Engine::~Engine() {
+  // Everything leaves with its disabled and destroyed hooks, so static event lists and singletons are
+  // cleared as they would be by a scene change.
+  for (int round = 0; round < 8 && !objects_.empty(); ++round) {
+    std::vector<SceneObject*> roots;
+    for (const auto& object : objects_)
+      if (!object->GetTransform().Parent()) roots.push_back(object.get());
+    for (SceneObject* root : roots) Destroy(*root);
+    doomedObjects_.clear();
+    doomedComponents_.clear();
+    RemoveObjects(roots);
+  }
+  objects_.clear();
+}
+
+void Engine::Emit(std::string_view type, const nlohmann::json& fields) const {
+  if (events_) events_->Emit(type, fields);
+}
+
+void Engine::LogError(std::string_view text) const { log_.Error(text); }
+void Engine::LogWarning(std::string_view text) const { log_.Warning(text); }
+void Engine::LogInfo(std::string_view text) const { log_.Info(text); }
+
+void Engine::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
+  phases_[static_cast<size_t>(phase)].push_back(std::move(handler));
+}
+
+void Engine::RunPhase(FramePhase phase) {
+  for (auto& handler : phases_[static_cast<size_t>(phase)]) {
+    try {
+      handler();
+    } catch (const std::exception& error) {
+      LogError(std::string("frame phase failed: ") + error.what());
+    }
+  }
+}
+
+void Engine::Step(float unscaledDelta) {
+  time_.Advance(unscaledDelta);
+  if (events_) events_->SetClock(time_.TimeExact(), time_.FrameCount());
+  MergeNewComponents();
+  RunPhase(FramePhase::Input);
+  RunStarts();
+  RunPhase(FramePhase::Triggers);
+  RunUpdates(false);
+  RunRoutinesAndCalls();
+  RunUpdates(true);
+  RunPhase(FramePhase::Navigation);
+  FlushDestroys();
+  ApplyPendingSceneLoad();
+  RunPhase(FramePhase::Present);
+  RunPhase(FramePhase::EndOfFrame);
+}
+
+void Engine::RunHook(Component& component, const char* hook, const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const std::exception& error) {
+    LogError(TypeName(component) + "." + hook + " on '" + component.GetOwner().name + "': " + error.what());
+  }
+}
+
+// ---- objects ----
+
+SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
+  auto object = std::make_unique<SceneObject>(std::move(name));
+  SceneObject& created = *object;
+  if (parent) created.GetTransform().SetParent(parent, false);
+  std::vector<std::unique_ptr<SceneObject>> batch;
+  batch.push_back(std::move(object));
+  Adopt(std::move(batch), true);
+  return created;
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent) {
+  std::vector<std::unique_ptr<SceneObject>> copies = ObjectCloner::Clone(original);
+  SceneObject& root = *copies.front();
+  if (parent) root.GetTransform().SetParent(parent, false);
+  Adopt(std::move(copies), true);
+  return root;
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& position,
+                                 const glm::quat& rotation, Transform* parent) {
+  std::vector<std::unique_ptr<SceneObject>> copies = ObjectCloner::Clone(original);
+  SceneObject& root = *copies.front();
+  if (parent) root.GetTransform().SetParent(parent, false);
+  root.GetTransform().SetPosition(position);
+  root.GetTransform().SetRotation(rotation);
+  Adopt(std::move(copies), true);
+  return root;
+}
+
+void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects, bool runHooks) {
+  std::vector<Component*> toCreate;
+  for (auto& object : objects) {
+    object->engine_ = this;
+    object->sequence_ = nextSequence_++;
+    for (auto& component : object->components_) {
+      component->sequence_ = nextSequence_++;
+      const TypeInfo* type = TypeOfComponent(*component);
+      component->executionOrder_ = type ? type->ExecutionOrder() : 0;
+      newComponents_.push_back(component.get());
+      if (object->ActiveInHierarchy()) toCreate.push_back(component.get());
+    }
+  }
+  for (auto& object : objects) objects_.push_back(std::move(object));
+  if (runHooks) RunCreation(std::move(toCreate));
+}
+
+void Engine::OnComponentAdded(Component& component) {
+  component.sequence_ = nextSequence_++;
+  const TypeInfo* type = TypeOfComponent(component);
+  component.executionOrder_ = type ? type->ExecutionOrder() : 0;
+  newComponents_.push_back(&component);
+  if (component.GetOwner().IsDestroyed()) component.destroyed_ = true;
+  if (component.GetOwner().ActiveInHierarchy() && !component.destroyed_)
+    RunCreation({&component});
+}
+
+void Engine::RunCreation(std::vector<Component*> components) {
+  std::stable_sort(components.begin(), components.end(), RunsBefore);
+  for (Component* component : components) {
+    if (component->created_ || component->destroyed_ || !component->GetOwner().ActiveInHierarchy()) continue;
+    component->created_ = true;
+    RunHook(*component, "OnCreate", [component] { component->OnCreate(); });
+    if (component->enabled_ && !component->destroyed_ && component->GetOwner().ActiveInHierarchy() &&
+        !component->live_)
+      Activate(*component);
+  }
+}
+
+void Engine::Activate(Component& component) {
+  component.live_ = true;
+  RunHook(component, "OnEnable", [&component] { component.OnEnable(); });
+}
+
+void Engine::Deactivate(Component& component) {
+  component.live_ = false;
+  RunHook(component, "OnDisable", [&component] { component.OnDisable(); });
+}
+
+void Engine::RefreshActivation(SceneObject& root) {
+  if (root.IsDestroyed()) return;
+  std::vector<SceneObject*> subtree;
+  root.CollectSubtree(subtree);
+  if (root.ActiveInHierarchy()) {
+    std::vector<Component*> toCreate;
+    for (SceneObject* object : subtree) {
+      if (!object->ActiveInHierarchy() || object->IsDestroyed()) continue;
+      for (auto& component : object->components_) {
+        if (component->destroyed_) continue;
+        if (!component->created_)
+          toCreate.push_back(component.get());
+        else if (component->enabled_ && !component->live_ && object->ActiveInHierarchy())
+          Activate(*component);
+      }
+    }
+    RunCreation(std::move(toCreate));
+  } else {
+    for (SceneObject* object : subtree) {
+      for (auto& component : object->components_) {
+        component->routines_.StopAll();
+        if (component->live_) Deactivate(*component);
+      }
+    }
+  }
+}
+
+void Engine::OnComponentEnabledChanged(Component& component) {
+  if (component.destroyed_ || !component.GetOwner().ActiveInHierarchy()) return;
+  if (!component.created_) {
+    RunCreation({&component});
+    return;
+  }
+  if (component.enabled_ && !component.live_)
+    Activate(component);
+  else if (!component.enabled_ && component.live_)
+    Deactivate(component);
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (object.destroyed_) return;
+  std::vector<SceneObject*> subtree;
+  object.CollectSubtree(subtree);
+  for (SceneObject* member : subtree) {
+    member->destroyed_ = true;
+    for (auto& component : member->components_) {
+      component->destroyed_ = true;
+      component->routines_.StopAll();
+      component->calls_.CancelAll();
+    }
+  }
+  doomedObjects_.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (&component == &component.GetOwner().GetTransform()) {
+    Destroy(component.GetOwner());
+    return;
+  }
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  component.routines_.StopAll();
+  component.calls_.CancelAll();
+  doomedComponents_.push_back(&component);
+}
+
+void Engine::KeepAcrossLoads(SceneObject& object) {
+  Transform& root = object.GetTransform().Root();
+  if (&root != &object.GetTransform())
+    LogWarning("only root objects can be kept across loads; keeping the root of '" + object.name + "'");
+  root.GetOwner().persistent_ = true;
+}
+
+void Engine::FlushDestroys() {
+  // Hooks run here may destroy more; keep going until nothing is left, within reason.
+  for (int round = 0; round < 64 && (!doomedObjects_.empty() || !doomedComponents_.empty()); ++round) {
+    std::vector<Component*> components = std::move(doomedComponents_);
+    doomedComponents_.clear();
+    for (Component* component : components) {
+      if (component->GetOwner().IsDestroyed()) continue;  // goes with its object below
+      if (component->live_) Deactivate(*component);
+      if (component->created_) RunHook(*component, "OnDestroy", [component] { component->OnDestroy(); });
+      auto& list = component->GetOwner().components_;
+      std::erase(updateList_, component);
+      std::erase(newComponents_, component);
+      std::erase_if(list, [component](const auto& owned) { return owned.get() == component; });
+    }
+    std::vector<SceneObject*> objects = std::move(doomedObjects_);
+    doomedObjects_.clear();
+    RemoveObjects(objects);
+  }
+}
+
+void Engine::RemoveObjects(const std::vector<SceneObject*>& roots) {
+  if (roots.empty()) return;
+  std::vector<SceneObject*> doomed;
+  for (SceneObject* root : roots) root->CollectSubtree(doomed);
+  for (SceneObject* object : doomed)
+    for (auto& component : object->components_)
+      if (component->live_) Deactivate(*component);
+  for (SceneObject* object : doomed)
+    for (auto& component : object->components_)
+      if (component->created_) {
+        component->created_ = false;
+        RunHook(*component, "OnDestroy", [&component] { component->OnDestroy(); });
+      }
+  std::unordered_set<const SceneObject*> gone(doomed.begin(), doomed.end());
+  auto goneComponent = [&gone](const Component* c) { return gone.count(&c->GetOwner()) != 0; };
+  std::erase_if(updateList_, goneComponent);
+  std::erase_if(newComponents_, goneComponent);
+  // Children are removed with their roots; unhook the roots from surviving parents first.
+  for (SceneObject* root : roots) root->GetTransform().Detach();
+  std::vector<std::unique_ptr<SceneObject>> removed;
+  for (auto& owned : objects_)
+    if (gone.count(owned.get())) removed.push_back(std::move(owned));
+  std::erase(objects_, nullptr);
+  // Deepest first, so every child is gone before its parent.
+  std::reverse(removed.begin(), removed.end());
+  removed.clear();
+}
+
+std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> found;
+  for (const auto& object : objects_)
+    if (!object->destroyed_ && object->tag == tag && object->ActiveInHierarchy()) found.push_back(object.get());
+  return found;
+}
+
+SceneObject* Engine::FindWithTag(std::string_view tag) const {
+  for (const auto& object : objects_)
+    if (!object->destroyed_ && object->tag == tag && object->ActiveInHierarchy()) return object.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Engine::Objects() const {
+  std::vector<SceneObject*> all;
+  for (const auto& object : objects_)
+    if (!object->destroyed_) all.push_back(object.get());
+  return all;
+}
+
+// ---- frame ----
+
+void Engine::MergeNewComponents() {
+  if (newComponents_.empty()) return;
+  std::vector<Component*> joining = std::move(newComponents_);
+  newComponents_.clear();
+  std::stable_sort(joining.begin(), joining.end(), RunsBefore);
+  size_t middle = updateList_.size();
+  updateList_.insert(updateList_.end(), joining.begin(), joining.end());
+  std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<long>(middle), updateList_.end(),
+                     RunsBefore);
+}
+
+void Engine::RunStarts() {
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* component = updateList_[i];
+    if (component->live_ && !component->started_ && !component->destroyed_) {
+      component->started_ = true;
+      RunHook(*component, "OnStart", [component] { component->OnStart(); });
+    }
+  }
+}
+
+void Engine::RunUpdates(bool late) {
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* component = updateList_[i];
+    if (!component->live_ || !component->started_ || component->destroyed_) continue;
+    if (late)
+      RunHook(*component, "OnLateUpdate", [component] { component->OnLateUpdate(); });
+    else
+      RunHook(*component, "OnUpdate", [component] { component->OnUpdate(); });
+  }
+}
+
+void Engine::RunRoutinesAndCalls() {
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* component = updateList_[i];
+    if (!component->destroyed_ && component->routines_.Count() > 0) component->routines_.Resume(time_);
+  }
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* component = updateList_[i];
+    if (component->destroyed_ || !component->calls_.AnyPending()) continue;
+    component->calls_.RunDue(time_,
+                             [this, component](const std::string& method) { InvokeByName(*component, method); });
+  }
+}
+
+void Engine::ScheduleCall(Component& component, std::string_view method, float delay,
+                          std::optional<float> interval) {
+  const TypeInfo* type = TypeOfComponent(component);
+  const MemberInfo* member = type ? type->FindMethod(method) : nullptr;
+  if (!member || member->ParameterCount() != 0) {
+    LogError("no method '" + std::string(method) + "' without arguments on " + TypeName(component) +
+             " to call later (object '" + component.GetOwner().name + "')");
+    return;
+  }
+  if (component.destroyed_) return;
+  component.calls_.Schedule(time_, std::string(method), delay, interval);
+}
+
+void Engine::InvokeByName(Component& component, const std::string& method) {
+  const TypeInfo* type = TypeOfComponent(component);
+  const MemberInfo* member = type ? type->FindMethod(method) : nullptr;
+  if (!member) {
+    LogError("no method '" + method + "' on " + TypeName(component));
+    return;
+  }
+  RunHook(component, method.c_str(), [&] { member->Invoke(&component, Value()); });
+}
+
+// ---- scenes ----
+
+void Engine::SetSceneCatalog(std::shared_ptr<const SceneCatalog> catalog) {
+  catalog_ = std::move(catalog);
+  templates_ = catalog_ ? std::make_unique<TemplateStore>(*catalog_) : nullptr;
+}
+
+void Engine::LoadScene(std::string_view nameOrPath) { pendingScene_ = std::string(nameOrPath); }
+
+void Engine::LoadScene(int buildIndex) {
+  if (!catalog_ || !catalog_->NameAt(buildIndex)) {
+    LogError("no scene at build index " + std::to_string(buildIndex));
+    return;
+  }
+  pendingScene_ = *catalog_->NameAt(buildIndex);
+}
+
+int Engine::CurrentSceneBuildIndex() const { return catalog_ ? catalog_->IndexOf(sceneName_) : -1; }
+
+void Engine::ApplyPendingSceneLoad() {
+  if (!pendingScene_) return;
+  std::string request = std::move(*pendingScene_);
+  pendingScene_.reset();
+  try {
+    LoadSceneNow(request);
+  } catch (const std::exception& error) {
+    LogError(error.what());
+  }
+}
+
+void Engine::LoadSceneNow(std::string_view nameOrPath) {
+  if (!catalog_) throw SceneLoadError("no scene catalog to load '" + std::string(nameOrPath) + "' from");
+  LoadedScene scene = SceneLoader(*catalog_, templates_.get()).Load(nameOrPath);
+  SwapScene(std::move(scene.name), std::move(scene.objects), scene.persistent);
+}
+
+void Engine::SwapScene(std::string name, std::vector<std::unique_ptr<SceneObject>> objects,
+                       const std::vector<SceneObject*>& persistent) {
+  FlushDestroys();
+  std::vector<SceneObject*> leaving;
+  for (const auto& object : objects_)
+    if (!object->persistent_ && !object->GetTransform().Parent()) {
+      Destroy(*object);
+      leaving.push_back(object.get());
+    }
+  doomedObjects_.clear();
+  RemoveObjects(leaving);
+  FlushDestroys();
+  sceneName_ = std::move(name);
+  for (SceneObject* object : persistent) object->persistent_ = true;
+  Adopt(std::move(objects), true);
+  Emit("scene", {{"name", sceneName_}});
+  LogInfo("scene '" + sceneName_ + "' loaded");
+  sceneLoaded.Raise(sceneName_);
+}
+
+void Engine::Quit(std::string_view reason) {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  Emit("quit", {{"reason", std::string(reason)}});
+}
+
+}  // namespace host

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/GameTime.h"
+#include "host/Random.h"
+#include "host/SceneObject.h"
+#include "host/StaticEvent.h"
+
+namespace host {
+
+class EventStream;
+class Logger;
+class SceneCatalog;
+class TemplateStore;
+
+// Moments of a frame at which services plug in their work (see Engine::Step).
+enum class FramePhase {
+  Input,          // poll devices, then input services update and raise their events
+  Triggers,       // trigger enter/exit collected by physics are delivered
+  Navigation,     // navigation agents advance
+  Present,        // drawing and sound
+  EndOfFrame,     // after everything else (settings saves and the like)
+};
+
+// Runs a world of scene objects: owns them, calls component hooks in the frame order, destroys at the
+// frame boundary and swaps scenes. One engine per game (tests may make several, one at a time).
+//
+// Frame order (Step):
+//   Input phase → OnStart of components not yet started → Triggers phase → OnUpdate → routines →
+//   due delayed/repeating calls → OnLateUpdate → Navigation phase → pending destroys → requested
+//   scene load → Present phase → EndOfFrame phase.
+class Engine {
+ public:
+  Engine(Logger& log, EventStream* events = nullptr);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  GameTime& Time() { return time_; }
+  const GameTime& Time() const { return time_; }
+  // The one generator of the game (GlobalRandom), seeded by --seed.
+  Random& GetRandom() { return GlobalRandom(); }
+  Logger& Log() const { return log_; }
+  EventStream* Events() const { return events_; }
+  // Emits an observable event stamped with the current game time and frame (no-op without a stream).
+  void Emit(std::string_view type, const nlohmann::json& fields) const;
+
+  // Advances one frame of `unscaledDelta` seconds.
+  void Step(float unscaledDelta);
+  void AddPhaseHandler(FramePhase phase, std::function<void()> handler);
+
+  // Makes an empty active object in the running world (a root unless `parent` is given).
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  // Copies a template (or any object tree) into the world; creation hooks of the copy run at once.
+  SceneObject& Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  SceneObject& Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                           Transform* parent = nullptr);
+  // Marks for removal at the end of the frame (with its children). Nothing happens twice.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // Keeps a root object (and its children) alive when another scene loads.
+  void KeepAcrossLoads(SceneObject& object);
+
+  // Active, not destroyed objects with `tag`, in scene order.
+  std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  // Active, enabled component of type T, in scene order.
+  template <class T>
+  T* FindObjectOfType() const;
+  // Every live object in scene order (a snapshot).
+  std::vector<SceneObject*> Objects() const;
+
+  // Scenes. The catalog tells names, files and build indices.
+  void SetSceneCatalog(std::shared_ptr<const SceneCatalog> catalog);
+  const SceneCatalog* Catalog() const { return catalog_.get(); }
+  // Templates made from prefabs, shared by every scene of this engine (null without a catalog).
+  TemplateStore* Templates() const { return templates_.get(); }
+  // Requests a load at the end of this frame (the last request wins).
+  void LoadScene(std::string_view nameOrPath);
+  void LoadScene(int buildIndex);
+  // Loads at once (outside a frame, e.g. at start-up). Throws SceneLoadError and keeps the old scene.
+  void LoadSceneNow(std::string_view nameOrPath);
+  const std::string& CurrentSceneName() const { return sceneName_; }
+  int CurrentSceneBuildIndex() const;
+  // Raised after a scene load has run its creation hooks, with the scene's name.
+  StaticEvent<const std::string&> sceneLoaded;
+
+  void Quit(std::string_view reason = "requested");
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Runs a hook, logging what it throws with the component and object named.
+  void RunHook(Component& component, const char* hook, const std::function<void()>& call);
+  void LogError(std::string_view text) const;
+  void LogWarning(std::string_view text) const;
+  void LogInfo(std::string_view text) const;
+
+  // Schedules a delayed (or repeating) call of a method of `component`, checked against the registry.
+  void ScheduleCall(Component& component, std::string_view method, float delay, std::optional<float> interval);
+
+  // Called by SceneObject and Component when their state changes.
+  void OnComponentAdded(Component& component);
+  void RefreshActivation(SceneObject& root);
+  void OnComponentEnabledChanged(Component& component);
+
+ private:
+  static bool RunsBefore(const Component* a, const Component* b);
+  void Adopt(std::vector<std::unique_ptr<SceneObject>> objects, bool runHooksSorted);
+  void RunCreation(std::vector<Component*> components);
+  void Activate(Component& component);
+  void Deactivate(Component& component);
+  void RunStarts();
+  void RunUpdates(bool late);
+  void RunRoutinesAndCalls();
+  void FlushDestroys();
+  void RemoveObjects(const std::vector<SceneObject*>& doomed);
+  void MergeNewComponents();
+  void ApplyPendingSceneLoad();
+  void SwapScene(std::string name, std::vector<std::unique_ptr<SceneObject>> objects,
+                 const std::vector<SceneObject*>& persistent);
+  void InvokeByName(Component& component, const std::string& method);
+  void RunPhase(FramePhase phase);
+
+  Logger& log_;
+  EventStream* events_;
+  GameTime time_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;  // scene order
+  std::vector<Component*> updateList_;                  // sorted by (execution order, sequence)
+  std::vector<Component*> newComponents_;               // join updateList_ at the next frame
+  std::vector<SceneObject*> doomedObjects_;
+  std::vector<Component*> doomedComponents_;
+  std::array<std::vector<std::function<void()>>, 5> phases_;
+  std::shared_ptr<const SceneCatalog> catalog_;
+  std::unique_ptr<TemplateStore> templates_;
+  std::optional<std::string> pendingScene_;
+  std::string sceneName_;
+  long long nextSequence_ = 1;
+  bool quitRequested_ = false;
+};
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+  for (const auto& object : objects_)
+    if (!object->IsDestroyed() && object->ActiveInHierarchy())
+      for (const auto& component : object->Components())
+        if (auto* match = dynamic_cast<T*>(component.get()); match && component->IsActiveAndEnabled())
+          return match;
+  return nullptr;
+}
+
+}  // namespace host

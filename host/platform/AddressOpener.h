@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+class Logger;
+
+// Opens web addresses in the system browser by starting a launcher program ("xdg-open" unless another
+// is given) with the address as its only argument, through posix_spawnp and an argument vector, never a
+// shell. Only http:// and https:// addresses of printable ASCII without spaces are accepted. The launcher
+// is not waited for; a background thread reaps it when it ends. Its standard input is /dev/null and its
+// standard output goes to standard error, so it cannot disturb an event stream on standard output.
+class AddressOpener {
+ public:
+  // `launcher` is looked up in PATH when it has no '/'. `log` must outlive the opener.
+  AddressOpener(std::string launcher, Logger& log);
+  // Same, logging to the process-wide log.
+  explicit AddressOpener(std::string launcher = "xdg-open");
+
+  // Starts the launcher for `url`. A refused address or a failed start logs a warning and returns false.
+  bool Open(std::string_view url);
+
+  // Why `url` would be refused, or empty when it is acceptable.
+  static std::string Problem(std::string_view url);
+
+ private:
+  std::string launcher_;
+  Logger& log_;
+};
+
+}  // namespace host

@@ -1,0 +1,92 @@
+#include "host/platform/Logger.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "host/platform/EventStream.h"
+
+namespace host {
+
+namespace {
+
+// "2026-12-23 03:50:38.123" in local time.
+std::string WallClockStamp() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char buffer[40];
+  const size_t length = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
+  std::snprintf(buffer + length, sizeof buffer - length, ".%03d", static_cast<int>(millis));
+  return buffer;
+}
+
+}  // namespace
+
+std::string_view LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Plain:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+  }
+  return "info";
+}
+
+Logger& Logger::Global() {
+  static Logger* global = new Logger();  // never destroyed: may be used during static destruction
+  return *global;
+}
+
+void Logger::Log(LogLevel level, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  if (echo_) {
+    std::string line = WallClockStamp();
+    line += " [";
+    line += LogLevelName(level);
+    line += "] ";
+    line += text;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  if (events_) {
+    nlohmann::ordered_json fields;
+    fields["level"] = LogLevelName(level);
+    fields["text"] = text;
+    events_->Emit("log", fields);
+  }
+  if (capture_) captured_.push_back(LogLine{level, std::string(text)});
+}
+
+void Logger::AttachEvents(EventStream* events) {
+  std::lock_guard lock(mutex_);
+  events_ = events;
+}
+
+void Logger::SetEcho(bool echo) {
+  std::lock_guard lock(mutex_);
+  echo_ = echo;
+}
+
+void Logger::SetCapture(bool capture) {
+  std::lock_guard lock(mutex_);
+  capture_ = capture;
+  if (!capture) captured_.clear();
+}
+
+std::vector<LogLine> Logger::Captured() const {
+  std::lock_guard lock(mutex_);
+  return captured_;
+}
+
+void Logger::ClearCaptured() {
+  std::lock_guard lock(mutex_);
+  captured_.clear();
+}
+
+}  // namespace host

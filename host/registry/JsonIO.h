@@ -1,0 +1,250 @@
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "host/Color.h"
+#include "host/Ref.h"
+#include "host/registry/JsonReadContext.h"
+#include "host/registry/JsonReadError.h"
+#include "host/registry/List.h"
+#include "host/registry/MultiArray.h"
+#include "host/registry/TypeOf.h"
+
+namespace host {
+
+// Reads a T from JSON. Either the whole value is read into `out` or JsonReadError is thrown (with
+// the path to the offending place) and `out` keeps its old value. Specialise it for your own types.
+//
+// Formats:
+//   int, uint, long      a whole number in range (2.0 is accepted, 2.5 is not)
+//   float, double        any number
+//   bool                 true / false
+//   string               a string
+//   enum                 its name as a string, or one of its values as a number
+//   Vector2/3/4          [x, y], [x, y, z], [x, y, z, w]
+//   Quaternion           Euler degrees [x, y, z] (see EulerToQuat) or {"x", "y", "z", "w"}
+//   Color                [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa"
+//   T[], List<T>         an array
+//   MultiArray<T, N>     N levels of nested arrays, every row of a level the same length
+//   Dictionary<K,V>      an object {"key": value} (number keys as decimal strings, enum keys by
+//                        name) or an array of [key, value] pairs
+//   registered struct    an object of field names (unknown names are errors; missing ones keep
+//                        their value)
+//   Ref<T>               null, or an object resolved by JsonReadContext::ResolveReference
+template <class T>
+struct JsonIO;
+
+namespace detail {
+
+// Short JSON text of `j` for messages.
+std::string DescribeJson(const nlohmann::json& j);
+std::int64_t ReadJsonInteger(const nlohmann::json& j, std::int64_t min, std::int64_t max, const TypeInfo& type);
+double ReadJsonReal(const nlohmann::json& j, const TypeInfo& type, double limit);
+std::int64_t ReadJsonEnum(const nlohmann::json& j, const TypeInfo& type);
+// Null for a JSON null; otherwise the resolved object, checked against `wanted`.
+Object* ReadJsonReference(const nlohmann::json& j, const TypeInfo& wanted, JsonReadContext& context);
+std::int64_t ParseJsonIntegerKey(const std::string& key, const TypeInfo& type);
+void RequireJsonArray(const nlohmann::json& j);
+
+// Runs `read`, putting `segment` in front of the path of a JsonReadError it throws.
+template <class F>
+void WithinJson(std::string_view segment, F&& read) {
+  try {
+    read();
+  } catch (const JsonReadError& error) {
+    throw error.Within(segment);
+  }
+}
+
+template <class F>
+void WithinJsonIndex(size_t index, F&& read) {
+  try {
+    read();
+  } catch (const JsonReadError& error) {
+    throw error.Within("[" + std::to_string(index) + "]");
+  }
+}
+
+template <class K>
+K ReadJsonKey(const std::string& key) {
+  if constexpr (std::is_same_v<K, std::string>) {
+    return key;
+  } else if constexpr (std::is_integral_v<K> && !std::is_same_v<K, bool>) {
+    const std::int64_t value = ParseJsonIntegerKey(key, TypeOf<K>());
+    return static_cast<K>(
+        ReadJsonInteger(nlohmann::json(value), std::numeric_limits<K>::min(), std::numeric_limits<K>::max(), TypeOf<K>()));
+  } else if constexpr (std::is_enum_v<K>) {
+    return static_cast<K>(ReadJsonEnum(nlohmann::json(key), TypeOf<K>()));
+  } else {
+    static_assert(std::is_same_v<K, std::string>, "dictionary keys are strings, integers or enums");
+  }
+}
+
+template <class T>
+void ReadJsonSequence(std::vector<T>& out, const nlohmann::json& j, JsonReadContext& context) {
+  RequireJsonArray(j);
+  std::vector<T> items;
+  items.reserve(j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    T item{};
+    WithinJsonIndex(i, [&] { JsonIO<T>::Read(item, j[i], context); });
+    items.push_back(std::move(item));
+  }
+  out = std::move(items);
+}
+
+}  // namespace detail
+
+template <class T>
+struct JsonIO {
+  static void Read(T& out, const nlohmann::json& j, JsonReadContext& context) {
+    if constexpr (std::is_integral_v<T>) {
+      out = static_cast<T>(
+          detail::ReadJsonInteger(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), TypeOf<T>()));
+    } else if constexpr (std::is_floating_point_v<T>) {
+      out = static_cast<T>(detail::ReadJsonReal(j, TypeOf<T>(), std::numeric_limits<T>::max()));
+    } else if constexpr (std::is_enum_v<T>) {
+      out = static_cast<T>(detail::ReadJsonEnum(j, TypeOf<T>()));
+    } else {
+      static_assert(std::is_class_v<T> && !std::is_base_of_v<Object, T>,
+                    "no JSON format for this type: register it as a struct or specialise JsonIO");
+      T copy = out;
+      TypeOf<T>().ReadJsonObject(&copy, j, context);
+      out = std::move(copy);
+    }
+  }
+};
+
+template <>
+struct JsonIO<bool> {
+  static void Read(bool& out, const nlohmann::json& j, JsonReadContext& context);
+};
+template <>
+struct JsonIO<std::string> {
+  static void Read(std::string& out, const nlohmann::json& j, JsonReadContext& context);
+};
+template <>
+struct JsonIO<glm::vec2> {
+  static void Read(glm::vec2& out, const nlohmann::json& j, JsonReadContext& context);
+};
+template <>
+struct JsonIO<glm::vec3> {
+  static void Read(glm::vec3& out, const nlohmann::json& j, JsonReadContext& context);
+};
+template <>
+struct JsonIO<glm::vec4> {
+  static void Read(glm::vec4& out, const nlohmann::json& j, JsonReadContext& context);
+};
+template <>
+struct JsonIO<glm::quat> {
+  static void Read(glm::quat& out, const nlohmann::json& j, JsonReadContext& context);
+};
+template <>
+struct JsonIO<Color> {
+  static void Read(Color& out, const nlohmann::json& j, JsonReadContext& context);
+};
+
+template <class T>
+struct JsonIO<Ref<T>> {
+  static void Read(Ref<T>& out, const nlohmann::json& j, JsonReadContext& context) {
+    static_cast<RefBase&>(out).Reset(detail::ReadJsonReference(j, TypeOf<T>(), context));
+  }
+};
+
+template <class T>
+struct JsonIO<std::vector<T>> {
+  static void Read(std::vector<T>& out, const nlohmann::json& j, JsonReadContext& context) {
+    detail::ReadJsonSequence(out, j, context);
+  }
+};
+
+template <class T>
+struct JsonIO<List<T>> {
+  static void Read(List<T>& out, const nlohmann::json& j, JsonReadContext& context) {
+    std::vector<T> items;
+    detail::ReadJsonSequence(items, j, context);
+    out = List<T>(std::move(items));
+  }
+};
+
+template <class T, size_t Rank>
+struct JsonIO<MultiArray<T, Rank>> {
+  using Array = MultiArray<T, Rank>;
+
+  static void Read(Array& out, const nlohmann::json& j, JsonReadContext& context) {
+    // Lengths come from the first row of each level; every other row must match them.
+    typename Array::Index dims{};
+    const nlohmann::json* level = &j;
+    for (size_t d = 0; d < Rank; ++d) {
+      if (!level->is_array()) break;  // reported with its path by Fill
+      dims[d] = level->size();
+      if (dims[d] == 0) break;
+      level = &(*level)[0];
+    }
+    Array result(dims);
+    size_t flat = 0;
+    Fill(result, j, 0, flat, context);
+    out = std::move(result);
+  }
+
+ private:
+  static void Fill(Array& result, const nlohmann::json& j, size_t d, size_t& flat, JsonReadContext& context) {
+    detail::RequireJsonArray(j);
+    const size_t length = result.Dimension(d);
+    if (j.size() != length)
+      throw JsonReadError("expected " + std::to_string(length) + " elements like the first row, got " +
+                          std::to_string(j.size()));
+    for (size_t i = 0; i < j.size(); ++i)
+      detail::WithinJsonIndex(i, [&] {
+        if (d + 1 == Rank)
+          JsonIO<T>::Read(result.Data()[flat++], j[i], context);
+        else
+          Fill(result, j[i], d + 1, flat, context);
+      });
+  }
+};
+
+template <class K, class V>
+struct JsonIO<std::map<K, V>> {
+  static void Read(std::map<K, V>& out, const nlohmann::json& j, JsonReadContext& context) {
+    std::map<K, V> result;
+    if (j.is_object()) {
+      for (const auto& [key, value] : j.items()) {
+        detail::WithinJson("[" + nlohmann::json(key).dump() + "]", [&] {
+          K k = detail::ReadJsonKey<K>(key);
+          V v{};
+          JsonIO<V>::Read(v, value, context);
+          result.emplace(std::move(k), std::move(v));
+        });
+      }
+    } else if (j.is_array()) {
+      for (size_t i = 0; i < j.size(); ++i) {
+        detail::WithinJsonIndex(i, [&] {
+          const nlohmann::json& entry = j[i];
+          if (!entry.is_array() || entry.size() != 2)
+            throw JsonReadError("expected a [key, value] pair, got " + detail::DescribeJson(entry));
+          K k{};
+          V v{};
+          detail::WithinJsonIndex(0, [&] { JsonIO<K>::Read(k, entry[0], context); });
+          detail::WithinJsonIndex(1, [&] { JsonIO<V>::Read(v, entry[1], context); });
+          if (!result.emplace(std::move(k), std::move(v)).second)
+            throw JsonReadError("[0]", "key " + detail::DescribeJson(entry[0]) + " appears twice");
+        });
+      }
+    } else {
+      throw JsonReadError("expected an object or an array of [key, value] pairs, got " + detail::DescribeJson(j));
+    }
+    out = std::move(result);
+  }
+};
+
+}  // namespace host

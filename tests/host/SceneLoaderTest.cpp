@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "host/CallbackList.h"
+#include "host/Engine.h"
+#include "host/RecorderComponents.h"
+#include "host/SceneCatalog.h"
+#include "host/SceneLoader.h"
+#include "host/TemplateStore.h"
+#include "host/platform/Logger.h"
+
+namespace {
+
+using testing_support::Journal;
+using testing_support::Recorder;
+
+class Counter : public host::Component {
+  HOST_REFLECT(Counter)
+
+ public:
+  int total = 0;
+  void Add(int amount) { total += amount; }
+};
+
+class Wiring : public host::Component {
+  HOST_REFLECT(Wiring)
+
+ public:
+  host::Ref<host::SceneObject> target;
+  host::Ref<Recorder> recorder;
+  host::Ref<Counter> counter;
+  host::CallbackList onUse;
+};
+
+}  // namespace
+
+HOST_REGISTER(Counter) { type.Base<host::Component>().Field("total", &Counter::total).Method("Add", &Counter::Add); }
+
+HOST_REGISTER(Wiring) {
+  type.Base<host::Component>()
+      .Field("target", &Wiring::target)
+      .Field("recorder", &Wiring::recorder)
+      .Field("counter", &Wiring::counter)
+      .Field("onUse", &Wiring::onUse);
+}
+
+namespace {
+
+class SceneLoading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log.SetEcho(false);
+    log.SetCapture(true);
+    engine.SetSceneCatalog(catalog);
+    Journal().clear();
+  }
+  host::SceneObject* Find(const std::string& name) {
+    for (host::SceneObject* object : engine.Objects())
+      if (object->name == name) return object;
+    return nullptr;
+  }
+
+  std::shared_ptr<host::SceneCatalog> catalog = std::make_shared<host::SceneCatalog>(PIGFARM_TEST_DATA_DIR);
+  host::Logger log;
+  host::Engine engine{log};
+};
+
+TEST_F(SceneLoading, ReferencesAndCallbackListsAreResolved) {
+  engine.LoadSceneNow("Wiring");
+  auto* wiring = Find("Hub")->GetComponent<Wiring>();
+  host::SceneObject* lamp = Find("Lamp");
+  EXPECT_EQ(wiring->target.Get(), lamp);
+  EXPECT_EQ(wiring->recorder.Get(), lamp->GetComponent<Recorder>());
+  EXPECT_EQ(wiring->counter.Get(), Find("Bulb")->GetComponent<Counter>());
+  Journal().clear();
+  wiring->onUse.Invoke();
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"lamp:ping", "lamp:disable"}));
+  EXPECT_EQ(wiring->counter->total, 5);
+  EXPECT_FALSE(lamp->ActiveSelf());
+}
+
+TEST_F(SceneLoading, PrefabInstancesTakeOverridesAndKeepTheirInnerReferences) {
+  engine.LoadSceneNow("Wiring");
+  host::SceneObject* crate = Find("Crate 1");
+  ASSERT_NE(crate, nullptr);
+  EXPECT_EQ(crate->GetComponent<Recorder>()->label, "crate1");
+  EXPECT_EQ(crate->GetTransform().Position(), glm::vec3(1, 2, 3));
+  host::SceneObject* lid = Find("Lid 1");
+  ASSERT_NE(lid, nullptr);
+  EXPECT_EQ(lid->GetTransform().Parent(), &crate->GetTransform());
+  EXPECT_EQ(lid->GetComponent<Recorder>()->destroyOnUpdate.Get(), crate);
+}
+
+TEST_F(SceneLoading, TemplatesFromPrefabsAreSharedAndCopiedOnInstantiate) {
+  host::SceneObject& crate = engine.Templates()->Get("Crate");
+  EXPECT_EQ(&crate, &engine.Templates()->Get("Crate"));
+  EXPECT_EQ(crate.GetEngine(), nullptr);
+  Journal().clear();
+  host::SceneObject& copy = engine.Instantiate(crate);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"crate:create", "crate:enable", "lid:create", "lid:enable"}));
+  EXPECT_EQ(copy.GetTransform().GetChild(0)->GetOwner().GetComponent<Recorder>()->destroyOnUpdate.Get(), &copy);
+}
+
+TEST_F(SceneLoading, AFailedLoadKeepsTheCurrentScene) {
+  engine.LoadSceneNow("Lifecycle");
+  size_t before = engine.Objects().size();
+  engine.LoadScene("Broken");
+  engine.Step(1.0f / 60);
+  EXPECT_EQ(engine.CurrentSceneName(), "Lifecycle");
+  EXPECT_EQ(engine.Objects().size(), before);
+  bool named = false;
+  for (const auto& line : log.Captured()) named |= line.text.find("Broken.json") != std::string::npos &&
+                                                   line.text.find("ghost") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
+TEST_F(SceneLoading, LoadByBuildIndexAndUnknownNames) {
+  EXPECT_THROW(engine.LoadSceneNow("Nowhere"), host::SceneLoadError);
+  EXPECT_THROW(engine.LoadSceneNow("../secret"), host::SceneLoadError);
+  engine.LoadScene(1);
+  engine.Step(1.0f / 60);
+  EXPECT_EQ(engine.CurrentSceneName(), "Singletons");
+  EXPECT_EQ(engine.CurrentSceneBuildIndex(), 1);
+}
+
+struct Malformed {
+  const char* name;
+  const char* text;
+  std::vector<std::string> mentions;
+};
+
+class MalformedScenes : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedScenes, AreRejectedNamingTheFileAndThePlace) {
+  host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
+  host::SceneLoader loader(catalog);
+  try {
+    loader.LoadText(GetParam().text, "scenes/Bad.json", "Bad");
+    FAIL() << "accepted";
+  } catch (const host::SceneLoadError& error) {
+    std::string message = error.what();
+    EXPECT_NE(message.find("scenes/Bad.json"), std::string::npos) << message;
+    for (const auto& part : GetParam().mentions) EXPECT_NE(message.find(part), std::string::npos) << message;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MalformedScenes,
+    ::testing::Values(
+        Malformed{"BadJson", "{\"objects\": [\n  {\"id\": \"a\",,}]}", {"line 2"}},
+        Malformed{"UnknownType", R"({"objects": [{"id": "a", "components": [{"type": "NoSuchThing"}]}]})",
+                  {"object 'a'", "unknown component type 'NoSuchThing'"}},
+        Malformed{"UnknownField",
+                  R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "fields": {"colour": 1}}]}]})",
+                  {"object 'a'", "component Recorder", "field 'colour'"}},
+        Malformed{"WrongValueType",
+                  R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "fields": {"label": 5}}]}]})",
+                  {"object 'a'", "component Recorder", "field 'label'"}},
+        Malformed{"DanglingReference",
+                  R"({"objects": [{"id": "a", "components": [{"type": "Recorder",
+                      "fields": {"destroyOnUpdate": {"ref": "ghost"}}}]}]})",
+                  {"object 'a'", "field 'destroyOnUpdate'", "ghost"}},
+        Malformed{"UnknownMethod",
+                  R"({"objects": [{"id": "a", "components": [{"type": "Wiring",
+                      "fields": {"onUse": [{"target": "a", "method": "Explode"}]}}]}]})",
+                  {"object 'a'", "field 'onUse'", "Explode"}},
+        Malformed{"MissingArgument",
+                  R"({"objects": [{"id": "a", "components": [{"type": "Counter"}, {"type": "Wiring",
+                      "fields": {"onUse": [{"target": "a", "component": "Counter", "method": "Add", "argument": "x"}]}}]}]})",
+                  {"field 'onUse'", "Add"}},
+        Malformed{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", {"id 'a' is used twice"}},
+        Malformed{"UnknownObjectKey", R"({"objects": [{"id": "a", "colour": "red"}]})",
+                  {"object 'a'", "unknown key 'colour'"}},
+        Malformed{"AbstractType", R"({"objects": [{"id": "a", "components": [{"type": "Component"}]}]})",
+                  {"object 'a'", "Component"}}),
+    [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
+
+}  // namespace

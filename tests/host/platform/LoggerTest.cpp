@@ -1,0 +1,98 @@
+#include "host/platform/Logger.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "host/platform/EventStream.h"
+#include "host/platform/TempDir.h"
+
+namespace host {
+namespace {
+
+using ::testing::MatchesRegex;
+
+TEST(PlatformLog, WritesTimeStampedLinesToStandardError) {
+  struct Case {
+    LogLevel level;
+    const char* tag;
+  };
+  for (const Case& c :
+       {Case{LogLevel::Plain, "info"}, Case{LogLevel::Warning, "warning"}, Case{LogLevel::Error, "error"}}) {
+    Logger log;
+    ::testing::internal::CaptureStderr();
+    log.Log(c.level, "the pigs are watching");
+    const std::string line = ::testing::internal::GetCapturedStderr();
+    EXPECT_THAT(line, MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} \\[" +
+                                   std::string(c.tag) + "\\] the pigs are watching\n"));
+  }
+}
+
+TEST(PlatformLog, CapturesAndSendsLinesToTheEventStream) {
+  Logger log;
+  EventStream events;
+  events.SetCapture(true);
+  events.SetClock(3.0, 180);
+  log.AttachEvents(&events);
+  log.SetCapture(true);
+  log.SetEcho(false);
+
+  ::testing::internal::CaptureStderr();
+  log.Info("初始化操作界面");
+  log.Warning("careful");
+  log.Error("broken");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  EXPECT_EQ(log.Captured(), (std::vector<LogLine>{{LogLevel::Plain, "初始化操作界面"},
+                                                  {LogLevel::Warning, "careful"},
+                                                  {LogLevel::Error, "broken"}}));
+  ASSERT_EQ(events.Captured().size(), 3u);
+  EXPECT_EQ(events.Captured()[0].dump(),
+            R"({"t":3.0,"frame":180,"type":"log","level":"info","text":"初始化操作界面"})");
+  EXPECT_EQ(events.Captured()[2].dump(),
+            R"({"t":3.0,"frame":180,"type":"log","level":"error","text":"broken"})");
+
+  log.ClearCaptured();
+  log.AttachEvents(nullptr);
+  log.Info("after");
+  EXPECT_EQ(log.Captured(), (std::vector<LogLine>{{LogLevel::Plain, "after"}}));
+  EXPECT_EQ(events.Captured().size(), 3u);
+}
+
+TEST(PlatformLog, LinesFromManyThreadsStayWhole) {
+  host::testing::TempDir dir;
+  Logger log;
+  EventStream events;
+  events.Open((dir / "events.jsonl").string());
+  log.AttachEvents(&events);
+  log.SetEcho(false);
+  log.SetCapture(true);
+
+  constexpr int kThreads = 4;
+  constexpr int kLines = 200;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&log, t] {
+      for (int i = 0; i < kLines; ++i)
+        log.Warning("thread " + std::to_string(t) + " line " + std::to_string(i));
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  events.Close();
+
+  EXPECT_EQ(log.Captured().size(), static_cast<size_t>(kThreads * kLines));
+  std::istringstream lines(host::testing::ReadFile(dir / "events.jsonl"));
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    const auto event = nlohmann::json::parse(line);
+    EXPECT_EQ(event["type"], "log");
+    EXPECT_THAT(event["text"].get<std::string>(), MatchesRegex("thread [0-9] line [0-9]+"));
+  }
+  EXPECT_EQ(count, kThreads * kLines);
+}
+
+}  // namespace
+}  // namespace host
