@@ -60,8 +60,7 @@ void JsonIO<CallbackList>::Read(CallbackList& out, const nlohmann::json& j, Json
           throw JsonReadError("unknown key '" + key + "' in a call");
       nlohmann::json reference = {{"ref", entry["target"]}};
       if (entry.contains("component")) reference["component"] = entry["component"];
-      const TypeInfo& wanted = entry.contains("component") ? TypeOf<Object>() : TypeOf<SceneObject>();
-      Object* target = context.ResolveReference(reference, wanted);
+      Object* target = context.ResolveReference(reference, TypeOf<Object>());
       if (!target) throw JsonReadError("call target '" + entry["target"].get<std::string>() + "' is missing");
       std::string method = entry["method"].get<std::string>();
       std::optional<Value> argument;

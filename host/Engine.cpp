@@ -48,7 +48,7 @@ Engine::~Engine() {
   objects_.clear();
 }
 
-void Engine::Emit(std::string_view type, const nlohmann::json& fields) const {
+void Engine::Emit(std::string_view type, const nlohmann::ordered_json& fields) const {
   if (events_) events_->Emit(type, fields);
 }
 

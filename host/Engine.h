@@ -52,7 +52,7 @@ class Engine {
   Logger& Log() const { return log_; }
   EventStream* Events() const { return events_; }
   // Emits an observable event stamped with the current game time and frame (no-op without a stream).
-  void Emit(std::string_view type, const nlohmann::json& fields) const;
+  void Emit(std::string_view type, const nlohmann::ordered_json& fields = nullptr) const;
 
   // Advances one frame of `unscaledDelta` seconds.
   void Step(float unscaledDelta);

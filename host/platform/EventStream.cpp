@@ -1,6 +1,7 @@
 #include "host/platform/EventStream.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -56,7 +57,8 @@ bool EventStream::IsOpen() const {
 
 void EventStream::SetClock(double t, std::uint64_t frame) {
   std::lock_guard lock(mutex_);
-  t_ = t;
+  // Microseconds are plenty and keep float steps from printing as 1.0000000521540642.
+  t_ = std::round(t * 1e6) / 1e6;
   frame_ = frame;
 }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace host {
@@ -14,6 +15,7 @@ namespace host {
 template <class T, size_t Rank>
 class MultiArray {
   static_assert(Rank >= 2, "use std::vector for one dimension");
+  static_assert(!std::is_same_v<T, bool>, "bool elements have no addresses here: use char or int");
 
  public:
   using value_type = T;

@@ -8,8 +8,9 @@
 namespace host {
 
 Registry& Registry::Global() {
-  static Registry registry;
-  return registry;
+  // Never destroyed: objects destroyed at exit may still ask for their type.
+  static Registry* const registry = new Registry();
+  return *registry;
 }
 
 const TypeInfo* Registry::FindType(std::string_view name) const {

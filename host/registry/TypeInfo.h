@@ -64,6 +64,7 @@ struct EnumEntry {
 // base share one address.
 class TypeInfo {
  public:
+  // Made only by TypeOf<T>(); registration fills it in.
   explicit TypeInfo(TypeKind kind);
   TypeInfo(const TypeInfo&) = delete;
   TypeInfo& operator=(const TypeInfo&) = delete;

@@ -132,6 +132,7 @@ template <class C>
 struct SequenceMaker {
   using E = typename C::value_type;
   static void Fill(TypeInfo& info) {
+    static_assert(!std::is_same_v<E, bool>, "vector<bool> has no element addresses: use a container of char or int");
     auto& d = TypeEditor::Of(info);
     CheckElementType<E>();
     d.ops = ValueOpsFor<C>();
@@ -224,14 +225,17 @@ struct TypeMaker<std::map<K, V>> {
   }
 };
 
-// One TypeInfo per type, made on first use (so registration order across files does not matter).
+// One TypeInfo per type, made on first use (so registration order across files does not matter)
+// and never destroyed (values and objects destroyed at exit may still ask for it).
 template <class T>
 struct TypeHolder {
-  TypeInfo info{TypeMaker<T>::kKind};
-  TypeHolder() { TypeMaker<T>::Fill(info); }
   static TypeInfo& Get() {
-    static TypeHolder holder;
-    return holder.info;
+    static TypeInfo* const info = [] {
+      auto* made = new TypeInfo(TypeMaker<T>::kKind);
+      TypeMaker<T>::Fill(*made);
+      return made;
+    }();
+    return *info;
   }
 };
 

@@ -55,6 +55,7 @@ struct Case {
   const char* name;
   std::function<void(Lifecycle&)> action;  // runs after the load and one frame
   Lines expected;                           // journal of the action and one more frame
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class LifecycleCases : public Lifecycle, public ::testing::WithParamInterface<Case> {
@@ -169,12 +170,11 @@ TEST_F(Lifecycle, PersistingObjectSurvivesTheNextLoadAndItsDuplicateGoes) {
 }
 
 TEST_F(Lifecycle, InstantiatedCopiesRunCreationAtOnceInExecutionOrder) {
-  host::SceneObject& templ = engine.CreateObject("Template");
-  templ.SetActive(false);
+  host::SceneObject templ("Template");  // outside the world: no hooks of its own
   templ.AddComponent<Recorder>().label = "late-added";
   auto& early = templ.AddComponent<testing_support::EarlyRecorder>();
   early.label = "early";
-  Take();
+  EXPECT_TRUE(Take().empty());
   host::SceneObject& copy = engine.Instantiate(templ);
   EXPECT_EQ(Take(), (Lines{"early:create", "early:enable", "late-added:create", "late-added:enable"}));
   EXPECT_NE(&copy, &templ);

@@ -126,6 +126,7 @@ struct Malformed {
   const char* name;
   const char* text;
   std::vector<std::string> mentions;
+  friend void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
 };
 
 class MalformedScenes : public ::testing::TestWithParam<Malformed> {};
