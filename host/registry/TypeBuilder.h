@@ -13,13 +13,16 @@
 //   }
 //   HOST_REGISTER_ENUM(Weekday, {{"Monday", Weekday::Monday}, {"Tuesday", Weekday::Tuesday}});
 //
-// Put HOST_REFLECT(Foo) in the class body when registration names non-public members. Use the
+// Write the registrations at global scope (or inside namespace host), in the class's .cpp. Put
+// HOST_REFLECT(Foo) in the class body when registration names non-public members. Use the
 // _NAMED forms for types whose registered name is not their spelling (e.g. host::Transform as
 // "Transform"). Registrations run during static initialisation; a mistake in one (a member named
 // twice, a type registered twice, an object class without Base) stops the program at start.
 //
 // Object classes must derive from host::Object through single non-virtual inheritance, so that an
 // object and each of its registered bases share one address (members take `void*` instances).
+// Other registered classes are value types: copied when read, so a class reached by reference
+// (polymorphic, or one that code keeps pointers to) should derive from host::Object.
 
 #include <cstddef>
 #include <functional>
