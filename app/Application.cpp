@@ -4,13 +4,16 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
+#include "host/platform/AddressOpener.h"
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
+#include "host/platform/ResourceFolder.h"
 #include "host/platform/SettingsStore.h"
 
 namespace app {
@@ -61,8 +64,23 @@ int Application::RunHeadless(const Options& options) {
   host::SettingsStore settings(dataDir, log, &events);
 
   host::Engine engine(log, &events);
+  engine.AttachSettings(&settings);
+  std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
+  host::ResourceFolder resources(std::filesystem::path(contentRoot) / "Resources", log);
+  engine.AttachResources(&resources);
+  host::AddressOpener addresses("xdg-open", log);
+  engine.AttachAddressOpener(&addresses);
+  // Changed settings reach the disk at most once a second of real time, and on quit.
+  double lastSave = 0.0;
+  engine.AddPhaseHandler(host::FramePhase::EndOfFrame, [&] {
+    double now = engine.Time().UnscaledTimeExact();
+    if (settings.Dirty() && now - lastSave >= 1.0) {
+      settings.Save();
+      lastSave = now;
+    }
+  });
   if (options.seed) engine.GetRandom().Seed(*options.seed);
-  std::string contentDir = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
+  const std::string& contentDir = contentRoot;
   std::shared_ptr<host::SceneCatalog> catalog;
   try {
     catalog = std::make_shared<host::SceneCatalog>(contentDir);

@@ -56,6 +56,18 @@ void Engine::LogError(std::string_view text) const { log_.Error(text); }
 void Engine::LogWarning(std::string_view text) const { log_.Warning(text); }
 void Engine::LogInfo(std::string_view text) const { log_.Info(text); }
 
+namespace {
+template <class T>
+T& Attached(T* service, const char* name) {
+  if (!service) throw std::logic_error(std::string("no ") + name + " attached to the engine");
+  return *service;
+}
+}  // namespace
+
+SettingsStore& Engine::Settings() const { return Attached(settings_, "settings store"); }
+ResourceFolder& Engine::Resources() const { return Attached(resources_, "resources folder"); }
+AddressOpener& Engine::Addresses() const { return Attached(addressOpener_, "address opener"); }
+
 void Engine::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
   phases_[static_cast<size_t>(phase)].push_back(std::move(handler));
 }

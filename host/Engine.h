@@ -17,8 +17,11 @@
 
 namespace host {
 
+class AddressOpener;
 class EventStream;
 class Logger;
+class ResourceFolder;
+class SettingsStore;
 class SceneCatalog;
 class TemplateStore;
 
@@ -53,6 +56,15 @@ class Engine {
   EventStream* Events() const { return events_; }
   // Emits an observable event stamped with the current game time and frame (no-op without a stream).
   void Emit(std::string_view type, const nlohmann::ordered_json& fields = nullptr) const;
+
+  // Platform services, owned by the caller and attached for the engine's life. Reaching one that was
+  // never attached throws std::logic_error naming it.
+  void AttachSettings(SettingsStore* settings) { settings_ = settings; }
+  void AttachResources(ResourceFolder* resources) { resources_ = resources; }
+  void AttachAddressOpener(AddressOpener* opener) { addressOpener_ = opener; }
+  SettingsStore& Settings() const;
+  ResourceFolder& Resources() const;
+  AddressOpener& Addresses() const;
 
   // Advances one frame of `unscaledDelta` seconds.
   void Step(float unscaledDelta);
@@ -131,6 +143,9 @@ class Engine {
 
   Logger& log_;
   EventStream* events_;
+  SettingsStore* settings_ = nullptr;
+  ResourceFolder* resources_ = nullptr;
+  AddressOpener* addressOpener_ = nullptr;
   GameTime time_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // scene order
   std::vector<Component*> updateList_;                  // sorted by (execution order, sequence)

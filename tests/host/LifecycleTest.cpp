@@ -157,10 +157,14 @@ TEST_F(Lifecycle, PersistingObjectSurvivesTheNextLoadAndItsDuplicateGoes) {
   engine.LoadSceneNow("Singletons");
   engine.Step(1.0f / 60);
   host::Ref<host::SceneObject> first = &Find("First");
+  std::vector<std::string> loaded;
+  auto id = engine.sceneLoaded.Add([&loaded](const std::string& name) { loaded.push_back(name); });
   engine.LoadScene("Singletons");
   Take();
   engine.Step(1.0f / 60);
   engine.Step(1.0f / 60);
+  engine.sceneLoaded.Remove(id);
+  EXPECT_EQ(loaded, std::vector<std::string>{"Singletons"});
   EXPECT_TRUE(first);
   EXPECT_EQ(engine.CurrentSceneName(), "Singletons");
   int firsts = 0;
