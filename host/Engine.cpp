@@ -68,6 +68,21 @@ SettingsStore& Engine::Settings() const { return Attached(settings_, "settings s
 ResourceFolder& Engine::Resources() const { return Attached(resources_, "resources folder"); }
 AddressOpener& Engine::Addresses() const { return Attached(addressOpener_, "address opener"); }
 
+void Engine::SetService(const std::type_info& type, void* service) {
+  for (auto& [key, value] : services_)
+    if (*key == type) {
+      value = service;
+      return;
+    }
+  services_.emplace_back(&type, service);
+}
+
+void* Engine::GetService(const std::type_info& type) const {
+  for (const auto& [key, value] : services_)
+    if (*key == type) return value;
+  return nullptr;
+}
+
 void Engine::AddPhaseHandler(FramePhase phase, std::function<void()> handler) {
   phases_[static_cast<size_t>(phase)].push_back(std::move(handler));
 }
@@ -115,7 +130,7 @@ SceneObject& Engine::CreateObject(std::string name, Transform* parent) {
   if (parent) created.GetTransform().SetParent(parent, false);
   std::vector<std::unique_ptr<SceneObject>> batch;
   batch.push_back(std::move(object));
-  Adopt(std::move(batch), true);
+  RunCreation(Adopt(std::move(batch)));
   return created;
 }
 
@@ -123,7 +138,7 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent)
   std::vector<std::unique_ptr<SceneObject>> copies = ObjectCloner::Clone(original);
   SceneObject& root = *copies.front();
   if (parent) root.GetTransform().SetParent(parent, false);
-  Adopt(std::move(copies), true);
+  RunCreation(Adopt(std::move(copies)));
   return root;
 }
 
@@ -134,11 +149,11 @@ SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& p
   if (parent) root.GetTransform().SetParent(parent, false);
   root.GetTransform().SetPosition(position);
   root.GetTransform().SetRotation(rotation);
-  Adopt(std::move(copies), true);
+  RunCreation(Adopt(std::move(copies)));
   return root;
 }
 
-void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects, bool runHooks) {
+std::vector<Component*> Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
   std::vector<Component*> toCreate;
   for (auto& object : objects) {
     object->engine_ = this;
@@ -152,7 +167,7 @@ void Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects, bool runHo
     }
   }
   for (auto& object : objects) objects_.push_back(std::move(object));
-  if (runHooks) RunCreation(std::move(toCreate));
+  return toCreate;
 }
 
 void Engine::OnComponentAdded(Component& component) {
@@ -448,7 +463,9 @@ void Engine::SwapScene(std::string name, std::vector<std::unique_ptr<SceneObject
   FlushDestroys();
   sceneName_ = std::move(name);
   for (SceneObject* object : persistent) object->persistent_ = true;
-  Adopt(std::move(objects), true);
+  std::vector<Component*> created = Adopt(std::move(objects));
+  sceneObjectsReady.Raise(sceneName_);
+  RunCreation(std::move(created));
   Emit("scene", {{"name", sceneName_}});
   LogInfo("scene '" + sceneName_ + "' loaded");
   sceneLoaded.Raise(sceneName_);

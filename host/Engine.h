@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +67,22 @@ class Engine {
   ResourceFolder& Resources() const;
   AddressOpener& Addresses() const;
 
+  // Engine services (physics, navigation, audio, ...) by type, owned by the caller. Components reach
+  // them when enabled; FindService gives null when absent, Service throws std::logic_error.
+  template <class T>
+  void AttachService(T* service) {
+    SetService(typeid(T), service);
+  }
+  template <class T>
+  T* FindService() const {
+    return static_cast<T*>(GetService(typeid(T)));
+  }
+  template <class T>
+  T& Service() const {
+    if (T* service = FindService<T>()) return *service;
+    throw std::logic_error(std::string("no service ") + typeid(T).name() + " attached to the engine");
+  }
+
   // Advances one frame of `unscaledDelta` seconds.
   void Step(float unscaledDelta);
   void AddPhaseHandler(FramePhase phase, std::function<void()> handler);
@@ -103,6 +120,9 @@ class Engine {
   void LoadSceneNow(std::string_view nameOrPath);
   const std::string& CurrentSceneName() const { return sceneName_; }
   int CurrentSceneBuildIndex() const;
+  // Raised when a loaded scene's objects are in the world, before any of their creation hooks
+  // (services build per-scene data here, e.g. the navigation mesh from static geometry).
+  StaticEvent<const std::string&> sceneObjectsReady;
   // Raised after a scene load has run its creation hooks, with the scene's name.
   StaticEvent<const std::string&> sceneLoaded;
 
@@ -124,8 +144,11 @@ class Engine {
   void OnComponentEnabledChanged(Component& component);
 
  private:
+  void SetService(const std::type_info& type, void* service);
+  void* GetService(const std::type_info& type) const;
   static bool RunsBefore(const Component* a, const Component* b);
-  void Adopt(std::vector<std::unique_ptr<SceneObject>> objects, bool runHooksSorted);
+  // Takes objects into the world; returns the components whose creation hooks are due.
+  std::vector<Component*> Adopt(std::vector<std::unique_ptr<SceneObject>> objects);
   void RunCreation(std::vector<Component*> components);
   void Activate(Component& component);
   void Deactivate(Component& component);
@@ -146,6 +169,7 @@ class Engine {
   SettingsStore* settings_ = nullptr;
   ResourceFolder* resources_ = nullptr;
   AddressOpener* addressOpener_ = nullptr;
+  std::vector<std::pair<const std::type_info*, void*>> services_;
   GameTime time_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // scene order
   std::vector<Component*> updateList_;                  // sorted by (execution order, sequence)

@@ -12,6 +12,7 @@ std::unique_ptr<SceneObject> CloneOne(const SceneObject& original, RefCloneScope
   auto copy = std::make_unique<SceneObject>(original.name);
   copy->tag = original.tag;
   copy->layer = original.layer;
+  copy->isStatic = original.isStatic;
   scope.Map(&original, copy.get());
   const Transform& from = original.GetTransform();
   Transform& to = copy->GetTransform();

@@ -17,7 +17,7 @@ using nlohmann::json;
 
 const std::set<std::string> kObjectKeys = {"id",        "name",       "tag",      "layer",
                                            "active",    "persist",    "transform", "components",
-                                           "children",  "prefab",     "overrides"};
+                                           "children",  "prefab",     "overrides", "static"};
 const std::set<std::string> kComponentKeys = {"type", "id", "enabled", "fields"};
 const std::set<std::string> kTransformKeys = {"position", "rotation", "scale"};
 
@@ -178,6 +178,7 @@ class Builder : public JsonReadContext {
     ReadBool(entry, "active", active, where);
     bool persist = false;
     ReadBool(entry, "persist", persist, where);
+    ReadBool(entry, "static", made.isStatic, where);
     if (persist) {
       if (parent) Fail(where, "only root objects can persist");
       persistent.push_back(&made);

@@ -51,6 +51,7 @@ HOST_REGISTER_NAMED(host::SceneObject, "SceneObject") {
       .Field("name", &host::SceneObject::name)
       .Field("tag", &host::SceneObject::tag)
       .Field("layer", &host::SceneObject::layer)
+      .Field("isStatic", &host::SceneObject::isStatic)
       .Method("SetActive", &host::SceneObject::SetActive)
       .Property("activeSelf", &host::SceneObject::ActiveSelf)
       .Property("activeInHierarchy", &host::SceneObject::ActiveInHierarchy);

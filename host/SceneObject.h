@@ -25,6 +25,8 @@ class SceneObject : public Object {
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
+  // Part of the scene's fixed geometry (the navigation mesh is built from static objects).
+  bool isStatic = false;
 
   Transform& GetTransform() const { return *transform_; }
   // The engine running this object, or null for a template.
