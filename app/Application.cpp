@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "host/AssetStore.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
 #include "host/platform/AddressOpener.h"
@@ -68,6 +69,7 @@ int Application::RunHeadless(const Options& options) {
   std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
   host::ResourceFolder resources(std::filesystem::path(contentRoot) / "Resources", log);
   engine.AttachResources(&resources);
+  host::AssetStore::Global().SetContentDir(contentRoot);
   host::AddressOpener addresses("xdg-open", log);
   engine.AttachAddressOpener(&addresses);
   // Changed settings reach the disk at most once a second of real time, and on quit.

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "host/AssetStore.h"
 #include "host/TemplateStore.h"
 #include "host/registry/JsonIO.h"
 #include "host/registry/Registry.h"
@@ -116,6 +117,14 @@ class Builder : public JsonReadContext {
     }
     SceneObject* object = nullptr;
     std::string label;
+    if (j.contains("asset")) {
+      if (!j["asset"].is_string()) throw JsonReadError("\"asset\" must be an asset name");
+      try {
+        return &AssetStore::Global().Get(wanted, j["asset"].get<std::string>());
+      } catch (const std::runtime_error& error) {
+        throw JsonReadError(error.what());
+      }
+    }
     if (j.contains("prefab")) {
       if (!j["prefab"].is_string()) throw JsonReadError("\"prefab\" must be a prefab name");
       if (!templates_) throw JsonReadError("prefab references are not available here");

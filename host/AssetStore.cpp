@@ -1,0 +1,78 @@
+#include "host/AssetStore.h"
+
+#include <stdexcept>
+
+#include "host/registry/TypeInfo.h"
+
+namespace host {
+
+AssetStore& AssetStore::Global() {
+  static AssetStore store;
+  return store;
+}
+
+void AssetStore::SetContentDir(std::filesystem::path contentDir) {
+  std::lock_guard lock(mutex_);
+  contentDir_ = std::move(contentDir);
+}
+
+void AssetStore::RegisterLoader(const TypeInfo& type, Loader loader) {
+  std::lock_guard lock(mutex_);
+  for (auto& [key, existing] : loaders_)
+    if (key == &type) {
+      existing = std::move(loader);
+      return;
+    }
+  loaders_.emplace_back(&type, std::move(loader));
+}
+
+bool AssetStore::IsPlainName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    for (unsigned char c : part)
+      if (!(std::isalnum(c) || c == '_' || c == '-' || c == '.' || c == ' ' || c >= 0x80)) return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+const AssetStore::Loader* AssetStore::FindLoader(const TypeInfo& type) const {
+  for (const TypeInfo* t = &type; t; t = t->Base())
+    for (const auto& [key, loader] : loaders_)
+      if (key == t) return &loader;
+  return nullptr;
+}
+
+Object& AssetStore::Get(const TypeInfo& type, std::string_view name) {
+  std::lock_guard lock(mutex_);
+  Key key{&type, std::string(name)};
+  if (auto found = assets_.find(key); found != assets_.end()) return *found->second;
+  if (!IsPlainName(name)) throw std::runtime_error("not an asset name: '" + std::string(name) + "'");
+  const Loader* loader = FindLoader(type);
+  if (!loader) throw std::runtime_error("no way to load assets of type " + type.Name());
+  std::unique_ptr<Object> asset = (*loader)(contentDir_, name);
+  if (!asset) throw std::runtime_error("asset " + type.Name() + " '" + std::string(name) + "' could not be made");
+  Object& stored = *asset;
+  assets_.emplace(std::move(key), std::move(asset));
+  return stored;
+}
+
+Object& AssetStore::Add(const TypeInfo& type, std::string name, std::unique_ptr<Object> asset) {
+  std::lock_guard lock(mutex_);
+  Key key{&type, std::move(name)};
+  auto [it, inserted] = assets_.emplace(key, std::move(asset));
+  if (!inserted) throw std::runtime_error("asset " + type.Name() + " '" + key.name + "' exists already");
+  return *it->second;
+}
+
+void AssetStore::Clear() {
+  std::lock_guard lock(mutex_);
+  assets_.clear();
+}
+
+}  // namespace host

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Object.h"
+
+namespace host {
+
+class TypeInfo;
+
+// Loaded assets (sound clips, meshes, mixers, ...) by type and name, kept for the life of the store.
+// Each asset type registers a loader; scene fields name an asset as {"asset": "audio/door"} and get a
+// Ref to the one shared instance.
+class AssetStore {
+ public:
+  // Makes the asset `name` (a path below the content folder without extension, '/' separated) or
+  // throws std::runtime_error saying why.
+  using Loader = std::function<std::unique_ptr<Object>(const std::filesystem::path& contentDir, std::string_view name)>;
+
+  // The store of the running game; its content folder is set at start-up.
+  static AssetStore& Global();
+
+  void SetContentDir(std::filesystem::path contentDir);
+  const std::filesystem::path& ContentDir() const { return contentDir_; }
+  // Declares how assets of `type` (and of types deriving from it) are made.
+  void RegisterLoader(const TypeInfo& type, Loader loader);
+
+  // The asset `name` of `type`, loaded on first use. Throws std::runtime_error for a name that leaves
+  // the content folder, an unknown asset type or a failed load; a failed load is not cached.
+  Object& Get(const TypeInfo& type, std::string_view name);
+  template <class T>
+  T& Get(std::string_view name);
+  // Adds an asset made in code (tests, generated assets); replaces none.
+  Object& Add(const TypeInfo& type, std::string name, std::unique_ptr<Object> asset);
+  // Drops every loaded asset (their Refs read null afterwards).
+  void Clear();
+
+  // Asset names: path parts of letters, digits, '_', '-', '.', ' ', no "..", not absolute.
+  static bool IsPlainName(std::string_view name);
+
+ private:
+  struct Key {
+    const TypeInfo* type;
+    std::string name;
+    bool operator<(const Key& other) const {
+      return type != other.type ? type < other.type : name < other.name;
+    }
+  };
+  const Loader* FindLoader(const TypeInfo& type) const;
+
+  std::filesystem::path contentDir_;
+  std::vector<std::pair<const TypeInfo*, Loader>> loaders_;
+  std::map<Key, std::unique_ptr<Object>> assets_;
+  mutable std::recursive_mutex mutex_;
+};
+
+}  // namespace host
+
+#include "host/registry/TypeOf.h"
+
+template <class T>
+T& host::AssetStore::Get(std::string_view name) {
+  return static_cast<T&>(Get(TypeOf<T>(), name));
+}
