@@ -11,11 +11,20 @@
 #include "host/AssetStore.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
+#include "host/navigation/NavigationService.h"
+#include "host/physics/PhysicsWorld.h"
+#include "host/render/RenderScene.h"
+#include "host/render/RenderSettings.h"
+#include "host/ui/UiSystem.h"
+#include "host/audio/AudioService.h"
+#include "host/input/InputServices.h"
+#include "host/input/UiPointerFeed.h"
 #include "host/platform/AddressOpener.h"
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
 #include "host/platform/ResourceFolder.h"
 #include "host/platform/SettingsStore.h"
+#include "translation/TranslatorManager.h"
 
 namespace app {
 
@@ -64,13 +73,38 @@ int Application::RunHeadless(const Options& options) {
   std::string dataDir = options.dataDir ? *options.dataDir : host::SettingsStore::DefaultDirectory().string();
   host::SettingsStore settings(dataDir, log, &events);
 
-  host::Engine engine(log, &events);
-  engine.AttachSettings(&settings);
+  host::AudioService audio(host::AudioOutput::None);  // headless: no sound device
+  host::InputServices input(log);
+  if (options.script) {
+    try {
+      input.FeedScript(host::InputScript::LoadFile(*options.script));
+    } catch (const std::exception& error) {
+      std::cerr << "pigfarm: " << error.what() << "\n";
+      return 1;
+    }
+  }
+  // Services are made before the engine and outlive it: its last hooks may still reach them.
   std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
   host::ResourceFolder resources(std::filesystem::path(contentRoot) / "Resources", log);
+  host::AddressOpener addresses("xdg-open", log);
+  host::PhysicsWorld physics;
+  host::NavigationService navigation;
+  host::RenderSettings renderSettings;
+  host::RenderScene renderScene;
+  host::UiSystem ui;
+  host::UiPointerFeed uiFeed(input.Devices(), ui);
+  host::Engine engine(log, &events);
+  input.Attach(engine);
+  audio.Attach(engine);
+  engine.AttachSettings(&settings);
+  input.LoadMapping(std::filesystem::path(contentRoot) / "input" / "mapping.json");
   engine.AttachResources(&resources);
   host::AssetStore::Global().SetContentDir(contentRoot);
-  host::AddressOpener addresses("xdg-open", log);
+  physics.Attach(engine);
+  navigation.Attach(engine);
+  renderSettings.Attach(engine);
+  renderScene.Attach(engine);
+  ui.Attach(engine);
   engine.AttachAddressOpener(&addresses);
   // Changed settings reach the disk at most once a second of real time, and on quit.
   double lastSave = 0.0;
@@ -87,6 +121,13 @@ int Application::RunHeadless(const Options& options) {
   try {
     catalog = std::make_shared<host::SceneCatalog>(contentDir);
     engine.SetSceneCatalog(catalog);
+    // The translation layer starts once, before the first scene loads; on failure the game runs on
+    // with its English texts.
+    try {
+      TranslatorManager::Init(engine);
+    } catch (const std::exception& error) {
+      log.Error(std::string("translation start-up failed: ") + error.what());
+    }
     std::string scene = options.scene ? *options.scene : catalog->NameAt(0).value_or("");
     if (scene.empty()) throw host::SceneLoadError(contentDir + "/scenes/build.json lists no scene; pass --scene");
     engine.LoadSceneNow(scene);

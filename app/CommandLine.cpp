@@ -62,6 +62,8 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       options.contentDir = value();
     } else if (flag == "--events") {
       options.events = value();
+    } else if (flag == "--script") {
+      options.script = value();
     } else if (flag == "--step") {
       double step = ParseNumber<double>(flag, value());
       if (!(step > 0 && step <= 1)) throw std::invalid_argument("--step must be more than 0 and at most 1 second");
@@ -90,6 +92,8 @@ Options:
   --data-dir DIR      keep settings in DIR (default: $XDG_CONFIG_HOME/pigfarm or ~/.config/pigfarm)
   --content DIR       read scenes, prefabs and resources from DIR (default: the content folder of the build)
   --events FILE|-     write observable events as JSON lines to FILE, or to standard output with -
+  --script FILE       feed timed input from FILE in a headless run, e.g. "at 2.5 key down e"
+                      (format: docs/input.md)
   --step S            frame time of headless runs in seconds (default 1/60)
 
 Without --seconds or --frames a headless run lasts until the game quits (Ctrl-C also ends it cleanly).

@@ -79,6 +79,7 @@ class Component : public Object {
   bool live_ = false;      // OnEnable has run and OnDisable has not since
   bool started_ = false;   // OnStart has run
   bool destroyed_ = false;
+  bool hasTimedWork_ = false;  // may have routines or calls pending; cleared when both are empty
   long long sequence_ = 0;  // creation order, breaks execution-order ties
   int executionOrder_ = 0;
   CallScheduler calls_;

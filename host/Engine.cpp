@@ -114,12 +114,8 @@ void Engine::Step(float unscaledDelta) {
   RunPhase(FramePhase::EndOfFrame);
 }
 
-void Engine::RunHook(Component& component, const char* hook, const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& error) {
-    LogError(TypeName(component) + "." + hook + " on '" + component.GetOwner().name + "': " + error.what());
-  }
+void Engine::ReportHookError(Component& component, const char* hook, const std::exception& error) {
+  LogError(TypeName(component) + "." + hook + " on '" + component.GetOwner().name + "': " + error.what());
 }
 
 // ---- objects ----
@@ -159,6 +155,7 @@ std::vector<Component*> Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> 
     object->engine_ = this;
     object->sequence_ = nextSequence_++;
     for (auto& component : object->components_) {
+      if (component.get() == object->transform_) continue;  // no hooks: kept out of every list
       component->sequence_ = nextSequence_++;
       const TypeInfo* type = TypeOfComponent(*component);
       component->executionOrder_ = type ? type->ExecutionOrder() : 0;
@@ -380,11 +377,15 @@ void Engine::RunUpdates(bool late) {
 void Engine::RunRoutinesAndCalls() {
   for (size_t i = 0; i < updateList_.size(); ++i) {
     Component* component = updateList_[i];
-    if (!component->destroyed_ && component->routines_.Count() > 0) component->routines_.Resume(time_);
+    if (!component->hasTimedWork_ || component->destroyed_) continue;
+    if (component->routines_.Count() > 0)
+      component->routines_.Resume(time_);
+    else if (!component->calls_.AnyPending())
+      component->hasTimedWork_ = false;
   }
   for (size_t i = 0; i < updateList_.size(); ++i) {
     Component* component = updateList_[i];
-    if (component->destroyed_ || !component->calls_.AnyPending()) continue;
+    if (!component->hasTimedWork_ || component->destroyed_ || !component->calls_.AnyPending()) continue;
     component->calls_.RunDue(time_,
                              [this, component](const std::string& method) { InvokeByName(*component, method); });
   }
@@ -400,6 +401,7 @@ void Engine::ScheduleCall(Component& component, std::string_view method, float d
     return;
   }
   if (component.destroyed_) return;
+  component.hasTimedWork_ = true;
   component.calls_.Schedule(time_, std::string(method), delay, interval);
 }
 

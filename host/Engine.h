@@ -130,7 +130,15 @@ class Engine {
   bool QuitRequested() const { return quitRequested_; }
 
   // Runs a hook, logging what it throws with the component and object named.
-  void RunHook(Component& component, const char* hook, const std::function<void()>& call);
+  template <class Call>
+  void RunHook(Component& component, const char* hook, Call&& call) {
+    try {
+      call();
+    } catch (const std::exception& error) {
+      ReportHookError(component, hook, error);
+    }
+  }
+  void ReportHookError(Component& component, const char* hook, const std::exception& error);
   void LogError(std::string_view text) const;
   void LogWarning(std::string_view text) const;
   void LogInfo(std::string_view text) const;

@@ -7,6 +7,7 @@
 
 #include "host/AssetStore.h"
 #include "host/TemplateStore.h"
+#include "host/physics/LayerTable.h"
 #include "host/registry/JsonIO.h"
 #include "host/registry/Registry.h"
 
@@ -21,6 +22,8 @@ const std::set<std::string> kObjectKeys = {"id",        "name",       "tag",    
                                            "children",  "prefab",     "overrides", "static"};
 const std::set<std::string> kComponentKeys = {"type", "id", "enabled", "fields"};
 const std::set<std::string> kTransformKeys = {"position", "rotation", "scale"};
+// Deeper hierarchies are certainly broken files, and would exhaust the stack.
+constexpr int kMaxDepth = 200;
 
 std::string Describe(const json& value) {
   std::string text = value.dump();
@@ -57,6 +60,8 @@ json Parse(const std::string& text, const std::string& file) {
     size_t detail = what.find("syntax error");
     throw SceneLoadError(file + ": not valid JSON at " + Position(text, error.byte > 0 ? error.byte - 1 : 0) +
                          (detail != std::string::npos ? " (" + what.substr(detail) + ")" : ""));
+  } catch (const json::exception& error) {
+    throw SceneLoadError(file + ": not usable JSON (" + error.what() + ")");
   }
 }
 
@@ -162,9 +167,12 @@ class Builder : public JsonReadContext {
   std::vector<SceneObject*> persistent;
 
  private:
-  void Build(const json& source, Transform* parent, const std::string& path) {
+  void Build(const json& source, Transform* parent, const std::string& path, int depth = 0) {
     if (!source.is_object()) Fail(path, "an object entry must be a JSON object");
-    json entry = source.contains("prefab") ? ExpandPrefab(source, path) : source;
+    if (depth > kMaxDepth) Fail(path, "objects are nested more than " + std::to_string(kMaxDepth) + " deep");
+    json expanded;
+    if (source.contains("prefab")) expanded = ExpandPrefab(source, path);
+    const json& entry = source.contains("prefab") ? expanded : source;
     std::string id = entry.contains("id") && entry["id"].is_string() ? entry["id"].get<std::string>() : "";
     std::string name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>() : "";
     std::string where = id.empty() ? path + " (\"" + name + "\")" : "object '" + id + "' (\"" + name + "\")";
@@ -179,9 +187,11 @@ class Builder : public JsonReadContext {
     ReadString(entry, "name", made.name, where);
     ReadString(entry, "tag", made.tag, where);
     if (entry.contains("layer")) {
-      if (!entry["layer"].is_number_integer() || entry["layer"].get<int64_t>() < 0 || entry["layer"].get<int64_t>() > 31)
-        Fail(where + ", layer", "expected an integer 0..31, got " + Describe(entry["layer"]));
-      made.layer = entry["layer"].get<int>();
+      try {
+        made.layer = LayerTable::Global().ReadLayer(entry["layer"]);
+      } catch (const JsonReadError& error) {
+        Fail(where + ", layer", error.what());
+      }
     }
     bool active = true;
     ReadBool(entry, "active", active, where);
@@ -205,7 +215,7 @@ class Builder : public JsonReadContext {
       const json& children = entry["children"];
       if (!children.is_array()) Fail(where, "\"children\" must be an array");
       for (size_t i = 0; i < children.size(); ++i)
-        Build(children[i], &made.GetTransform(), where + ", children[" + std::to_string(i) + "]");
+        Build(children[i], &made.GetTransform(), where + ", children[" + std::to_string(i) + "]", depth + 1);
     }
     made.SetActive(active);
   }

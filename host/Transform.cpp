@@ -26,7 +26,9 @@ glm::mat4 Transform::LocalToWorld() const {
 glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
 
 glm::vec3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+  glm::vec3 point = localPosition;
+  for (const Transform* t = parent_; t; t = t->parent_) point = t->localPosition + t->localRotation * (t->localScale * point);
+  return point;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -34,7 +36,9 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::Rotation() const {
-  return parent_ ? parent_->Rotation() * localRotation : localRotation;
+  glm::quat rotation = localRotation;
+  for (const Transform* t = parent_; t; t = t->parent_) rotation = t->localRotation * rotation;
+  return rotation;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -61,7 +65,9 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+  glm::vec3 point = local;
+  for (const Transform* t = this; t; t = t->parent_) point = t->localPosition + t->localRotation * (t->localScale * point);
+  return point;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {

@@ -135,6 +135,9 @@ std::optional<nlohmann::json> ResourceFolder::LoadData(std::string_view name) co
   } catch (const nlohmann::json::parse_error& parseError) {
     log_.Error("data asset '" + file->string() + "': " + DescribeParseError(parseError, *text));
     return std::nullopt;
+  } catch (const nlohmann::json::exception& jsonError) {
+    log_.Error("data asset '" + file->string() + "': " + jsonError.what());
+    return std::nullopt;
   }
 }
 

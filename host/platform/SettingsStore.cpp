@@ -182,6 +182,9 @@ void SettingsStore::Load() {
     values_ = ParseDocument(nlohmann::json::parse(text));
   } catch (const nlohmann::json::parse_error& parseError) {
     SetAside(file, DescribeParseError(parseError, text));
+  } catch (const nlohmann::json::exception& jsonError) {
+    // e.g. a number beyond the range of double
+    SetAside(file, jsonError.what());
   } catch (const std::runtime_error& layoutError) {
     SetAside(file, layoutError.what());
   }

@@ -190,6 +190,8 @@ struct JsonIO<MultiArray<T, Rank>> {
       if (dims[d] == 0) break;
       level = &(*level)[0];
     }
+    // The whole shape is checked before anything is allocated, so a small file cannot ask for a huge array.
+    CheckShape(j, 0, dims);
     Array result(dims);
     size_t flat = 0;
     Fill(result, j, 0, flat, context);
@@ -197,6 +199,15 @@ struct JsonIO<MultiArray<T, Rank>> {
   }
 
  private:
+  static void CheckShape(const nlohmann::json& j, size_t d, const typename Array::Index& dims) {
+    detail::RequireJsonArray(j);
+    if (j.size() != dims[d])
+      throw JsonReadError("expected " + std::to_string(dims[d]) + " elements like the first row, got " +
+                          std::to_string(j.size()));
+    if (d + 1 < Rank)
+      for (size_t i = 0; i < j.size(); ++i) detail::WithinJsonIndex(i, [&] { CheckShape(j[i], d + 1, dims); });
+  }
+
   static void Fill(Array& result, const nlohmann::json& j, size_t d, size_t& flat, JsonReadContext& context) {
     detail::RequireJsonArray(j);
     const size_t length = result.Dimension(d);
@@ -218,7 +229,10 @@ struct JsonIO<std::map<K, V>> {
   static void Read(std::map<K, V>& out, const nlohmann::json& j, JsonReadContext& context) {
     std::map<K, V> result;
     if (j.is_object()) {
-      for (const auto& [key, value] : j.items()) {
+      for (const auto& item : j.items()) {
+        // Named copies, not structured bindings: clang 14 does not let lambdas capture bindings.
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         detail::WithinJson("[" + nlohmann::json(key).dump() + "]", [&] {
           K k = detail::ReadJsonKey<K>(key);
           V v{};

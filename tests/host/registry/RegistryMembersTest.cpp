@@ -118,12 +118,12 @@ TEST(RegistryMembers, FlagsAndDisplayTexts) {
 
 TEST(RegistryMembers, AttributesMarkStaticMembersInRegistrationOrder) {
   std::vector<std::string> marked;
-  for (const MemberInfo* member : host::Registry::Global().StaticMembersWithAttribute("Translate"))
+  for (const MemberInfo* member : host::Registry::Global().StaticMembersWithAttribute("RegMark"))
     if (member->DeclaringType().Name().rfind("Reg", 0) == 0) marked.push_back(member->QualifiedName());
   EXPECT_EQ(marked, (std::vector<std::string>{"RegAnimal.instance", "RegPig.leader"}));
-  EXPECT_EQ(Member(TypeOf<RegAnimal>(), "instance").Attribute("Translate"), "name");
-  EXPECT_EQ(Member(TypeOf<RegPig>(), "leader").Attribute("Translate"), "");
-  EXPECT_EQ(Member(TypeOf<RegPig>(), "lines").Attribute("Translate"), std::nullopt);
+  EXPECT_EQ(Member(TypeOf<RegAnimal>(), "instance").Attribute("RegMark"), "name");
+  EXPECT_EQ(Member(TypeOf<RegPig>(), "leader").Attribute("RegMark"), "");
+  EXPECT_EQ(Member(TypeOf<RegPig>(), "lines").Attribute("RegMark"), std::nullopt);
 }
 
 TEST(RegistryMembers, GetReadsFieldsPropertiesAndStatics) {

@@ -1,0 +1,53 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "BenchFarm.h"
+#include "host/Engine.h"
+#include "host/SceneCatalog.h"
+#include "host/platform/Logger.h"
+
+namespace {
+
+using bench_support::BenchFarm;
+
+// One headless frame of a loaded farm: every component's update and late update, the routines and
+// repeating calls that are due, world positions read through the hierarchy. The argument is the
+// number of yards (8 makes about 300 objects and 600 components besides transforms). Reports the
+// median and the 99th percentile of single frames next to the mean.
+void BM_EngineFrame(benchmark::State& state) {
+  BenchFarm farm({.yards = static_cast<int>(state.range(0))});
+  host::Logger log;
+  log.SetEcho(false);
+  host::Engine engine(log);
+  engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(BenchFarm::ContentDir()));
+  engine.LoadSceneNow(farm.File().string());
+  // Two seconds of game time: every component has started, timers and routines are in their cycle.
+  for (int frame = 0; frame < 120; ++frame) engine.Step(1.0f / 60);
+
+  std::vector<double> frames;
+  frames.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.Step(1.0f / 60);
+    const auto end = std::chrono::steady_clock::now();
+    if (frames.size() < frames.capacity()) frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+  }
+
+  size_t components = 0;
+  const std::vector<host::SceneObject*> objects = engine.Objects();
+  for (const host::SceneObject* object : objects) components += object->Components().size() - 1;  // less the transform
+  state.counters["objects"] = static_cast<double>(objects.size());
+  state.counters["components"] = static_cast<double>(components);
+  if (!frames.empty()) {
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_us"] = frames[frames.size() / 2];
+    state.counters["p99_us"] = frames[frames.size() * 99 / 100];
+  }
+}
+BENCHMARK(BM_EngineFrame)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include "host/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+
+#include "host/AssetStore.h"
+#include "host/registry/TypeBuilder.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::uint32_t kMaxFrequency = 384000;
+constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatFloat = 3;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+// Bytes 2..15 of the KSDATAFORMAT_SUBTYPE GUIDs of WAVE_FORMAT_EXTENSIBLE (the first two are the tag).
+constexpr unsigned char kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                              0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+struct WavFormat {
+  std::uint16_t tag = 0;
+  std::uint16_t channels = 0;
+  std::uint32_t frequency = 0;
+  std::uint16_t blockAlign = 0;
+  std::uint16_t bits = 0;
+};
+
+const char* FormatTagName(std::uint16_t tag) {
+  switch (tag) {
+    case 0x0002: return "Microsoft ADPCM";
+    case 0x0006: return "A-law";
+    case 0x0007: return "mu-law";
+    case 0x0011: return "IMA ADPCM";
+    case 0x0031: return "GSM 6.10";
+    case 0x0050: return "MPEG";
+    case 0x0055: return "MPEG Layer 3";
+    default: return "compressed or unknown";
+  }
+}
+
+// Reads a WAV file held in memory; every offset is checked against the bytes before it is read.
+class WavParser {
+ public:
+  WavParser(std::string_view bytes, std::string_view label) : bytes_(bytes), label_(label) {}
+
+  std::unique_ptr<AudioClip> Parse(std::string name) {
+    const std::size_t size = bytes_.size();
+    if (size < 12) Fail(0, "too short for a RIFF/WAVE header (" + std::to_string(size) + " bytes)");
+    const std::string_view magic = bytes_.substr(0, 4);
+    if (magic == "RIFX") Fail(0, "big-endian RIFX files are not supported");
+    if (magic == "RF64") Fail(0, "RF64 files are not supported");
+    if (magic != "RIFF") Fail(0, "not a RIFF file (starts with '" + Printable(magic) + "')");
+    if (bytes_.substr(8, 4) != "WAVE") Fail(8, "a RIFF file of type '" + Printable(bytes_.substr(8, 4)) + "', not WAVE");
+    const std::uint32_t riffSize = U32(4);
+    if (riffSize < 4) Fail(4, "RIFF size " + std::to_string(riffSize) + " is too small");
+    if (std::uint64_t(riffSize) + 8 > size)
+      Fail(4, "truncated: the RIFF header promises " + std::to_string(std::uint64_t(riffSize) + 8) + " bytes, the file has " +
+                  std::to_string(size));
+    const std::size_t end = std::size_t(riffSize) + 8;
+
+    std::optional<WavFormat> format;
+    std::optional<std::size_t> dataAt;  // offset of the data chunk's header
+    std::size_t dataSize = 0;
+    std::size_t pos = 12;
+    while (pos < end) {
+      if (end - pos < 8) Fail(pos, "truncated chunk header (" + std::to_string(end - pos) + " bytes left)");
+      const std::string_view id = bytes_.substr(pos, 4);
+      const std::uint32_t chunkSize = U32(pos + 4);
+      const std::size_t body = pos + 8;
+      if (chunkSize > end - body)
+        Fail(pos, "chunk '" + Printable(id) + "' claims " + std::to_string(chunkSize) + " bytes but only " +
+                      std::to_string(end - body) + " remain");
+      if (id == "fmt ") {
+        if (format) Fail(pos, "a second fmt chunk");
+        format = ReadFormat(pos, body, chunkSize);
+      } else if (id == "data") {
+        if (dataAt) Fail(pos, "a second data chunk");
+        dataAt = pos;
+        dataSize = chunkSize;
+      }
+      // Chunks are padded to an even size; a missing pad byte at the very end is tolerated.
+      pos = std::min(end, body + chunkSize + (chunkSize & 1u));
+    }
+    if (!format) Fail(12, "no fmt chunk");
+    if (!dataAt) Fail(12, "no data chunk");
+    return Decode(*format, *dataAt, dataSize, std::move(name));
+  }
+
+ private:
+  [[noreturn]] void Fail(std::size_t at, const std::string& what) const {
+    throw std::runtime_error(std::string(label_) + ": " + what + " (at byte " + std::to_string(at) + ")");
+  }
+
+  std::uint16_t U16(std::size_t at) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + at);
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+  }
+  std::uint32_t U32(std::size_t at) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + at);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+  }
+
+  static std::string Printable(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text) {
+      if (c >= 0x20 && c < 0x7F) {
+        out += static_cast<char>(c);
+      } else {
+        static const char* digits = "0123456789abcdef";
+        out += "\\x";
+        out += digits[c >> 4];
+        out += digits[c & 15];
+      }
+    }
+    return out;
+  }
+
+  WavFormat ReadFormat(std::size_t header, std::size_t body, std::uint32_t size) const {
+    if (size < 16) Fail(header, "fmt chunk of " + std::to_string(size) + " bytes; at least 16 expected");
+    WavFormat f;
+    f.tag = U16(body);
+    f.channels = U16(body + 2);
+    f.frequency = U32(body + 4);
+    f.blockAlign = U16(body + 12);
+    f.bits = U16(body + 14);
+    if (f.tag == kFormatExtensible) {
+      if (size < 40) Fail(header, "extensible fmt chunk of " + std::to_string(size) + " bytes; 40 expected");
+      if (U16(body + 16) < 22) Fail(body + 16, "extensible fmt chunk with an extension of " + std::to_string(U16(body + 16)) + " bytes; 22 expected");
+      f.tag = U16(body + 24);
+      if (std::memcmp(bytes_.data() + body + 26, kSubFormatTail, sizeof kSubFormatTail) != 0)
+        Fail(body + 24, "extensible fmt chunk with an unknown sub-format");
+    }
+    if (f.tag != kFormatPcm && f.tag != kFormatFloat)
+      Fail(body, "unsupported format tag " + std::to_string(f.tag) + " (" + FormatTagName(f.tag) +
+                     "); only PCM and IEEE float are read");
+    if (f.channels == 0) Fail(body + 2, "no channels");
+    if (f.channels > 2) Fail(body + 2, std::to_string(f.channels) + " channels; only mono and stereo are read");
+    if (f.frequency == 0 || f.frequency > kMaxFrequency)
+      Fail(body + 4, "sample rate " + std::to_string(f.frequency) + " is out of range (1 to " + std::to_string(kMaxFrequency) + ")");
+    const bool pcmBits = f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32;
+    const bool floatBits = f.bits == 32 || f.bits == 64;
+    if (f.tag == kFormatPcm && !pcmBits)
+      Fail(body + 14, std::to_string(f.bits) + "-bit PCM is not supported (8, 16, 24 or 32)");
+    if (f.tag == kFormatFloat && !floatBits)
+      Fail(body + 14, std::to_string(f.bits) + "-bit float is not supported (32 or 64)");
+    if (f.blockAlign != f.channels * (f.bits / 8))
+      Fail(body + 12, "block align " + std::to_string(f.blockAlign) + " does not match " + std::to_string(f.channels) +
+                          " channel(s) of " + std::to_string(f.bits) + " bits");
+    return f;
+  }
+
+  std::int16_t SampleAt(const WavFormat& f, std::size_t at) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + at);
+    if (f.tag == kFormatFloat) {
+      double value;
+      if (f.bits == 32) {
+        float single;
+        std::uint32_t raw = U32(at);
+        std::memcpy(&single, &raw, sizeof single);
+        value = single;
+      } else {
+        std::uint64_t raw = std::uint64_t(U32(at)) | (std::uint64_t(U32(at + 4)) << 32);
+        std::memcpy(&value, &raw, sizeof value);
+      }
+      if (!std::isfinite(value)) value = 0.0;
+      return static_cast<std::int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32767.0));
+    }
+    switch (f.bits) {
+      case 8: return static_cast<std::int16_t>((int(p[0]) - 128) * 256);
+      case 16: return static_cast<std::int16_t>(U16(at));
+      case 24: return static_cast<std::int16_t>(p[1] | (p[2] << 8));
+      default: return static_cast<std::int16_t>(U32(at) >> 16);
+    }
+  }
+
+  std::unique_ptr<AudioClip> Decode(const WavFormat& f, std::size_t header, std::size_t size, std::string name) const {
+    if (size % f.blockAlign != 0)
+      Fail(header, "data chunk of " + std::to_string(size) + " bytes is not a whole number of " +
+                       std::to_string(f.blockAlign) + "-byte frames");
+    if (size == 0) Fail(header, "data chunk holds no samples");
+    const std::size_t bytesPerSample = f.bits / 8;
+    const std::size_t count = size / bytesPerSample;
+    std::vector<std::int16_t> samples(count);
+    const std::size_t first = header + 8;
+    for (std::size_t i = 0; i < count; ++i) samples[i] = SampleAt(f, first + i * bytesPerSample);
+    return AudioClip::FromSamples(std::move(name), f.channels, static_cast<int>(f.frequency), std::move(samples));
+  }
+
+  std::string_view bytes_;
+  std::string_view label_;
+};
+
+// The last part of an asset name: "audio/door" gives "door".
+std::string BaseName(std::string_view assetName) {
+  const std::size_t slash = assetName.rfind('/');
+  return std::string(slash == std::string_view::npos ? assetName : assetName.substr(slash + 1));
+}
+
+const bool clipLoaderRegistered = [] {
+  AssetStore::Global().RegisterLoader(TypeOf<AudioClip>(),
+                                      [](const std::filesystem::path& contentDir, std::string_view name) -> std::unique_ptr<Object> {
+                                        return AudioClip::LoadWav(contentDir / (std::string(name) + ".wav"), BaseName(name));
+                                      });
+  return true;
+}();
+
+}  // namespace
+
+std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, std::string name) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + ": cannot open the sound file (" + std::strerror(errno) + ")");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::runtime_error(file.string() + ": read error");
+  return FromWavBytes(bytes, std::move(name), file.string());
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromWavBytes(std::string_view bytes, std::string name, std::string_view label) {
+  return WavParser(bytes, label).Parse(std::move(name));
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
+                                                  std::vector<std::int16_t> samples) {
+  if (channels != 1 && channels != 2)
+    throw std::invalid_argument("clip '" + name + "': " + std::to_string(channels) + " channels (1 or 2 expected)");
+  if (frequency <= 0) throw std::invalid_argument("clip '" + name + "': frequency " + std::to_string(frequency));
+  if (samples.size() % channels != 0)
+    throw std::invalid_argument("clip '" + name + "': " + std::to_string(samples.size()) + " samples are not whole frames");
+  auto clip = std::make_unique<AudioClip>();
+  clip->name_ = std::move(name);
+  clip->channels_ = channels;
+  clip->frequency_ = frequency;
+  clip->samples_ = std::move(samples);
+  return clip;
+}
+
+double AudioClip::LengthExact() const { return frequency_ > 0 ? double(FrameCount()) / frequency_ : 0.0; }
+
+float AudioClip::Length() const { return static_cast<float>(LengthExact()); }
+
+}  // namespace host
+
+HOST_REGISTER_NAMED(host::AudioClip, "AudioClip") {
+  type.Base<host::Object>()
+      .Property("name", &host::AudioClip::Name)
+      .Property("length", &host::AudioClip::Length)
+      .Property("channels", &host::AudioClip::Channels)
+      .Property("frequency", &host::AudioClip::Frequency);
+}

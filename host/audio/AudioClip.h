@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/Object.h"
+
+namespace host {
+
+// A sound held in memory as signed 16-bit samples, interleaved by channel (mono or stereo).
+// An asset: the asset store owns the clips it loads from content/NAME.wav; sources hold Refs.
+class AudioClip : public Object {
+ public:
+  // An empty clip (no samples, length 0).
+  AudioClip() = default;
+
+  // Reads a RIFF/WAVE file: PCM with 8, 16, 24 or 32 bits, or IEEE float with 32 or 64 bits
+  // (plain or WAVE_FORMAT_EXTENSIBLE), one or two channels, any rate. `name` becomes the clip's
+  // name. Throws std::runtime_error naming the file and the byte where it is malformed or unsupported.
+  static std::unique_ptr<AudioClip> LoadWav(const std::filesystem::path& file, std::string name);
+  // As LoadWav for bytes already in memory; `label` names them in errors (usually the file path).
+  static std::unique_ptr<AudioClip> FromWavBytes(std::string_view bytes, std::string name, std::string_view label);
+  // A clip made in code from interleaved samples. Throws std::invalid_argument for a channel count
+  // other than 1 or 2, a non-positive frequency or a sample count that is not whole frames.
+  static std::unique_ptr<AudioClip> FromSamples(std::string name, int channels, int frequency,
+                                                std::vector<std::int16_t> samples);
+
+  // The clip's name: the file name without folder and extension ("door" for audio/door).
+  const std::string& Name() const { return name_; }
+  int Channels() const { return channels_; }
+  // Sample frames per second.
+  int Frequency() const { return frequency_; }
+  // Number of sample frames (one sample per channel each).
+  std::size_t FrameCount() const { return channels_ > 0 ? samples_.size() / channels_ : 0; }
+  // Duration in seconds at pitch 1.
+  float Length() const;
+  double LengthExact() const;
+  // The samples, interleaved by channel.
+  const std::vector<std::int16_t>& Samples() const { return samples_; }
+
+ private:
+  std::string name_;
+  int channels_ = 1;
+  int frequency_ = 44100;
+  std::vector<std::int16_t> samples_;
+};
+
+}  // namespace host

@@ -1,0 +1,96 @@
+#include "host/audio/AudioMixer.h"
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "host/AssetStore.h"
+#include "host/registry/TypeBuilder.h"
+
+namespace host {
+
+namespace {
+
+std::string BaseName(std::string_view assetName) {
+  const std::size_t slash = assetName.rfind('/');
+  return std::string(slash == std::string_view::npos ? assetName : assetName.substr(slash + 1));
+}
+
+const bool mixerLoaderRegistered = [] {
+  AssetStore::Global().RegisterLoader(TypeOf<AudioMixer>(),
+                                      [](const std::filesystem::path& contentDir, std::string_view name) -> std::unique_ptr<Object> {
+                                        return AudioMixer::LoadJson(contentDir / (std::string(name) + ".json"), BaseName(name));
+                                      });
+  return true;
+}();
+
+}  // namespace
+
+std::unique_ptr<AudioMixer> AudioMixer::LoadJson(const std::filesystem::path& file, std::string name) {
+  const std::string where = file.string();
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(where + ": cannot open the mixer file");
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& error) {
+    throw std::runtime_error(where + ": not valid JSON (" + error.what() + ")");
+  }
+  if (!j.is_object()) throw std::runtime_error(where + ": expected an object {\"parameters\": {...}}");
+  for (const auto& [key, value] : j.items())
+    if (key != "parameters") throw std::runtime_error(where + ": unknown key '" + key + "' (only \"parameters\")");
+  auto mixer = std::make_unique<AudioMixer>();
+  mixer->name = std::move(name);
+  if (!j.contains("parameters")) return mixer;
+  const nlohmann::json& parameters = j["parameters"];
+  if (!parameters.is_object()) throw std::runtime_error(where + ": \"parameters\" must be an object of names to decibels");
+  for (const auto& [key, value] : parameters.items()) {
+    if (!value.is_number() || !std::isfinite(value.get<double>()))
+      throw std::runtime_error(where + ": parameter '" + key + "' must be a number of decibels");
+    mixer->Expose(key, value.get<float>());
+  }
+  return mixer;
+}
+
+void AudioMixer::Expose(std::string parameter, float decibels) {
+  parameters_[std::move(parameter)] = Parameter{decibels, decibels};
+}
+
+bool AudioMixer::SetFloat(std::string_view parameter, float decibels) {
+  auto found = parameters_.find(parameter);
+  if (found == parameters_.end() || !std::isfinite(decibels)) return false;
+  found->second.value = decibels;
+  return true;
+}
+
+bool AudioMixer::GetFloat(std::string_view parameter, float& decibels) const {
+  auto found = parameters_.find(parameter);
+  if (found == parameters_.end()) return false;
+  decibels = found->second.value;
+  return true;
+}
+
+bool AudioMixer::ClearFloat(std::string_view parameter) {
+  auto found = parameters_.find(parameter);
+  if (found == parameters_.end()) return false;
+  found->second.value = found->second.declared;
+  return true;
+}
+
+float AudioMixer::VolumeGain() const {
+  float decibels = 0.0f;
+  return GetFloat(kVolume, decibels) ? DecibelsToGain(decibels) : 1.0f;
+}
+
+float AudioMixer::DecibelsToGain(float decibels) {
+  if (!(decibels > kSilentDecibels)) return 0.0f;
+  return std::pow(10.0f, std::min(decibels, kMaxDecibels) / 20.0f);
+}
+
+}  // namespace host
+
+HOST_REGISTER_NAMED(host::AudioMixer, "AudioMixer") {
+  type.Base<host::Object>().Field("name", &host::AudioMixer::name);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "host/Ref.h"
+
+namespace host {
+
+class AudioListener;
+class AudioMixer;
+class AudioSource;
+class Engine;
+class OpenAlOutput;
+
+// Where the audio service sends sound.
+enum class AudioOutput {
+  None,           // no device: every source keeps its state, nothing is heard (headless runs)
+  DefaultDevice,  // the system's default OpenAL device; without one, as None
+  Loopback,       // an OpenAL Soft loopback device that renders only when asked (tests)
+};
+
+// The sound engine on OpenAL Soft: mirrors the sources' voices onto an output device, places them
+// relative to the active listener and applies the master mixer. Made before the engine and destroyed
+// after it (sources registered with it unregister when they are disabled or destroyed); one with a
+// device at a time. Attach it to the engine; components find it with FindService<AudioService>().
+//
+// Sound model: the master mixer (asset kMasterMixerName unless SetMasterMixer names another) scales
+// everything through its "Volume" parameter; a source's gain is volume × its output mixer's "Volume"
+// (when that is not the master) × distance fade blended by spatialBlend. See docs/audio.md.
+class AudioService {
+ public:
+  // Asset name of the master mixer (content/audio/mixers/Master.json).
+  static constexpr std::string_view kMasterMixerName = "audio/mixers/Master";
+  // Sample rate of the loopback device.
+  static constexpr int kLoopbackFrequency = 44100;
+
+  // Opens the output. Loopback throws std::runtime_error when OpenAL Soft cannot give one; a missing
+  // default device is not an error (the service runs without one and says so once attached).
+  explicit AudioService(AudioOutput output = AudioOutput::DefaultDevice);
+  AudioService(const AudioService&) = delete;
+  AudioService& operator=(const AudioService&) = delete;
+  ~AudioService();
+
+  // Registers with the engine and updates voices, listener and levels in its Present phase.
+  void Attach(Engine& engine);
+  // True when sound reaches an OpenAL device (default or loopback).
+  bool HasDevice() const { return output_ != nullptr; }
+  // The device's name, empty without one.
+  std::string DeviceName() const;
+
+  // The master mixer: the one set with SetMasterMixer, else the asset kMasterMixerName from the global
+  // asset store; when that cannot be loaded, a mixer of the service's own with "Volume" at 0 dB (with a
+  // warning once).
+  AudioMixer& MasterMixer();
+  // Uses `mixer` (owned by the caller or an asset store; null returns to the default) as the master.
+  void SetMasterMixer(AudioMixer* mixer);
+  // Linear factor of the master mixer's "Volume".
+  float MasterGain();
+  // Gain of `source`'s voices before the master mixer and a one-shot's volume scale: volume, mute, the
+  // output mixer and the distance fade from the active listener.
+  float SourceGain(const AudioSource& source);
+
+  // The listener that hears (the one enabled last), or null: then the world origin, facing +z, hears.
+  AudioListener* ActiveListener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+
+  // Renders `frames` stereo frames of the loopback device as interleaved floats (left, right). Throws
+  // std::logic_error on a service without a loopback device.
+  std::vector<float> RenderLoopback(int frames);
+
+  // Called by the components when they are enabled and disabled.
+  void AddSource(AudioSource& source);
+  void RemoveSource(AudioSource& source);
+  void AddListener(AudioListener& listener);
+  void RemoveListener(AudioListener& listener);
+
+ private:
+  void Present();
+  glm::vec3 ListenerPosition() const;
+
+  AudioOutput mode_;
+  std::unique_ptr<OpenAlOutput> output_;
+  Engine* engine_ = nullptr;
+  std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
+  Ref<AudioMixer> master_;
+  std::unique_ptr<AudioMixer> fallbackMaster_;
+  bool masterExplicit_ = false;
+  bool warnedVoices_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace host {
+
+class AudioClip;
+
+// The OpenAL side of the audio service (internal to host/audio): a device and context, one OpenAL
+// source per voice and one buffer per clip. Positions are in the game's left-handed axes (z forward)
+// and converted here. Owned by AudioService.
+class OpenAlOutput {
+ public:
+  // What a voice should sound like this frame.
+  struct VoiceState {
+    std::uint64_t id = 0;
+    const AudioClip* clip = nullptr;
+    double position = 0.0;  // seconds into the clip, used when the voice starts
+    float gain = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool spatial = false;   // placed at `at`; else heard at the listener
+    glm::vec3 at{0.0f};
+    bool paused = false;
+  };
+
+  // The default device, or null when there is none.
+  static std::unique_ptr<OpenAlOutput> OpenDefault();
+  // A loopback device rendering stereo floats at `frequency`; throws std::runtime_error when unavailable.
+  static std::unique_ptr<OpenAlOutput> OpenLoopback(int frequency);
+  ~OpenAlOutput();
+
+  std::string DeviceName() const;
+  bool IsLoopback() const;
+
+  // One frame's update: Begin, then Voice for every sounding voice, then End, which ends the voices
+  // not named since Begin and frees the buffers of clips that are gone.
+  void Begin(const glm::vec3& listenerAt, const glm::vec3& forward, const glm::vec3& up, float gain);
+  // Starts or updates a voice; false when OpenAL could not give it a source (it is then silent).
+  bool Voice(const VoiceState& voice);
+  void End();
+
+  // Renders `frames` interleaved stereo frames (loopback only).
+  std::vector<float> Render(int frames);
+
+ private:
+  struct Device;
+  explicit OpenAlOutput(std::unique_ptr<Device> device);
+  std::unique_ptr<Device> device_;
+};
+
+}  // namespace host

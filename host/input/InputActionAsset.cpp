@@ -1,0 +1,276 @@
+#include "host/input/InputActionAsset.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "host/input/ActionMapService.h"
+#include "host/input/JsonFieldReader.h"
+
+namespace host {
+
+namespace {
+
+using nlohmann::json;
+
+using Reader = JsonFieldReader<InputActionAssetError>;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Trim(std::string_view text) {
+  size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  size_t end = text.find_last_not_of(" \t");
+  return std::string(text.substr(start, end - start + 1));
+}
+
+}  // namespace
+
+std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string source,
+                                                             ActionMapService* service) {
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& error) {
+    throw InputActionAssetError(source + ": not valid JSON: " + error.what());
+  }
+  std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
+  asset->source_ = source;
+  Reader top(document, source);
+  asset->name_ = top.String("name", "");
+
+  const json& maps = top.OptionalArray("maps");
+  for (size_t m = 0; m < maps.size(); ++m) {
+    Reader mapReader(maps[m], source + ": maps[" + std::to_string(m) + "]");
+    std::unique_ptr<InputActionMap> map(new InputActionMap());
+    map->asset_ = asset.get();
+    map->name_ = mapReader.String("name");
+    map->id_ = mapReader.String("id", "");
+    if (asset->FindActionMap(map->name_)) mapReader.Fail("a second map named '" + map->name_ + "'");
+    const std::string mapPlace = source + ": map '" + map->name_ + "'";
+
+    const json& actions = mapReader.OptionalArray("actions");
+    for (size_t a = 0; a < actions.size(); ++a) {
+      Reader actionReader(actions[a], mapPlace + ", actions[" + std::to_string(a) + "]");
+      std::unique_ptr<InputAction> action(new InputAction());
+      action->map_ = map.get();
+      action->name_ = actionReader.String("name");
+      if (map->FindAction(action->name_)) actionReader.Fail("a second action named '" + action->name_ + "'");
+      action->id_ = actionReader.String("id", "");
+      std::string type = actionReader.String("type", "Button");
+      if (type == "Value")
+        action->type_ = InputActionType::Value;
+      else if (type == "Button")
+        action->type_ = InputActionType::Button;
+      else if (type == "PassThrough")
+        action->type_ = InputActionType::PassThrough;
+      else
+        actionReader.Fail("unknown action type '" + type + "' (Value, Button or PassThrough)");
+      action->expectedControlType_ = actionReader.String("expectedControlType", "");
+      action->processors_ = actionReader.String("processors", "");
+      if (!Trim(action->processors_).empty())
+        actionReader.Fail("processors are not supported ('" + action->processors_ + "')");
+      action->interactions_ = actionReader.String("interactions", "");
+      action->initialStateCheck_ = actionReader.Bool("initialStateCheck", false);
+      // One interaction: Press, or Hold with an optional duration: "Hold(duration=0.5)".
+      std::string interaction = Trim(action->interactions_);
+      if (!interaction.empty()) {
+        if (interaction.find(',') != std::string::npos) actionReader.Fail("only one interaction per action is supported");
+        std::string kind = interaction.substr(0, interaction.find('('));
+        std::string parameters;
+        if (size_t open = interaction.find('('); open != std::string::npos) {
+          if (interaction.back() != ')') actionReader.Fail("interaction '" + interaction + "' lacks its ')'");
+          parameters = interaction.substr(open + 1, interaction.size() - open - 2);
+        }
+        if (kind == "Hold") {
+          action->interaction_ = InputAction::Interaction::Hold;
+          if (!parameters.empty()) {
+            std::string name = Trim(parameters.substr(0, parameters.find('=')));
+            std::string value = parameters.find('=') == std::string::npos ? "" : Trim(parameters.substr(parameters.find('=') + 1));
+            double duration = -1.0;
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), duration);
+            if (name != "duration" || error != std::errc() || end != value.data() + value.size() || duration < 0)
+              actionReader.Fail("Hold takes one parameter, duration=SECONDS; got '" + parameters + "'");
+            action->holdTime_ = duration;
+          }
+        } else if (kind == "Press") {
+          if (!parameters.empty() && Trim(parameters) != "behavior=0")
+            actionReader.Fail("only Press with its default behaviour is supported; got '" + parameters + "'");
+          action->interaction_ = InputAction::Interaction::Press;
+        } else {
+          actionReader.Fail("unknown interaction '" + kind + "' (Press or Hold)");
+        }
+      }
+      map->actions_.push_back(std::move(action));
+    }
+
+    const json& bindings = mapReader.OptionalArray("bindings");
+    int composite = -1;  // index of the composite the following parts belong to
+    for (size_t b = 0; b < bindings.size(); ++b) {
+      Reader bindingReader(bindings[b], mapPlace + ", bindings[" + std::to_string(b) + "]");
+      InputBinding binding;
+      binding.name = bindingReader.String("name", "");
+      binding.id = bindingReader.String("id", "");
+      binding.path = bindingReader.String("path");
+      binding.interactions = bindingReader.String("interactions", "");
+      binding.processors = bindingReader.String("processors", "");
+      binding.groups = bindingReader.String("groups", "");
+      binding.action = bindingReader.String("action");
+      binding.isComposite = bindingReader.Bool("isComposite", false);
+      binding.isPartOfComposite = bindingReader.Bool("isPartOfComposite", false);
+      if (!Trim(binding.interactions).empty() || !Trim(binding.processors).empty())
+        bindingReader.Fail("interactions and processors on bindings are not supported; put them on the action");
+      if (binding.isComposite && binding.isPartOfComposite)
+        bindingReader.Fail("a binding cannot be a composite and a part at once");
+      InputAction* action = map->FindAction(binding.action);
+      if (!action) bindingReader.Fail("no action '" + binding.action + "' in map '" + map->name_ + "'");
+      const int index = static_cast<int>(map->bindings_.size());
+      InputActionMap::Resolved resolved;
+      if (binding.isComposite) {
+        std::string type = Lower(binding.path.substr(0, binding.path.find('(')));
+        if (type == "2dvector" || type == "dpad")
+          resolved.composite = InputActionMap::Composite::Vector2D;
+        else if (type == "1daxis" || type == "axis")
+          resolved.composite = InputActionMap::Composite::Axis1D;
+        else
+          bindingReader.Fail("unknown composite type '" + binding.path + "' (2DVector, Dpad or 1DAxis)");
+        composite = index;
+      } else if (binding.isPartOfComposite) {
+        if (composite < 0) bindingReader.Fail("part '" + binding.name + "' follows no composite");
+        InputActionMap::Resolved& head = map->resolved_[static_cast<size_t>(composite)];
+        const InputBinding& headBinding = map->bindings_[static_cast<size_t>(composite)];
+        if (headBinding.action != binding.action)
+          bindingReader.Fail("part of composite '" + headBinding.name + "' is bound to another action");
+        static const char* const kVectorParts[] = {"up", "down", "left", "right"};
+        static const char* const kAxisParts[] = {"negative", "positive"};
+        bool known = false;
+        if (head.composite == InputActionMap::Composite::Vector2D)
+          for (const char* part : kVectorParts) known |= binding.name == part;
+        else
+          for (const char* part : kAxisParts) known |= binding.name == part;
+        if (!known) bindingReader.Fail("composite '" + headBinding.name + "' has no part '" + binding.name + "'");
+        head.parts.push_back(index);
+      } else {
+        composite = -1;
+      }
+      if (!binding.isComposite) {
+        try {
+          resolved.controls = ControlPath::Resolve(binding.path);
+        } catch (const ControlPathError& error) {
+          bindingReader.Fail(error.what());
+        }
+      }
+      action->bindingIndexes_.push_back(index);
+      map->bindings_.push_back(std::move(binding));
+      map->resolved_.push_back(std::move(resolved));
+    }
+    asset->maps_.push_back(std::move(map));
+  }
+
+  const json& schemes = top.OptionalArray("controlSchemes");
+  for (size_t s = 0; s < schemes.size(); ++s) {
+    Reader schemeReader(schemes[s], source + ": controlSchemes[" + std::to_string(s) + "]");
+    InputControlScheme scheme;
+    scheme.name = schemeReader.String("name");
+    scheme.bindingGroup = schemeReader.String("bindingGroup", scheme.name);
+    const json& devices = schemeReader.OptionalArray("devices");
+    for (size_t d = 0; d < devices.size(); ++d) {
+      Reader deviceReader(devices[d], schemeReader.Place() + ", devices[" + std::to_string(d) + "]");
+      InputControlScheme::DeviceRequirement device;
+      device.devicePath = deviceReader.String("devicePath");
+      device.isOptional = deviceReader.Bool("isOptional", false);
+      device.isOR = deviceReader.Bool("isOR", false);
+      scheme.devices.push_back(std::move(device));
+    }
+    if (asset->FindControlSchemeIndex(scheme.name) >= 0) schemeReader.Fail("a second scheme named '" + scheme.name + "'");
+    asset->schemes_.push_back(std::move(scheme));
+  }
+
+  if (service) {
+    asset->service_ = service;
+    service->Join(asset.get());
+  }
+  return asset;
+}
+
+InputActionAsset::~InputActionAsset() {
+  if (service_) service_->Leave(this);
+}
+
+int InputActionAsset::FindControlSchemeIndex(std::string_view name) const {
+  for (size_t i = 0; i < schemes_.size(); ++i)
+    if (schemes_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+InputActionMap* InputActionAsset::FindActionMap(std::string_view nameOrId, bool throwIfNotFound) const {
+  for (const auto& map : maps_)
+    if (map->Name() == nameOrId || (!map->Id().empty() && map->Id() == nameOrId)) return map.get();
+  if (throwIfNotFound)
+    throw InputActionAssetError(source_ + ": no action map '" + std::string(nameOrId) + "' in asset '" + name_ + "'");
+  return nullptr;
+}
+
+InputAction* InputActionAsset::FindAction(std::string_view actionNameOrId, bool throwIfNotFound) const {
+  if (size_t slash = actionNameOrId.find('/'); slash != std::string_view::npos) {
+    if (InputActionMap* map = FindActionMap(actionNameOrId.substr(0, slash)))
+      if (InputAction* action = map->FindAction(actionNameOrId.substr(slash + 1))) return action;
+  } else {
+    for (const auto& map : maps_)
+      if (InputAction* action = map->FindAction(actionNameOrId)) return action;
+  }
+  if (throwIfNotFound)
+    throw InputActionAssetError(source_ + ": no action '" + std::string(actionNameOrId) + "' in asset '" + name_ + "'");
+  return nullptr;
+}
+
+int InputActionAsset::FindBinding(const InputBinding& mask, InputAction*& action) const {
+  action = nullptr;
+  for (const auto& map : maps_)
+    for (size_t i = 0; i < map->Bindings().size(); ++i)
+      if (map->Bindings()[i].Matches(mask)) {
+        action = map->FindAction(map->Bindings()[i].action);
+        return static_cast<int>(i);
+      }
+  return -1;
+}
+
+bool InputActionAsset::Contains(const InputAction& action) const { return &action.ActionMap().Asset() == this; }
+
+std::vector<InputAction*> InputActionAsset::Actions() const {
+  std::vector<InputAction*> out;
+  for (const auto& map : maps_)
+    for (const auto& action : map->Actions()) out.push_back(action.get());
+  return out;
+}
+
+std::vector<const InputBinding*> InputActionAsset::Bindings() const {
+  std::vector<const InputBinding*> out;
+  for (const auto& map : maps_)
+    for (const InputBinding& binding : map->Bindings()) out.push_back(&binding);
+  return out;
+}
+
+void InputActionAsset::Enable() {
+  for (const auto& map : maps_) map->Enable();
+}
+
+void InputActionAsset::Disable() {
+  for (const auto& map : maps_) map->Disable();
+}
+
+bool InputActionAsset::Enabled() const {
+  return std::any_of(maps_.begin(), maps_.end(), [](const auto& map) { return map->Enabled(); });
+}
+
+void InputActionAsset::Update(const InputDevices& devices, double now) {
+  for (const auto& map : maps_)
+    for (const auto& action : map->Actions()) action->Update(devices, now);
+}
+
+}  // namespace host

@@ -1,0 +1,208 @@
+#include "host/input/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "host/GameTime.h"
+#include "host/input/InputDevices.h"
+
+namespace host {
+
+namespace {
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(line)};
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+class LineParser {
+ public:
+  LineParser(const std::string& source, int line, std::vector<std::string> words)
+      : source_(source), line_(line), words_(std::move(words)) {}
+
+  [[noreturn]] void Fail(const std::string& why) const {
+    throw InputScriptError(source_ + ":" + std::to_string(line_) + ": " + why);
+  }
+
+  size_t Count() const { return words_.size(); }
+  const std::string& Word(size_t i) const {
+    if (i >= words_.size()) Fail("the line ends too early");
+    return words_[i];
+  }
+  void Expect(size_t count, const char* form) const {
+    if (words_.size() != count) Fail(std::string("expected '") + form + "'");
+  }
+
+  double Number(size_t i) const {
+    const std::string& text = Word(i);
+    double value = 0.0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+      Fail("'" + text + "' is not a number");
+    return value;
+  }
+  float Float(size_t i) const { return static_cast<float>(Number(i)); }
+  long long Integer(size_t i) const {
+    const std::string& text = Word(i);
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) Fail("'" + text + "' is not a whole number");
+    return value;
+  }
+
+  // "down", "up" or "tap".
+  int Action(size_t i) const {
+    const std::string& word = Word(i);
+    if (word == "down") return 1;
+    if (word == "up") return 0;
+    if (word == "tap") return 2;
+    Fail("expected down, up or tap, got '" + word + "'");
+  }
+
+ private:
+  const std::string& source_;
+  int line_;
+  std::vector<std::string> words_;
+};
+
+}  // namespace
+
+InputScript InputScript::LoadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputScriptError(path.string() + ": cannot read the input script");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path.string());
+}
+
+InputScript InputScript::Parse(std::string_view text, std::string source) {
+  InputScript script;
+  script.source_ = std::move(source);
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+    ++lineNumber;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    std::vector<std::string> words = Words(line);
+    if (words.empty()) continue;
+
+    LineParser p(script.source_, lineNumber, words);
+    if (p.Word(0) != "at") p.Fail("a line starts with 'at SECONDS'");
+    Command command;
+    command.line = lineNumber;
+    command.time = p.Number(1);
+    if (command.time < 0) p.Fail("the time must be zero or more");
+    const std::string& device = p.Word(2);
+
+    // Sets up apply (and release, for a tap) from a press function.
+    auto press = [&](std::function<void(InputDevices&, bool)> set, int action) {
+      if (action == 2) {
+        command.apply = [set](InputDevices& d) { set(d, true); };
+        command.release = [set](InputDevices& d) { set(d, false); };
+      } else {
+        bool down = action == 1;
+        command.apply = [set, down](InputDevices& d) { set(d, down); };
+      }
+    };
+
+    if (device == "key") {
+      p.Expect(5, "at T key down|up|tap NAME");
+      auto key = KeyFromName(p.Word(4));
+      if (!key) p.Fail("unknown key '" + p.Word(4) + "'");
+      Key k = *key;
+      press([k](InputDevices& d, bool down) { d.SetKey(k, down); }, p.Action(3));
+    } else if (device == "mouse") {
+      const std::string& verb = p.Word(3);
+      if (verb == "move") {
+        p.Expect(6, "at T mouse move X Y");
+        glm::vec2 to(p.Float(4), p.Float(5));
+        command.apply = [to](InputDevices& d) { d.MoveMouseTo(to); };
+      } else if (verb == "scroll") {
+        p.Expect(6, "at T mouse scroll DX DY");
+        glm::vec2 by(p.Float(4), p.Float(5));
+        command.apply = [by](InputDevices& d) { d.AddScroll(by); };
+      } else {
+        p.Expect(5, "at T mouse down|up|tap BUTTON");
+        auto button = MouseButtonFromName(p.Word(4));
+        if (!button) p.Fail("unknown mouse button '" + p.Word(4) + "' (left, right, middle, forward, back)");
+        MouseButton b = *button;
+        press([b](InputDevices& d, bool down) { d.SetMouseButton(b, down); }, p.Action(3));
+      }
+    } else if (device == "touch") {
+      long long id = p.Integer(3);
+      const std::string& verb = p.Word(4);
+      if (verb == "down" || verb == "move") {
+        p.Expect(7, "at T touch ID down|move X Y");
+        glm::vec2 at(p.Float(5), p.Float(6));
+        if (verb == "down")
+          command.apply = [id, at](InputDevices& d) { d.TouchDown(id, at); };
+        else
+          command.apply = [id, at](InputDevices& d) { d.TouchMove(id, at); };
+      } else if (verb == "up" || verb == "cancel") {
+        p.Expect(5, "at T touch ID up|cancel");
+        if (verb == "up")
+          command.apply = [id](InputDevices& d) { d.TouchUp(id); };
+        else
+          command.apply = [id](InputDevices& d) { d.TouchCancel(id); };
+      } else {
+        p.Fail("expected touch ID down, move, up or cancel, got '" + verb + "'");
+      }
+    } else if (device == "gamepad") {
+      if (p.Word(3) == "axis") {
+        p.Expect(6, "at T gamepad axis AXIS VALUE");
+        auto axis = GamepadAxisFromName(p.Word(4));
+        if (!axis) p.Fail("unknown gamepad axis '" + p.Word(4) + "'");
+        GamepadAxis a = *axis;
+        float value = p.Float(5);
+        command.apply = [a, value](InputDevices& d) { d.SetGamepadAxis(a, value); };
+      } else {
+        p.Expect(5, "at T gamepad down|up|tap BUTTON");
+        auto button = GamepadButtonFromName(p.Word(4));
+        if (!button) p.Fail("unknown gamepad button '" + p.Word(4) + "'");
+        GamepadButton b = *button;
+        press([b](InputDevices& d, bool down) { d.SetGamepadButton(b, down); }, p.Action(3));
+      }
+    } else if (device == "joystick") {
+      const std::string& verb = p.Word(3);
+      if (verb == "stick" || verb == "hat") {
+        p.Expect(6, "at T joystick stick|hat X Y");
+        glm::vec2 value(p.Float(4), p.Float(5));
+        if (verb == "stick")
+          command.apply = [value](InputDevices& d) { d.SetJoystickStick(value); };
+        else
+          command.apply = [value](InputDevices& d) { d.SetJoystickHat(value); };
+      } else {
+        p.Expect(5, "at T joystick down|up|tap trigger");
+        if (p.Word(4) != "trigger") p.Fail("the joystick's button is 'trigger'");
+        press([](InputDevices& d, bool down) { d.SetJoystickTrigger(down); }, p.Action(3));
+      }
+    } else {
+      p.Fail("unknown device '" + device + "' (key, mouse, touch, gamepad, joystick)");
+    }
+    script.commands_.push_back(std::move(command));
+  }
+  std::stable_sort(script.commands_.begin(), script.commands_.end(),
+                   [](const Command& a, const Command& b) { return a.time < b.time; });
+  return script;
+}
+
+void InputScript::Feed(double now, InputDevices& devices) {
+  auto releases = std::move(pendingReleases_);
+  pendingReleases_.clear();
+  for (auto& release : releases) release(devices);
+  while (next_ < commands_.size() && commands_[next_].time <= now + kTimeEpsilon) {
+    Command& command = commands_[next_++];
+    command.apply(devices);
+    if (command.release) pendingReleases_.push_back(command.release);
+  }
+}
+
+}  // namespace host

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <algorithm>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace host {
+
+// Reads the members of one JSON object of a configuration file, naming the place in every error.
+// A member set to null counts as missing. Errors are thrown as `Error` (constructed from a message).
+template <class Error>
+class JsonFieldReader {
+ public:
+  JsonFieldReader(const nlohmann::json& object, std::string place) : object_(object), place_(std::move(place)) {
+    if (!object_.is_object()) Fail("must be an object");
+  }
+
+  [[noreturn]] void Fail(const std::string& why) const { throw Error(place_ + ": " + why); }
+  const std::string& Place() const { return place_; }
+
+  void OnlyKeys(std::initializer_list<const char*> keys) const {
+    for (auto it = object_.begin(); it != object_.end(); ++it)
+      if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return it.key() == key; }))
+        Fail("unknown key '" + it.key() + "'");
+  }
+  bool Has(const char* key) const { return Find(key) != nullptr; }
+
+  std::string String(const char* key, std::optional<std::string> fallback = std::nullopt) const {
+    const nlohmann::json* value = Find(key);
+    if (!value) {
+      if (!fallback) Missing(key);
+      return *fallback;
+    }
+    if (!value->is_string()) Fail(std::string("'") + key + "' must be a string");
+    return value->get<std::string>();
+  }
+  double Number(const char* key, double fallback) const {
+    const nlohmann::json* value = Find(key);
+    if (!value) return fallback;
+    if (!value->is_number()) Fail(std::string("'") + key + "' must be a number");
+    return value->get<double>();
+  }
+  int Integer(const char* key) const {
+    const nlohmann::json* value = Find(key);
+    if (!value) Missing(key);
+    if (!value->is_number_integer()) Fail(std::string("'") + key + "' must be a whole number");
+    return value->get<int>();
+  }
+  bool Bool(const char* key, bool fallback) const {
+    const nlohmann::json* value = Find(key);
+    if (!value) return fallback;
+    if (!value->is_boolean()) Fail(std::string("'") + key + "' must be true or false");
+    return value->get<bool>();
+  }
+  // A required array.
+  const nlohmann::json& Array(const char* key) const {
+    const nlohmann::json* value = Find(key);
+    if (!value) Missing(key);
+    if (!value->is_array()) Fail(std::string("'") + key + "' must be an array");
+    return *value;
+  }
+  // An array that may be left out (read as empty).
+  const nlohmann::json& OptionalArray(const char* key) const {
+    static const nlohmann::json empty = nlohmann::json::array();
+    return Has(key) ? Array(key) : empty;
+  }
+
+ private:
+  const nlohmann::json* Find(const char* key) const {
+    auto it = object_.find(key);
+    return it == object_.end() || it->is_null() ? nullptr : &*it;
+  }
+  [[noreturn]] void Missing(const char* key) const { Fail(std::string("'") + key + "' is missing"); }
+
+  const nlohmann::json& object_;
+  std::string place_;
+};
+
+}  // namespace host

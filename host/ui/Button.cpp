@@ -1,0 +1,18 @@
+#include "host/ui/Button.h"
+
+#include "host/registry/TypeBuilder.h"
+
+HOST_REGISTER_NAMED(host::Button, "Button") {
+  type.Base<host::Selectable>().Field("onClick", &host::Button::onClick).Method("Click", &host::Button::Click);
+}
+
+namespace host {
+
+bool Button::Click() {
+  if (!CanUse()) return false;
+  onClick.Invoke();
+  listeners_.Invoke("Button.onClick on '" + GetOwner().name + "'");
+  return true;
+}
+
+}  // namespace host

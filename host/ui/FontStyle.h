@@ -1,0 +1,12 @@
+#pragma once
+
+namespace host {
+
+enum class FontStyle {
+  Normal,
+  Bold,
+  Italic,
+  BoldAndItalic,
+};
+
+}  // namespace host

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "host/ui/Graphic.h"
+
+namespace host {
+
+// A UI rectangle filled with `color`, or with the sprite image named `sprite` (a path below content/
+// without extension, like "ui/crosshair") tinted by it.
+class Image : public Graphic {
+ public:
+  std::string sprite;
+  // Keeps the sprite's width to height ratio inside the rectangle.
+  bool preserveAspect = false;
+};
+
+}  // namespace host

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "host/AssetStore.h"
+#include "host/audio/AudioMixer.h"
+
+namespace {
+
+TEST(AudioMixer, DecibelsMapToGainWithMinusEightySilent) {
+  struct Case {
+    float decibels;
+    float gain;
+  };
+  for (const Case& c : {Case{-80.0f, 0.0f}, Case{-120.0f, 0.0f}, Case{0.0f, 1.0f}, Case{-6.0206f, 0.5f},
+                        Case{-40.0f, 0.01f}, Case{10.0f, 3.1622777f}, Case{20.0f, 10.0f}, Case{60.0f, 10.0f}})
+    EXPECT_NEAR(host::AudioMixer::DecibelsToGain(c.decibels), c.gain, 1e-5f) << c.decibels << " dB";
+  EXPECT_GT(host::AudioMixer::DecibelsToGain(-79.9f), 0.0f);
+}
+
+TEST(AudioMixer, ExposedParametersAreSetReadAndClearedByName) {
+  host::AudioMixer mixer;
+  mixer.Expose("Volume", -3.0f);
+  float value = 99.0f;
+  EXPECT_TRUE(mixer.GetFloat("Volume", value));
+  EXPECT_FLOAT_EQ(value, -3.0f);
+  EXPECT_TRUE(mixer.SetFloat("Volume", -80.0f));
+  EXPECT_FLOAT_EQ(mixer.VolumeGain(), 0.0f);
+
+  EXPECT_FALSE(mixer.SetFloat("volume", 0.0f));  // names are exact
+  EXPECT_FALSE(mixer.SetFloat("Volume", std::nanf("")));
+  value = 99.0f;
+  EXPECT_FALSE(mixer.GetFloat("Music", value));
+  EXPECT_FLOAT_EQ(value, 99.0f);
+  EXPECT_TRUE(mixer.GetFloat("Volume", value));
+  EXPECT_FLOAT_EQ(value, -80.0f);  // the refused calls changed nothing
+
+  EXPECT_TRUE(mixer.ClearFloat("Volume"));
+  EXPECT_TRUE(mixer.GetFloat("Volume", value));
+  EXPECT_FLOAT_EQ(value, -3.0f);
+  EXPECT_FLOAT_EQ(host::AudioMixer().VolumeGain(), 1.0f);  // no "Volume": unity
+}
+
+TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
+  host::AssetStore::Global().SetContentDir(PIGFARM_TEST_DATA_DIR);
+  auto& master = host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Master");
+  EXPECT_EQ(master.name, "Master");
+  float value = 99.0f;
+  EXPECT_TRUE(master.GetFloat("Volume", value));
+  EXPECT_FLOAT_EQ(value, 0.0f);
+
+  const auto dir = std::filesystem::path(testing::TempDir()) / "mixers";
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  for (const Case& c : {Case{"{\"parameters\": {\"Volume\": 0", "not valid JSON"},
+                        Case{"{\"parameters\": {\"Volume\": \"loud\"}}", "parameter 'Volume' must be a number"},
+                        Case{"{\"params\": {}}", "unknown key 'params'"}, Case{"[1]", "expected an object"},
+                        Case{"{\"parameters\": [0]}", "\"parameters\" must be an object"}}) {
+    const auto file = dir / "Bad.json";
+    std::ofstream(file) << c.text;
+    try {
+      host::AudioMixer::LoadJson(file, "Bad");
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const std::runtime_error& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind(file.string() + ": ", 0), 0u) << message;
+      EXPECT_NE(message.find(c.error), std::string::npos) << message;
+    }
+  }
+  EXPECT_THROW(host::AudioMixer::LoadJson(dir / "Missing.json", "Missing"), std::runtime_error);
+}
+
+}  // namespace

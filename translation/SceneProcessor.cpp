@@ -1,0 +1,3 @@
+#include "translation/SceneProcessor.h"
+
+void SceneProcessor::DoTranslate(TranslationAssets&) {}
