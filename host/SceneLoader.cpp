@@ -440,7 +440,8 @@ LoadedScene SceneLoader::LoadText(const std::string& text, const std::string& fi
     if (!document["name"].is_string()) builder.Fail("name", "expected a string");
     name = document["name"].get<std::string>();
   }
-  builder.BuildRoots(document.contains("objects") ? document["objects"] : json::array());
+  static const json noObjects = json::array();
+  builder.BuildRoots(document.contains("objects") ? document["objects"] : noObjects);  // no copy
   builder.SetFields();
   return {std::move(name), std::move(builder.objects), std::move(builder.persistent)};
 }

@@ -36,18 +36,23 @@ constexpr int kCorridorSlack = 64;
 const float* Raw(const glm::vec3& v) { return &v.x; }
 glm::vec3 Vec(const float* v) { return {v[0], v[1], v[2]}; }
 
+float Flat(const glm::vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
 float Yaw(const glm::quat& rotation) {
   glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
   return std::atan2(forward.x, forward.z);
 }
 
-// Sum of the segment lengths from `start` through `count` corners.
-float DistanceThrough(const glm::vec3& start, const float* corners, int count) {
+// Sum of the segment lengths from `start` through `count` corners (`flat`: measured across the
+// ground only, so small height differences between mesh layers do not count).
+float DistanceThrough(const glm::vec3& start, const float* corners, int count, bool flat = false) {
   float distance = 0.0f;
   glm::vec3 previous = start;
   for (int i = 0; i < count; ++i) {
     glm::vec3 corner = Vec(corners + 3 * i);
-    distance += glm::length(corner - previous);
+    glm::vec3 segment = corner - previous;
+    if (flat) segment.y = 0.0f;
+    distance += glm::length(segment);
     previous = corner;
   }
   return distance;
@@ -73,7 +78,8 @@ void CrowdAgents::MakeCrowd(int capacity) {
     dtFreeCrowd(crowd);
     throw std::runtime_error("navigation crowd could not be set up (out of memory)");
   }
-  // Sampling around the desired velocity: a middle setting between quality and cost.
+  // A light sampling around the desired velocity: agents here rarely crowd, and it is the costliest
+  // part of a step.
   dtObstacleAvoidanceParams avoidance{};
   avoidance.velBias = 0.4f;
   avoidance.weightDesVel = 2.0f;
@@ -91,19 +97,22 @@ void CrowdAgents::MakeCrowd(int capacity) {
   filter->setExcludeFlags(mesh_->Filter().getExcludeFlags());
 
   // Carry the placed agents over (growing keeps positions and velocities).
-  for (auto& slot : slots_) {
-    if (slot->crowdIndex < 0) continue;
-    const dtCrowdAgent* old = crowd_->getAgent(slot->crowdIndex);
-    int index = crowd->addAgent(old->npos, &slot->params);
-    if (index < 0) {
+  std::vector<int> indices(slots_.size(), -1);
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    const AgentSlot& slot = *slots_[i];
+    if (slot.crowdIndex < 0) continue;
+    const dtCrowdAgent* old = crowd_->getAgent(slot.crowdIndex);
+    indices[i] = crowd->addAgent(old->npos, &slot.params);
+    if (indices[i] < 0) {
       dtFreeCrowd(crowd);
       throw std::runtime_error("navigation crowd could not take its agents over");
     }
-    dtCrowdAgent* moved = crowd->getEditableAgent(index);
+    dtCrowdAgent* moved = crowd->getEditableAgent(indices[i]);
     dtVcopy(moved->vel, old->vel);
     dtVcopy(moved->nvel, old->nvel);
-    slot->crowdIndex = index;
   }
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (indices[i] >= 0) slots_[i]->crowdIndex = indices[i];
   dtFreeCrowd(crowd_);
   crowd_ = crowd;
   capacity_ = capacity;
@@ -162,7 +171,12 @@ AgentSlot& CrowdAgents::Add(NavMeshAgent& agent) {
                                       agent.GetOwner().layer);
     }
   }
-  if (mesh_) Place(added, agent.GetTransform().Position() - glm::vec3(0.0f, agent.baseOffset, 0.0f));
+  try {
+    if (mesh_) Place(added, agent.GetTransform().Position() - glm::vec3(0.0f, agent.baseOffset, 0.0f));
+  } catch (...) {
+    Remove(added);
+    throw;
+  }
   MoveBody(added);
   return added;
 }
@@ -372,14 +386,15 @@ size_t CrowdAgents::OnMeshCount() const { return static_cast<size_t>(placed_); }
 glm::vec3 CrowdAgents::Steer(AgentSlot& slot, const dtCrowdAgent& crowdAgent, float deltaTime) {
   const NavMeshAgent& agent = *slot.agent;
   if (!slot.hasPath || slot.arrived || agent.IsStopped()) return glm::vec3(0.0f);
-  const int count = slot.cornerCount;
   const glm::vec3 position = Vec(crowdAgent.npos);
+  if (slot.cornerCount > 0 && Flat(Vec(slot.corners) - position) < 0.01f) FindCorners(slot);  // at the corner
+  const int count = slot.cornerCount;
   if (count == 0) {
     slot.arrived = true;
     return glm::vec3(0.0f);
   }
   const bool seesEnd = (slot.cornerFlags[count - 1] & DT_STRAIGHTPATH_END) != 0;
-  const float remaining = DistanceThrough(position, slot.corners, count);
+  const float remaining = DistanceThrough(position, slot.corners, count, true);
   const float stopping = std::max(agent.stoppingDistance, 0.0f);
   if (seesEnd && remaining <= stopping + kArrivalTolerance) {
     slot.arrived = true;

@@ -15,7 +15,8 @@ namespace host {
 class DetourMesh;
 
 // Builds tiled navigation meshes from triangle soups. Walkable triangles are those whose normal,
-// cross(b - a, c - a), points up within the slope limit; the others only block.
+// cross(b - a, c - a), points up within the slope limit; the others only block. Tiles are built on
+// up to 8 threads that are joined before Build returns; the result does not depend on their timing.
 class NavMeshBuilder {
  public:
   // The mesh for `indices` (three per triangle) into `vertices`, or null when the geometry has no

@@ -59,7 +59,8 @@ class NavigationService {
 
   // The point of the mesh nearest to `point` within `maxDistance` (straight-line), or nothing.
   std::optional<NavMeshHit> SamplePosition(const glm::vec3& point, float maxDistance) const;
-  // The path from the mesh point under `from` to the one under `to` (each looked for within 2 units):
+  // The path from the mesh point under `from` to the one under `to` (each looked for within 2 units
+  // along every axis):
   // Complete when it gets there, Partial when it ends at the reachable point nearest to `to`,
   // Invalid when either end is off the mesh.
   NavMeshPath CalculatePath(const glm::vec3& from, const glm::vec3& to) const;

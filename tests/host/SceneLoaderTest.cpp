@@ -176,3 +176,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(SceneLoadLimits, DeepNestingAndHugeNumbersAreRefusedNotFatal) {
+  host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
+  host::SceneLoader loader(catalog);
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 300; ++i) deep += R"({"children": [)";
+  for (int i = 0; i < 300; ++i) deep += "]}";
+  deep += "]}";
+  for (const std::string& text : {deep, std::string(R"({"objects": [], "name": 1e400})")}) {
+    try {
+      loader.LoadText(text, "scenes/Odd.json", "Odd");
+      ADD_FAILURE() << "accepted";
+    } catch (const host::SceneLoadError& error) {
+      EXPECT_NE(std::string(error.what()).find("scenes/Odd.json"), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace

@@ -140,6 +140,38 @@ TEST(NavigationBuild, BadInputIsRefusedByNameAndKeepsTheOldMesh) {
   EXPECT_TRUE(navigation.SamplePosition({-5, 0, 0}, 1).has_value());
 }
 
+struct ClimbCase {
+  const char* name;
+  float platformHeight;
+  float rampLength;  // 0: a bare step up to the platform
+  NavMeshPathStatus expected;
+  friend void PrintTo(const ClimbCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NavigationClimb : public ::testing::TestWithParam<ClimbCase> {};
+
+// A platform east of a floor, reached by a ramp or a bare step (climb 0.4 and slope 45 by default).
+TEST_P(NavigationClimb, StepsAndSlopesWithinTheLimitsConnect) {
+  const ClimbCase& c = GetParam();
+  NavigationTestLevel level;
+  level.Floor(-6, -3, 0, 3).Box({c.rampLength, 0, -3}, {c.rampLength + 6, c.platformHeight, 3});
+  if (c.rampLength > 0) level.Ramp(0, -3, c.rampLength, 3, c.platformHeight);
+  host::NavigationService navigation;
+  ASSERT_TRUE(navigation.Build(level.vertices, level.indices, testing_support::TestSettings()));
+  host::NavMeshPath path = navigation.CalculatePath({-4, 0, 0}, {c.rampLength + 3, c.platformHeight, 0});
+  EXPECT_EQ(path.status, c.expected);
+  if (c.expected == NavMeshPathStatus::Complete) {
+    EXPECT_NEAR(path.corners.back().y, c.platformHeight, 0.1f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NavigationLimits, NavigationClimb,
+                         ::testing::Values(ClimbCase{"LowStep", 0.3f, 0, NavMeshPathStatus::Complete},
+                                           ClimbCase{"HighStep", 0.8f, 0, NavMeshPathStatus::Partial},
+                                           ClimbCase{"GentleRamp", 1.5f, 4, NavMeshPathStatus::Complete},
+                                           ClimbCase{"SteepRamp", 3.0f, 1.5f, NavMeshPathStatus::Partial}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(NavigationBuild, AgentSizeShapesTheMesh) {
   // A 1.6 wide corridor between two walls: open to agents of radius 0.5, closed to radius 1.
   NavigationTestLevel level;

@@ -30,6 +30,11 @@ NavigationTestLevel& NavigationTestLevel::Box(const glm::vec3& lo, const glm::ve
   return *this;
 }
 
+NavigationTestLevel& NavigationTestLevel::Ramp(float x0, float z0, float x1, float z1, float height) {
+  Quad({x0, 0, z0}, {x0, 0, z1}, {x1, height, z1}, {x1, height, z0}, {0, 1, 0});
+  return *this;
+}
+
 NavigationTestLevel WalledFloor() {
   NavigationTestLevel level;
   level.Floor(-10, -5, 10, 5).Box({-0.25f, 0.0f, -5.0f}, {0.25f, 2.0f, 3.0f}).Floor(12, -2, 16, 2);

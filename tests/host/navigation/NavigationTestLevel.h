@@ -15,6 +15,8 @@ class NavigationTestLevel {
   NavigationTestLevel& Floor(float x0, float z0, float x1, float z1, float y = 0.0f);
   // A closed box between two corners (a wall, a crate).
   NavigationTestLevel& Box(const glm::vec3& min, const glm::vec3& max);
+  // A slope over [x0, x1] × [z0, z1] rising from height 0 at x0 to `height` at x1, facing up.
+  NavigationTestLevel& Ramp(float x0, float z0, float x1, float z1, float height);
 
   std::vector<glm::vec3> vertices;
   std::vector<int> indices;
