@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/Engine.h"
+#include "host/platform/Logger.h"
 #include "host/navigation/CrowdAgents.h"
 #include "host/navigation/DetourMesh.h"
 #include "host/navigation/NavMeshBuilder.h"
@@ -94,7 +95,7 @@ bool NavigationService::Install(const std::vector<glm::vec3>& vertices, const st
   old.reset();
   if (Engine* engine = state_->engine) {
     if (state_->mesh)
-      engine->LogInfo("navigation mesh for " + what + ": " + std::to_string(state_->mesh->PolygonCount()) +
+      engine->Log().Measurement("navigation mesh for " + what + ": " + std::to_string(state_->mesh->PolygonCount()) +
                       " polygons in " + std::to_string(state_->mesh->TileCount()) + " tiles, built in " +
                       Milliseconds(state_->lastBuildMilliseconds) + " ms");
     else

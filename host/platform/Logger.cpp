@@ -43,7 +43,11 @@ Logger& Logger::Global() {
   return *global;
 }
 
-void Logger::Log(LogLevel level, std::string_view text) {
+void Logger::Log(LogLevel level, std::string_view text) { Write(level, text, true); }
+
+void Logger::Measurement(std::string_view text) { Write(LogLevel::Plain, text, false); }
+
+void Logger::Write(LogLevel level, std::string_view text, bool toEvents) {
   std::lock_guard lock(mutex_);
   if (echo_) {
     std::string line = WallClockStamp();
@@ -54,7 +58,7 @@ void Logger::Log(LogLevel level, std::string_view text) {
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
   }
-  if (events_) {
+  if (events_ && toEvents) {
     nlohmann::ordered_json fields;
     fields["level"] = LogLevelName(level);
     fields["text"] = text;

@@ -41,6 +41,9 @@ class Logger {
   void Info(std::string_view text) { Log(LogLevel::Plain, text); }
   void Warning(std::string_view text) { Log(LogLevel::Warning, text); }
   void Error(std::string_view text) { Log(LogLevel::Error, text); }
+  // A plain line about wall-clock measurements (build times and the like): logged and captured, but
+  // kept out of the event stream, which must be the same on every run.
+  void Measurement(std::string_view text);
 
   // Also writes lines to `events` (null detaches). The stream must outlive the attachment.
   void AttachEvents(EventStream* events);
@@ -54,6 +57,7 @@ class Logger {
   void ClearCaptured();
 
  private:
+  void Write(LogLevel level, std::string_view text, bool toEvents);
   mutable std::mutex mutex_;
   EventStream* events_ = nullptr;
   bool echo_ = true;
