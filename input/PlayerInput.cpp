@@ -186,17 +186,41 @@ const host::InputControlScheme& PlayerInput::TouchScheme() const { return Scheme
 const host::InputControlScheme& PlayerInput::JoystickScheme() const { return Scheme(m_JoystickSchemeIndex, "Joystick"); }
 const host::InputControlScheme& PlayerInput::XRScheme() const { return Scheme(m_XRSchemeIndex, "XR"); }
 
+namespace {
+
+// One handler for all three phases of an action, added or removed together.
+template <class Interface>
+void HookPhases(host::InputAction& action, Interface* instance,
+                void (Interface::*method)(const PlayerInput::CallbackContext&), bool add) {
+  for (auto* phase : {&action.started, &action.performed, &action.canceled}) {
+    if (add)
+      phase->Add(instance, method);
+    else
+      phase->Remove(instance, method);
+  }
+}
+
+// The callback-interface list of one view: each interface once, subscribed while listed.
+template <class Interface, class Subscribe>
+void AddInterface(std::vector<Interface*>& list, Interface* instance, Subscribe subscribe) {
+  if (!instance || std::find(list.begin(), list.end(), instance) != list.end()) return;
+  list.push_back(instance);
+  subscribe(instance, true);
+}
+
+template <class Interface, class Subscribe>
+void RemoveInterface(std::vector<Interface*>& list, Interface* instance, Subscribe subscribe) {
+  auto it = std::find(list.begin(), list.end(), instance);
+  if (it == list.end()) return;
+  list.erase(it);
+  subscribe(instance, false);
+}
+
+}  // namespace
+
 void PlayerInput::PlayerActions::Subscribe(IPlayerActions* instance, bool add) {
   auto hook = [&](host::InputAction& action, void (IPlayerActions::*method)(const CallbackContext&)) {
-    if (add) {
-      action.started.Add(instance, method);
-      action.performed.Add(instance, method);
-      action.canceled.Add(instance, method);
-    } else {
-      action.started.Remove(instance, method);
-      action.performed.Remove(instance, method);
-      action.canceled.Remove(instance, method);
-    }
+    HookPhases(action, instance, method, add);
   };
   hook(Move(), &IPlayerActions::OnMove);
   hook(Look(), &IPlayerActions::OnLook);
@@ -210,18 +234,11 @@ void PlayerInput::PlayerActions::Subscribe(IPlayerActions* instance, bool add) {
 }
 
 void PlayerInput::PlayerActions::AddCallbacks(IPlayerActions* instance) {
-  auto& list = wrapper_->m_PlayerActionsCallbackInterfaces;
-  if (!instance || std::find(list.begin(), list.end(), instance) != list.end()) return;
-  list.push_back(instance);
-  Subscribe(instance, true);
+  AddInterface(wrapper_->m_PlayerActionsCallbackInterfaces, instance, [this](IPlayerActions* i, bool add) { Subscribe(i, add); });
 }
 
 void PlayerInput::PlayerActions::RemoveCallbacks(IPlayerActions* instance) {
-  auto& list = wrapper_->m_PlayerActionsCallbackInterfaces;
-  auto it = std::find(list.begin(), list.end(), instance);
-  if (it == list.end()) return;
-  list.erase(it);
-  Subscribe(instance, false);
+  RemoveInterface(wrapper_->m_PlayerActionsCallbackInterfaces, instance, [this](IPlayerActions* i, bool add) { Subscribe(i, add); });
 }
 
 void PlayerInput::PlayerActions::SetCallbacks(IPlayerActions* instance) {
@@ -232,15 +249,7 @@ void PlayerInput::PlayerActions::SetCallbacks(IPlayerActions* instance) {
 
 void PlayerInput::UIActions::Subscribe(IUIActions* instance, bool add) {
   auto hook = [&](host::InputAction& action, void (IUIActions::*method)(const CallbackContext&)) {
-    if (add) {
-      action.started.Add(instance, method);
-      action.performed.Add(instance, method);
-      action.canceled.Add(instance, method);
-    } else {
-      action.started.Remove(instance, method);
-      action.performed.Remove(instance, method);
-      action.canceled.Remove(instance, method);
-    }
+    HookPhases(action, instance, method, add);
   };
   hook(Navigate(), &IUIActions::OnNavigate);
   hook(Submit(), &IUIActions::OnSubmit);
@@ -257,18 +266,11 @@ void PlayerInput::UIActions::Subscribe(IUIActions* instance, bool add) {
 }
 
 void PlayerInput::UIActions::AddCallbacks(IUIActions* instance) {
-  auto& list = wrapper_->m_UIActionsCallbackInterfaces;
-  if (!instance || std::find(list.begin(), list.end(), instance) != list.end()) return;
-  list.push_back(instance);
-  Subscribe(instance, true);
+  AddInterface(wrapper_->m_UIActionsCallbackInterfaces, instance, [this](IUIActions* i, bool add) { Subscribe(i, add); });
 }
 
 void PlayerInput::UIActions::RemoveCallbacks(IUIActions* instance) {
-  auto& list = wrapper_->m_UIActionsCallbackInterfaces;
-  auto it = std::find(list.begin(), list.end(), instance);
-  if (it == list.end()) return;
-  list.erase(it);
-  Subscribe(instance, false);
+  RemoveInterface(wrapper_->m_UIActionsCallbackInterfaces, instance, [this](IUIActions* i, bool add) { Subscribe(i, add); });
 }
 
 void PlayerInput::UIActions::SetCallbacks(IUIActions* instance) {
