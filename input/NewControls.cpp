@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/input/ActionMapService.h"
+#include "input/ActionCallbacks.h"
 
 const char* const NewControls::kJson = R"json({
   "name": "New Controls",
@@ -50,31 +51,17 @@ const host::InputControlScheme& NewControls::MyPlayerScheme() const {
 }
 
 void NewControls::GamePlayActions::Subscribe(IGamePlayActions* instance, bool add) {
-  host::InputAction& action = Attack();
-  if (add) {
-    action.started.Add(instance, &IGamePlayActions::OnAttack);
-    action.performed.Add(instance, &IGamePlayActions::OnAttack);
-    action.canceled.Add(instance, &IGamePlayActions::OnAttack);
-  } else {
-    action.started.Remove(instance, &IGamePlayActions::OnAttack);
-    action.performed.Remove(instance, &IGamePlayActions::OnAttack);
-    action.canceled.Remove(instance, &IGamePlayActions::OnAttack);
-  }
+  action_callbacks::HookPhases(Attack(), instance, &IGamePlayActions::OnAttack, add);
 }
 
 void NewControls::GamePlayActions::AddCallbacks(IGamePlayActions* instance) {
-  auto& list = wrapper_->m_GamePlayActionsCallbackInterfaces;
-  if (!instance || std::find(list.begin(), list.end(), instance) != list.end()) return;
-  list.push_back(instance);
-  Subscribe(instance, true);
+  action_callbacks::AddInterface(wrapper_->m_GamePlayActionsCallbackInterfaces, instance,
+                                 [this](IGamePlayActions* i, bool add) { Subscribe(i, add); });
 }
 
 void NewControls::GamePlayActions::RemoveCallbacks(IGamePlayActions* instance) {
-  auto& list = wrapper_->m_GamePlayActionsCallbackInterfaces;
-  auto it = std::find(list.begin(), list.end(), instance);
-  if (it == list.end()) return;
-  list.erase(it);
-  Subscribe(instance, false);
+  action_callbacks::RemoveInterface(wrapper_->m_GamePlayActionsCallbackInterfaces, instance,
+                                    [this](IGamePlayActions* i, bool add) { Subscribe(i, add); });
 }
 
 void NewControls::GamePlayActions::SetCallbacks(IGamePlayActions* instance) {

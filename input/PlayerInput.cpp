@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/input/ActionMapService.h"
+#include "input/ActionCallbacks.h"
 
 const char* const PlayerInput::kJson = R"json({
   "name": "PlayerInput",
@@ -186,37 +187,9 @@ const host::InputControlScheme& PlayerInput::TouchScheme() const { return Scheme
 const host::InputControlScheme& PlayerInput::JoystickScheme() const { return Scheme(m_JoystickSchemeIndex, "Joystick"); }
 const host::InputControlScheme& PlayerInput::XRScheme() const { return Scheme(m_XRSchemeIndex, "XR"); }
 
-namespace {
-
-// One handler for all three phases of an action, added or removed together.
-template <class Interface>
-void HookPhases(host::InputAction& action, Interface* instance,
-                void (Interface::*method)(const PlayerInput::CallbackContext&), bool add) {
-  for (auto* phase : {&action.started, &action.performed, &action.canceled}) {
-    if (add)
-      phase->Add(instance, method);
-    else
-      phase->Remove(instance, method);
-  }
-}
-
-// The callback-interface list of one view: each interface once, subscribed while listed.
-template <class Interface, class Subscribe>
-void AddInterface(std::vector<Interface*>& list, Interface* instance, Subscribe subscribe) {
-  if (!instance || std::find(list.begin(), list.end(), instance) != list.end()) return;
-  list.push_back(instance);
-  subscribe(instance, true);
-}
-
-template <class Interface, class Subscribe>
-void RemoveInterface(std::vector<Interface*>& list, Interface* instance, Subscribe subscribe) {
-  auto it = std::find(list.begin(), list.end(), instance);
-  if (it == list.end()) return;
-  list.erase(it);
-  subscribe(instance, false);
-}
-
-}  // namespace
+using action_callbacks::AddInterface;
+using action_callbacks::HookPhases;
+using action_callbacks::RemoveInterface;
 
 void PlayerInput::PlayerActions::Subscribe(IPlayerActions* instance, bool add) {
   auto hook = [&](host::InputAction& action, void (IPlayerActions::*method)(const CallbackContext&)) {
