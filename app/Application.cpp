@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -19,7 +20,10 @@
 #include "host/audio/AudioService.h"
 #include "host/input/InputServices.h"
 #include "host/input/UiPointerFeed.h"
+#include "app/WindowRunner.h"
 #include "host/platform/AddressOpener.h"
+#include "host/platform/AppFocus.h"
+#include "host/platform/CursorState.h"
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
 #include "host/platform/ResourceFolder.h"
@@ -37,7 +41,9 @@ void OnSignal(int) { interrupted = 1; }
 bool HasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+  // A driver named explicitly (SDL_VIDEODRIVER=offscreen draws through EGL without any server).
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return (x11 && *x11) || (wayland && *wayland) || (driver && *driver);
 }
 
 }  // namespace
@@ -50,12 +56,54 @@ int Application::Run(const Options& options) {
                  "(see pigfarm --help)\n";
     return 2;
   }
-  std::cerr << "pigfarm: this build has no window yet; play it headless for now:\n"
-               "  pigfarm --headless --seconds 10 --events -\n";
-  return 2;
+  return RunWindow(options);
 }
 
 int Application::RunHeadless(const Options& options) {
+  return RunGame(options, host::AudioOutput::None, {}, [&](GameWiring& wiring) {
+    host::Engine& engine = wiring.engine;
+    const double step = options.step;
+    // --seconds counts whole frames of the fixed step; the tolerance absorbs rounding of S / step.
+    std::optional<long long> lastFrame = options.frames;
+    if (options.seconds) {
+      auto frames = static_cast<long long>(std::ceil(*options.seconds / step - 1e-6));
+      lastFrame = lastFrame ? std::min(*lastFrame, frames) : frames;
+    }
+    while (!engine.QuitRequested()) {
+      if (lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *lastFrame) break;
+      if (wiring.interrupted()) {
+        engine.Quit("interrupted");
+        break;
+      }
+      engine.Step(static_cast<float>(step));
+    }
+    if (!engine.QuitRequested()) engine.Quit(options.frames || options.seconds ? "time up" : "ended");
+    return 0;
+  });
+}
+
+int Application::RunWindow(const Options& options) {
+  WindowRunner runner(options);
+  std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
+  try {
+    runner.Open(host::Logger::Global(), contentRoot);
+  } catch (const std::exception& error) {
+    std::cerr << "pigfarm: " << error.what() << "\n"
+              << "(pigfarm --headless runs without a window)\n";
+    return 1;
+  }
+  try {
+    return RunGame(options, host::AudioOutput::DefaultDevice, [&](GameWiring& wiring) { runner.Prepare(wiring); },
+                   [&](GameWiring& wiring) { return runner.Run(wiring); });
+  } catch (const std::exception& error) {
+    host::Logger::Global().Error(error.what());
+    return 1;
+  }
+}
+
+int Application::RunGame(const Options& options, host::AudioOutput output,
+                         const std::function<void(GameWiring&)>& beforeLoad,
+                         const std::function<int(GameWiring&)>& loop) {
   host::Logger& log = host::Logger::Global();
   host::EventStream events;
   try {
@@ -73,7 +121,7 @@ int Application::RunHeadless(const Options& options) {
   std::string dataDir = options.dataDir ? *options.dataDir : host::SettingsStore::DefaultDirectory().string();
   host::SettingsStore settings(dataDir, log, &events);
 
-  host::AudioService audio(host::AudioOutput::None);  // headless: no sound device
+  host::AudioService audio(output);
   host::InputServices input(log);
   if (options.script) {
     try {
@@ -93,6 +141,8 @@ int Application::RunHeadless(const Options& options) {
   host::RenderScene renderScene;
   host::UiSystem ui;
   host::UiPointerFeed uiFeed(input.Devices(), ui);
+  host::AppFocus focus;
+  host::CursorState cursor;
   host::Engine engine(log, &events);
   input.Attach(engine);
   audio.Attach(engine);
@@ -100,11 +150,16 @@ int Application::RunHeadless(const Options& options) {
   input.LoadMapping(std::filesystem::path(contentRoot) / "input" / "mapping.json");
   engine.AttachResources(&resources);
   host::AssetStore::Global().SetContentDir(contentRoot);
+  // Clips made at build time live in the build tree, after the hand-made content.
+  if (std::error_code missing; std::filesystem::is_directory(PIGFARM_GENERATED_CONTENT_DIR, missing))
+    host::AssetStore::Global().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
   physics.Attach(engine);
   navigation.Attach(engine);
   renderSettings.Attach(engine);
   renderScene.Attach(engine);
   ui.Attach(engine);
+  focus.Attach(engine);
+  cursor.Attach(engine);
   engine.AttachAddressOpener(&addresses);
   // Changed settings reach the disk at most once a second of real time, and on quit.
   double lastSave = 0.0;
@@ -116,6 +171,9 @@ int Application::RunHeadless(const Options& options) {
     }
   });
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  GameWiring wiring{log,   engine, input.Devices(), ui, renderScene, renderSettings, focus, cursor,
+                    dataDir, [] { return interrupted != 0; }, &settings};
+  if (beforeLoad) beforeLoad(wiring);
   const std::string& contentDir = contentRoot;
   std::shared_ptr<host::SceneCatalog> catalog;
   try {
@@ -138,24 +196,9 @@ int Application::RunHeadless(const Options& options) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  const double step = options.step;
-  // --seconds counts whole frames of the fixed step; the tolerance absorbs rounding of S / step.
-  std::optional<long long> lastFrame = options.frames;
-  if (options.seconds) {
-    auto frames = static_cast<long long>(std::ceil(*options.seconds / step - 1e-6));
-    lastFrame = lastFrame ? std::min(*lastFrame, frames) : frames;
-  }
-  while (!engine.QuitRequested()) {
-    if (lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *lastFrame) break;
-    if (interrupted) {
-      engine.Quit("interrupted");
-      break;
-    }
-    engine.Step(static_cast<float>(step));
-  }
-  if (!engine.QuitRequested()) engine.Quit(options.frames || options.seconds ? "time up" : "ended");
+  int code = loop(wiring);
   settings.Save();
-  return 0;
+  return code;
 }
 
 }  // namespace app

@@ -20,6 +20,7 @@ T ParseNumber(const std::string& flag, const std::string& text) {
 
 Options ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
+  bool screenshotAtGiven = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     std::string flag = arguments[i];
     std::optional<std::string> inlineValue;
@@ -68,10 +69,37 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       double step = ParseNumber<double>(flag, value());
       if (!(step > 0 && step <= 1)) throw std::invalid_argument("--step must be more than 0 and at most 1 second");
       options.step = step;
+    } else if (flag == "--fullscreen") {
+      noValue();
+      options.fullscreen = true;
+    } else if (flag == "--windowed") {
+      noValue();
+      options.fullscreen = false;
+    } else if (flag == "--width" || flag == "--height") {
+      int size = ParseNumber<int>(flag, value());
+      if (size < 64 || size > 16384) throw std::invalid_argument(flag + " must be from 64 to 16384 pixels");
+      (flag == "--width" ? options.width : options.height) = size;
+    } else if (flag == "--no-vsync") {
+      noValue();
+      options.vsync = false;
+    } else if (flag == "--max-fps") {
+      double fps = ParseNumber<double>(flag, value());
+      if (!(fps >= 1 && fps <= 10000)) throw std::invalid_argument("--max-fps must be from 1 to 10000");
+      options.maxFps = fps;
+    } else if (flag == "--screenshot") {
+      options.screenshot = value();
+      if (options.screenshot->empty()) throw std::invalid_argument("--screenshot needs a file name");
+    } else if (flag == "--screenshot-at") {
+      double at = ParseNumber<double>(flag, value());
+      if (!(at >= 0)) throw std::invalid_argument("--screenshot-at must be zero or more seconds");
+      options.screenshotAt = at;
+      screenshotAtGiven = true;
     } else {
       throw std::invalid_argument("unknown option '" + arguments[i] + "' (see --help)");
     }
   }
+  if (screenshotAtGiven && !options.screenshot) throw std::invalid_argument("--screenshot-at needs --screenshot FILE");
+  if (options.screenshot && options.headless) throw std::invalid_argument("--screenshot needs a window (drop --headless)");
   return options;
 }
 
@@ -94,9 +122,23 @@ Options:
   --events FILE|-     write observable events as JSON lines to FILE, or to standard output with -
   --script FILE       feed timed input from FILE in a headless run, e.g. "at 2.5 key down e"
                       (format: docs/input.md)
-  --step S            frame time of headless runs in seconds (default 1/60)
+  --step S            frame time of headless and screenshot runs in seconds (default 1/60)
 
-Without --seconds or --frames a headless run lasts until the game quits (Ctrl-C also ends it cleanly).
+Window options:
+  --fullscreen        play fullscreen (desktop size)
+  --windowed          play in a window (the default)
+  --width N           window width in pixels (default 1280)
+  --height N          window height in pixels (default 720)
+  --no-vsync          do not wait for the display's refresh
+  --max-fps N         draw at most N frames a second (default: the refresh with vsync, else 300)
+  --screenshot FILE   write a PNG of the frame at --screenshot-at and quit; the run then steps the
+                      fixed --step so the picture repeats
+  --screenshot-at S   game time of that screenshot in seconds (default 0: the first frame)
+
+In a window: F3 shows frame times and counts, F11 toggles fullscreen, F12 saves a screenshot into
+the screenshots folder of the data directory.
+
+Without --seconds or --frames a run lasts until the game quits (Ctrl-C also ends it cleanly).
 Example: pigfarm --headless --scene Sandbox --seconds 5 --events -
 )";
 }

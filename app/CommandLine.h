@@ -19,7 +19,15 @@ struct Options {
   std::optional<std::string> contentDir; // content folder (scenes, prefabs, Resources)
   std::optional<std::string> events;     // file path or "-" for standard output
   std::optional<std::string> script;     // timed input for headless runs
-  double step = 1.0 / 60.0;              // fixed frame time of headless runs
+  double step = 1.0 / 60.0;              // fixed frame time of headless runs (and of screenshot runs)
+  // Window runs.
+  bool fullscreen = false;               // --fullscreen; --windowed turns it off again
+  int width = 1280;                      // windowed size in pixels
+  int height = 720;
+  bool vsync = true;                     // --no-vsync turns it off
+  std::optional<double> maxFps;          // frame-rate cap (default: none with vsync, 300 without)
+  std::optional<std::string> screenshot; // PNG written at screenshotAt, then the game quits
+  double screenshotAt = 0.0;             // game time of the screenshot, seconds
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on a bad command line.

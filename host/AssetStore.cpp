@@ -1,5 +1,6 @@
 #include "host/AssetStore.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/registry/TypeInfo.h"
@@ -13,7 +14,43 @@ AssetStore& AssetStore::Global() {
 
 void AssetStore::SetContentDir(std::filesystem::path contentDir) {
   std::lock_guard lock(mutex_);
-  contentDir_ = std::move(contentDir);
+  contentDirs_.clear();
+  contentDirs_.push_back(std::move(contentDir));
+}
+
+void AssetStore::AddContentDir(std::filesystem::path contentDir) {
+  std::lock_guard lock(mutex_);
+  if (std::find(contentDirs_.begin(), contentDirs_.end(), contentDir) == contentDirs_.end())
+    contentDirs_.push_back(std::move(contentDir));
+}
+
+std::filesystem::path AssetStore::ContentDir() const {
+  std::lock_guard lock(mutex_);
+  return contentDirs_.empty() ? std::filesystem::path() : contentDirs_.front();
+}
+
+std::vector<std::filesystem::path> AssetStore::ContentDirs() const {
+  std::lock_guard lock(mutex_);
+  return contentDirs_;
+}
+
+std::filesystem::path AssetStore::ContentDirFor(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  if (contentDirs_.empty()) return {};
+  const std::filesystem::path relative{std::string(name)};
+  const std::string stem = relative.filename().string();
+  for (const std::filesystem::path& root : contentDirs_) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(root / relative.parent_path(), error);
+    if (error) continue;
+    for (const std::filesystem::directory_entry& entry : entries) {
+      const std::string file = entry.path().filename().string();
+      if (file.size() > stem.size() && file.compare(0, stem.size(), stem) == 0 && file[stem.size()] == '.' &&
+          entry.is_regular_file(error))
+        return root;
+    }
+  }
+  return contentDirs_.front();
 }
 
 void AssetStore::RegisterLoader(const TypeInfo& type, Loader loader) {
@@ -55,7 +92,7 @@ Object& AssetStore::Get(const TypeInfo& type, std::string_view name) {
   if (!IsPlainName(name)) throw std::runtime_error("not an asset name: '" + std::string(name) + "'");
   const Loader* loader = FindLoader(type);
   if (!loader) throw std::runtime_error("no way to load assets of type " + type.Name());
-  std::unique_ptr<Object> asset = (*loader)(contentDir_, name);
+  std::unique_ptr<Object> asset = (*loader)(ContentDirFor(name), name);
   if (!asset) throw std::runtime_error("asset " + type.Name() + " '" + std::string(name) + "' could not be made");
   Object& stored = *asset;
   assets_.emplace(std::move(key), std::move(asset));

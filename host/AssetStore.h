@@ -17,22 +17,32 @@ class TypeInfo;
 
 // Loaded assets (sound clips, meshes, mixers, ...) by type and name, kept for the life of the store.
 // Each asset type registers a loader; scene fields name an asset as {"asset": "audio/door"} and get a
-// Ref to the one shared instance.
+// Ref to the one shared instance. Assets are looked up in an ordered list of content folders.
 class AssetStore {
  public:
   // Makes the asset `name` (a path below the content folder without extension, '/' separated) or
   // throws std::runtime_error saying why.
   using Loader = std::function<std::unique_ptr<Object>(const std::filesystem::path& contentDir, std::string_view name)>;
 
-  // The store of the running game; its content folder is set at start-up.
+  // The store of the running game; its content folders are set at start-up.
   static AssetStore& Global();
 
+  // Makes `contentDir` the only content folder.
   void SetContentDir(std::filesystem::path contentDir);
-  const std::filesystem::path& ContentDir() const { return contentDir_; }
+  // Adds a content folder searched after the ones before it (for instance the clips generated at
+  // build time); adding a folder already listed changes nothing.
+  void AddContentDir(std::filesystem::path contentDir);
+  // The first content folder (empty when none is set).
+  std::filesystem::path ContentDir() const;
+  // Every content folder in search order.
+  std::vector<std::filesystem::path> ContentDirs() const;
+  // The first content folder holding a file for the asset `name` (its last part followed by any
+  // extension); the first folder when none holds one, so the loader names the expected place.
+  std::filesystem::path ContentDirFor(std::string_view name) const;
   // Declares how assets of `type` (and of types deriving from it) are made.
   void RegisterLoader(const TypeInfo& type, Loader loader);
 
-  // The asset `name` of `type`, loaded on first use. Throws std::runtime_error for a name that leaves
+  // The asset `name` of `type`, loaded on first use from ContentDirFor(name). Throws std::runtime_error for a name that leaves
   // the content folder, an unknown asset type or a failed load; a failed load is not cached.
   Object& Get(const TypeInfo& type, std::string_view name);
   template <class T>
@@ -55,7 +65,7 @@ class AssetStore {
   };
   const Loader* FindLoader(const TypeInfo& type) const;
 
-  std::filesystem::path contentDir_;
+  std::vector<std::filesystem::path> contentDirs_;
   std::vector<std::pair<const TypeInfo*, Loader>> loaders_;
   std::map<Key, std::unique_ptr<Object>> assets_;
   mutable std::recursive_mutex mutex_;

@@ -55,7 +55,7 @@ RoutineId Component::StartRoutine(Routine routine) {
     routines_.onError = [this](std::string_view error) {
       GetEngine().LogError("routine on '" + owner_->name + "' failed: " + std::string(error));
     };
-  hasTimedWork_ = true;
+  GetEngine().NoteTimedWork(*this);
   return routines_.Start(std::move(routine), GetEngine().Time());
 }
 

@@ -63,8 +63,10 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  // The empty defaults of the two per-frame hooks tell the engine to stop calling them; an override
+  // must not call them.
+  virtual void OnUpdate() { usesUpdate_ = false; }
+  virtual void OnLateUpdate() { usesLateUpdate_ = false; }
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnDestroy() {}
@@ -80,6 +82,10 @@ class Component : public Object {
   bool started_ = false;   // OnStart has run
   bool destroyed_ = false;
   bool hasTimedWork_ = false;  // may have routines or calls pending; cleared when both are empty
+  bool listed_ = false;        // in the engine's update list (joined at a frame start)
+  bool inTimedList_ = false;   // listed in the engine's components with timed work
+  bool usesUpdate_ = true;     // OnUpdate is overridden (cleared when the default runs)
+  bool usesLateUpdate_ = true;
   long long sequence_ = 0;  // creation order, breaks execution-order ties
   int executionOrder_ = 0;
   CallScheduler calls_;

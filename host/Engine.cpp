@@ -284,6 +284,7 @@ void Engine::FlushDestroys() {
       auto& list = component->GetOwner().components_;
       std::erase(updateList_, component);
       std::erase(newComponents_, component);
+      viewsStale_ = true;
       std::erase_if(list, [component](const auto& owned) { return owned.get() == component; });
     }
     std::vector<SceneObject*> objects = std::move(doomedObjects_);
@@ -309,6 +310,7 @@ void Engine::RemoveObjects(const std::vector<SceneObject*>& roots) {
   auto goneComponent = [&gone](const Component* c) { return gone.count(&c->GetOwner()) != 0; };
   std::erase_if(updateList_, goneComponent);
   std::erase_if(newComponents_, goneComponent);
+  viewsStale_ = true;
   // Children are removed with their roots; unhook the roots from surviving parents first.
   for (SceneObject* root : roots) root->GetTransform().Detach();
   std::vector<std::unique_ptr<SceneObject>> removed;
@@ -347,48 +349,99 @@ void Engine::MergeNewComponents() {
   std::vector<Component*> joining = std::move(newComponents_);
   newComponents_.clear();
   std::stable_sort(joining.begin(), joining.end(), RunsBefore);
+  for (Component* component : joining) component->listed_ = true;
   size_t middle = updateList_.size();
   updateList_.insert(updateList_.end(), joining.begin(), joining.end());
   std::inplace_merge(updateList_.begin(), updateList_.begin() + static_cast<long>(middle), updateList_.end(),
                      RunsBefore);
+  viewsStale_ = true;
+}
+
+void Engine::RefreshViews() {
+  if (!viewsStale_) return;
+  viewsStale_ = false;
+  timedUnsorted_ = false;
+  unstarted_.clear();
+  updaters_.clear();
+  lateUpdaters_.clear();
+  timed_.clear();
+  for (Component* component : updateList_) {
+    if (component->destroyed_) continue;
+    if (!component->started_) unstarted_.push_back(component);
+    if (component->usesUpdate_) updaters_.push_back(component);
+    if (component->usesLateUpdate_) lateUpdaters_.push_back(component);
+    component->inTimedList_ = component->hasTimedWork_;
+    if (component->hasTimedWork_) timed_.push_back(component);
+  }
+}
+
+void Engine::NoteTimedWork(Component& component) {
+  component.hasTimedWork_ = true;
+  if (!component.listed_ || component.inTimedList_ || viewsStale_) return;  // the next refresh lists it
+  component.inTimedList_ = true;
+  timed_.push_back(&component);
+  timedUnsorted_ = true;
 }
 
 void Engine::RunStarts() {
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* component = updateList_[i];
+  RefreshViews();
+  // Components made meanwhile join next frame. A scene swapped in by a hook leaves the views stale
+  // (and their pointers dangling): the walk stops there.
+  for (size_t i = 0; i < unstarted_.size() && !viewsStale_; ++i) {
+    Component* component = unstarted_[i];
     if (component->live_ && !component->started_ && !component->destroyed_) {
       component->started_ = true;
       RunHook(*component, "OnStart", [component] { component->OnStart(); });
     }
   }
+  if (!viewsStale_) std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
 }
 
 void Engine::RunUpdates(bool late) {
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* component = updateList_[i];
+  RefreshViews();
+  std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
+  bool dropped = false;
+  for (size_t i = 0; i < list.size() && !viewsStale_; ++i) {
+    Component* component = list[i];
     if (!component->live_ || !component->started_ || component->destroyed_) continue;
-    if (late)
+    if (late) {
       RunHook(*component, "OnLateUpdate", [component] { component->OnLateUpdate(); });
-    else
+      dropped |= !component->usesLateUpdate_;
+    } else {
       RunHook(*component, "OnUpdate", [component] { component->OnUpdate(); });
+      dropped |= !component->usesUpdate_;
+    }
   }
+  if (dropped && !viewsStale_)
+    std::erase_if(list, [late](const Component* c) { return late ? !c->usesLateUpdate_ : !c->usesUpdate_; });
 }
 
 void Engine::RunRoutinesAndCalls() {
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* component = updateList_[i];
-    if (!component->hasTimedWork_ || component->destroyed_) continue;
-    if (component->routines_.Count() > 0)
-      component->routines_.Resume(time_);
-    else if (!component->calls_.AnyPending())
-      component->hasTimedWork_ = false;
+  RefreshViews();
+  if (timedUnsorted_) {
+    std::stable_sort(timed_.begin(), timed_.end(), RunsBefore);
+    timedUnsorted_ = false;
   }
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* component = updateList_[i];
-    if (!component->hasTimedWork_ || component->destroyed_ || !component->calls_.AnyPending()) continue;
+  // Routines first, then calls, each in update order. Work started meanwhile on a listed component
+  // is appended and still runs this frame, as it would in a walk of the whole list.
+  for (size_t i = 0; i < timed_.size() && !viewsStale_; ++i) {
+    Component* component = timed_[i];
+    if (component->destroyed_ || component->routines_.Count() == 0) continue;
+    component->routines_.Resume(time_);
+  }
+  for (size_t i = 0; i < timed_.size() && !viewsStale_; ++i) {
+    Component* component = timed_[i];
+    if (component->destroyed_ || !component->calls_.AnyPending()) continue;
     component->calls_.RunDue(time_,
                              [this, component](const std::string& method) { InvokeByName(*component, method); });
   }
+  if (viewsStale_) return;
+  std::erase_if(timed_, [](Component* c) {
+    if (!c->destroyed_ && (c->routines_.Count() > 0 || c->calls_.AnyPending())) return false;
+    c->hasTimedWork_ = false;
+    c->inTimedList_ = false;
+    return true;
+  });
 }
 
 void Engine::ScheduleCall(Component& component, std::string_view method, float delay,
@@ -401,7 +454,7 @@ void Engine::ScheduleCall(Component& component, std::string_view method, float d
     return;
   }
   if (component.destroyed_) return;
-  component.hasTimedWork_ = true;
+  NoteTimedWork(component);
   component.calls_.Schedule(time_, std::string(method), delay, interval);
 }
 

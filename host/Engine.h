@@ -146,6 +146,9 @@ class Engine {
   // Schedules a delayed (or repeating) call of a method of `component`, checked against the registry.
   void ScheduleCall(Component& component, std::string_view method, float delay, std::optional<float> interval);
 
+  // Marks `component` as having routines or calls to run (from StartRoutine and ScheduleCall).
+  void NoteTimedWork(Component& component);
+
   // Called by SceneObject and Component when their state changes.
   void OnComponentAdded(Component& component);
   void RefreshActivation(SceneObject& root);
@@ -160,6 +163,7 @@ class Engine {
   void RunCreation(std::vector<Component*> components);
   void Activate(Component& component);
   void Deactivate(Component& component);
+  void RefreshViews();
   void RunStarts();
   void RunUpdates(bool late);
   void RunRoutinesAndCalls();
@@ -182,6 +186,15 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;  // scene order
   std::vector<Component*> updateList_;                  // sorted by (execution order, sequence)
   std::vector<Component*> newComponents_;               // join updateList_ at the next frame
+  // Views of updateList_ in its order, so that a frame only visits components with work to do:
+  // not yet started, with an OnUpdate or OnLateUpdate of their own, with routines or calls pending.
+  // Rebuilt when updateList_ changes; each list drops members that no longer need it.
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> timed_;
+  bool viewsStale_ = false;
+  bool timedUnsorted_ = false;
   std::vector<SceneObject*> doomedObjects_;
   std::vector<Component*> doomedComponents_;
   std::array<std::vector<std::function<void()>>, 5> phases_;

@@ -18,6 +18,8 @@ float Wrap360(float degrees) {
 
 glm::quat EulerToQuat(const glm::vec3& degrees) {
   const glm::vec3 radians = glm::radians(degrees);
+  // Turns about the vertical alone are the common case (look, spin, wander).
+  if (radians.x == 0.0f && radians.z == 0.0f) return glm::angleAxis(radians.y, glm::vec3(0.0f, 1.0f, 0.0f));
   const glm::quat yaw = glm::angleAxis(radians.y, glm::vec3(0.0f, 1.0f, 0.0f));
   const glm::quat pitch = glm::angleAxis(radians.x, glm::vec3(1.0f, 0.0f, 0.0f));
   const glm::quat roll = glm::angleAxis(radians.z, glm::vec3(0.0f, 0.0f, 1.0f));

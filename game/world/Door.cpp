@@ -3,5 +3,5 @@
 #include "host/registry/TypeBuilder.h"
 
 HOST_REGISTER(Door) {
-  type.Base<host::Component>().Field("lockedMessage", &Door::lockedMessage);
+  type.Base<host::Component>().Field("lockedMessage", &Door::lockedMessage).Field("isOpen", &Door::isOpen);
 }

@@ -9,4 +9,6 @@ class Door : public host::Component {
  public:
   // Scene text (English; translated when the scene loads): shown by a door that cannot open, or by the farm gate while it is shut.
   std::string lockedMessage;
+  // The leaf stands open.
+  bool isOpen = false;
 };

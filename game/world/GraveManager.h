@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/Component.h"
+#include "host/Ref.h"
 
 // The family graveyard: its visit and desecration messages.
 class GraveManager : public host::Component {
@@ -12,4 +13,9 @@ class GraveManager : public host::Component {
   std::vector<std::string> visitMessages;
   // Scene text (English; translated when the scene loads): shown on entering the desecrated graveyard.
   std::string desecrationMessage;
+  static inline host::Ref<GraveManager> instance;
+
+  // Day 7: the graves are found dug up.
+  void ChangeGraveStates();
+  void OnCreate() override;
 };

@@ -19,17 +19,43 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
   EXPECT_EQ(options.contentDir, "c");
 }
 
+TEST(CommandLine, ReadsTheWindowOptions) {
+  app::Options options = app::ParseCommandLine({"--fullscreen", "--width", "800", "--height=600", "--no-vsync",
+                                                "--max-fps", "144", "--screenshot", "shot.png", "--screenshot-at=2.5"});
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_EQ(options.width, 800);
+  EXPECT_EQ(options.height, 600);
+  EXPECT_FALSE(options.vsync);
+  EXPECT_EQ(options.maxFps, 144.0);
+  EXPECT_EQ(options.screenshot, "shot.png");
+  EXPECT_DOUBLE_EQ(options.screenshotAt, 2.5);
+
+  app::Options defaults = app::ParseCommandLine({});
+  EXPECT_FALSE(defaults.fullscreen);
+  EXPECT_EQ(defaults.width, 1280);
+  EXPECT_EQ(defaults.height, 720);
+  EXPECT_TRUE(defaults.vsync);
+  EXPECT_FALSE(defaults.maxFps);
+  EXPECT_FALSE(defaults.screenshot);
+  // The last of --fullscreen and --windowed wins.
+  EXPECT_FALSE(app::ParseCommandLine({"--fullscreen", "--windowed"}).fullscreen);
+}
+
 TEST(CommandLine, RefusesBadInputWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--seconds"}, {"--seconds", "soon"}, {"--frames", "-3"}, {"--seed", "x"},
-      {"--step", "0"}, {"--headless=yes"},  {"--colour"},       {"Game"}};
+      {"--step", "0"}, {"--headless=yes"},  {"--colour"},       {"Game"},
+      {"--width", "10"}, {"--height", "wide"}, {"--max-fps", "0"}, {"--no-vsync=1"},
+      {"--screenshot-at", "2"}, {"--screenshot", "a.png", "--screenshot-at", "-1"},
+      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 }
 
 TEST(CommandLine, HelpMentionsEveryOption) {
   std::string help = app::HelpText();
   for (const char* flag : {"--help", "--version", "--headless", "--scene", "--seconds", "--frames", "--seed",
-                           "--data-dir", "--content", "--events", "--step"})
+                           "--data-dir", "--content", "--events", "--step", "--fullscreen", "--windowed",
+                           "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

@@ -1,0 +1,191 @@
+#include "app/WindowRunner.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <thread>
+
+#include <SDL.h>
+
+#include "host/Engine.h"
+#include "host/input/InputDevices.h"
+#include "host/platform/AppFocus.h"
+#include "host/platform/CursorState.h"
+#include "host/platform/Logger.h"
+#include "host/platform/Screenshot.h"
+#include "host/platform/SettingsStore.h"
+#include "host/platform/Window.h"
+#include "host/render/RenderScene.h"
+#include "host/render/RenderSettings.h"
+#include "host/render/gl/GlRenderer.h"
+#include "host/ui/UiSystem.h"
+#include "host/ui/draw/DebugOverlay.h"
+#include "host/ui/draw/UiRenderer.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+WindowRunner::WindowRunner(const Options& options) : options_(options) {}
+
+WindowRunner::~WindowRunner() {
+  // The renderers' GL objects go before the context.
+  uiRenderer_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+void WindowRunner::Open(host::Logger& log, const std::filesystem::path& contentDir) {
+  host::WindowSettings settings;
+  settings.width = options_.width;
+  settings.height = options_.height;
+  settings.fullscreen = options_.fullscreen;
+  // A screenshot run goes as fast as it can: the picture depends on game time only.
+  settings.vsync = options_.vsync && !options_.screenshot;
+  window_ = std::make_unique<host::Window>(settings);
+  auto warn = [&log](const std::string& text) { log.Warning(text); };
+  renderer_ = std::make_unique<host::GlRenderer>(contentDir, warn);
+  uiRenderer_ = std::make_unique<host::UiRenderer>(renderer_->Textures(), warn);
+  overlay_ = std::make_unique<host::DebugOverlay>();
+  std::string msaa = renderer_->MsaaSamples() > 0 ? std::to_string(renderer_->MsaaSamples()) + "x MSAA" : "no MSAA";
+  log.Info("window: " + window_->Describe() + ", " + msaa + ", font " +
+           (uiRenderer_->Font().path.empty() ? std::string("built-in") : uiRenderer_->Font().path));
+}
+
+bool WindowRunner::PointerCaptured() const { return window_ && window_->PointerCaptured(); }
+
+void WindowRunner::Prepare(GameWiring& wiring) {
+  glm::ivec2 size = window_->DrawableSize();
+  wiring.devices.SetViewSize(glm::vec2(size));
+  wiring.ui.SetScreenSize(glm::vec2(size));
+  if (wiring.settings)
+    if (auto file = wiring.settings->GetString("FontFile"); file && !file->empty())
+      uiRenderer_->SetFont(host::FontFile{*file, wiring.settings->GetInt("FontFace").value_or(0)});
+}
+
+void WindowRunner::Pump(GameWiring& wiring) {
+  SDL_Event event;
+  while (window_->PollEvent(event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        wiring.engine.Quit("window closed");
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        wiring.focus.SetFocused(false);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        wiring.focus.SetFocused(true);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          wiring.focus.SetFocused(false);
+        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          wiring.focus.SetFocused(true);
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.repeat) break;
+        if (event.key.keysym.scancode == SDL_SCANCODE_F3) overlay_->Toggle();
+        if (event.key.keysym.scancode == SDL_SCANCODE_F12) screenshotRequested_ = true;
+        if (event.key.keysym.scancode == SDL_SCANCODE_F11) window_->SetFullscreen(!window_->IsFullscreen());
+        break;
+      default:
+        break;
+    }
+    wiring.devices.HandleSdlEvent(event);
+  }
+  // The drawable can change without an event reaching the devices first (fullscreen toggles).
+  glm::vec2 size(window_->DrawableSize());
+  if (size != wiring.devices.ViewSize()) wiring.devices.SetViewSize(size);
+}
+
+void WindowRunner::DrawFrame(GameWiring& wiring, float delta) {
+  const glm::ivec2 viewport = window_->DrawableSize();
+  wiring.ui.SetScreenSize(glm::vec2(viewport));
+  renderer_->Draw(wiring.renderScene, wiring.renderSettings, viewport, wiring.engine.Time().UnscaledTime());
+  const host::RenderStats stats = renderer_->Stats();
+  uiRenderer_->Draw(wiring.ui, wiring.renderScene, viewport, delta,
+                    [&] { overlay_->Draw(wiring.engine, stats); });
+  try {
+    host::GlRenderer::CheckErrors("a frame");
+  } catch (const std::runtime_error& error) {
+    if (options_.screenshot) throw;
+    if (!reportedGlError_) wiring.log.Error(error.what());
+    reportedGlError_ = true;
+  }
+}
+
+int WindowRunner::Run(GameWiring& wiring) {
+  host::Engine& engine = wiring.engine;
+  const auto source = wiring.devices.AddSource([&](host::InputDevices&) { Pump(wiring); });
+  struct RemoveSource {
+    host::InputDevices& devices;
+    host::InputDevices::SourceId id;
+    ~RemoveSource() { devices.Remove(id); }
+  } removeSource{wiring.devices, source};
+
+  const bool fixedStep = options_.screenshot.has_value();
+  std::optional<double> maxFps = options_.maxFps;
+  if (!maxFps && !window_->Vsync() && !fixedStep) maxFps = 300.0;
+  std::optional<long long> lastFrame = options_.frames;
+  if (options_.seconds) {
+    auto frames = static_cast<long long>(std::ceil(*options_.seconds / options_.step - 1e-6));
+    if (fixedStep) lastFrame = lastFrame ? std::min(*lastFrame, frames) : frames;
+  }
+  Clock::time_point last = Clock::now();
+  double delta = fixedStep ? options_.step : 1.0 / 60.0;
+  while (!engine.QuitRequested()) {
+    if (lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *lastFrame) break;
+    if (!fixedStep && options_.seconds && engine.Time().UnscaledTimeExact() >= *options_.seconds - 1e-6) break;
+    if (wiring.interrupted()) {
+      engine.Quit("interrupted");
+      break;
+    }
+    const Clock::time_point frameStart = Clock::now();
+    engine.Step(static_cast<float>(delta));
+    if (engine.QuitRequested()) break;
+
+    // The pointer is held only while the game asks for it and the window has the player's attention.
+    const bool capture = wiring.cursor.WantsCapture() && wiring.focus.HasFocus() && window_->HasFocus();
+    window_->SetPointer(capture, wiring.cursor.visible);
+
+    DrawFrame(wiring, static_cast<float>(delta));
+    if (options_.screenshot && engine.Time().UnscaledTimeExact() >= options_.screenshotAt - 1e-6) {
+      const glm::ivec2 size = window_->DrawableSize();
+      host::Screenshot::WritePng(*options_.screenshot, host::Screenshot::ReadFramebuffer(size.x, size.y));
+      wiring.log.Info("screenshot written to " + *options_.screenshot);
+      engine.Quit("screenshot taken");
+      break;
+    }
+    if (screenshotRequested_) {
+      screenshotRequested_ = false;
+      const glm::ivec2 size = window_->DrawableSize();
+      std::filesystem::path file = host::Screenshot::NewFileIn(wiring.dataDir / "screenshots");
+      try {
+        host::Screenshot::WritePng(file, host::Screenshot::ReadFramebuffer(size.x, size.y));
+        wiring.log.Info("screenshot written to " + file.string());
+      } catch (const std::exception& error) {
+        wiring.log.Error(error.what());
+      }
+    }
+    window_->Swap();
+
+    if (maxFps) {
+      const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / *maxFps));
+      std::this_thread::sleep_until(frameStart + budget);
+    }
+    const Clock::time_point now = Clock::now();
+    overlay_->AddFrame(static_cast<float>(Seconds(now - last)));
+    if (!fixedStep) delta = std::min(Seconds(now - last), kMaxFrameTime);
+    last = now;
+  }
+  if (!engine.QuitRequested()) engine.Quit(options_.frames || options_.seconds ? "time up" : "ended");
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace host {
+class AppFocus;
+class CursorState;
+class DebugOverlay;
+class Engine;
+class GlRenderer;
+class InputDevices;
+class Logger;
+class RenderScene;
+class RenderSettings;
+class SettingsStore;
+class UiRenderer;
+class UiSystem;
+class Window;
+}  // namespace host
+
+namespace app {
+
+// The services of a run that the frame loop drives; owned by Application.
+struct GameWiring {
+  host::Logger& log;
+  host::Engine& engine;
+  host::InputDevices& devices;
+  host::UiSystem& ui;
+  host::RenderScene& renderScene;
+  host::RenderSettings& renderSettings;
+  host::AppFocus& focus;
+  host::CursorState& cursor;
+  std::filesystem::path dataDir;
+  std::function<bool()> interrupted;  // Ctrl-C or a termination signal arrived
+  host::SettingsStore* settings = nullptr;  // the player's settings, when there are any
+};
+
+// Plays in a window: opens it, then runs frames of measured time (capped) until the game quits,
+// the window closes or --seconds / --frames are used up. Every frame pumps SDL's events into the input
+// devices (inside the engine's input phase), steps the engine, applies the pointer the game asks for,
+// draws the scene, the UI and the F3 overlay, and shows it. Focus loss and going to the background
+// reach the game through AppFocus. With --screenshot it steps the fixed --step instead, writes the
+// frame at --screenshot-at and quits.
+class WindowRunner {
+ public:
+  // Longest frame time a window frame passes to the engine (a stall does not become a jump).
+  static constexpr double kMaxFrameTime = 0.1;
+
+  explicit WindowRunner(const Options& options);
+  WindowRunner(const WindowRunner&) = delete;
+  WindowRunner& operator=(const WindowRunner&) = delete;
+  ~WindowRunner();
+
+  // Opens the window and the renderers (textures from `contentDir`); throws std::runtime_error with
+  // the reason when there is no display or OpenGL 3.3.
+  void Open(host::Logger& log, const std::filesystem::path& contentDir);
+  // Gives the input devices and the UI the window's size (before the first scene loads) and applies
+  // the settings "FontFile" (a font file for all UI text) and "FontFace" (its face number).
+  void Prepare(GameWiring& wiring);
+  // The frame loop; returns the process exit code.
+  int Run(GameWiring& wiring);
+  // Whether the window holds the pointer now (after the last frame).
+  bool PointerCaptured() const;
+
+ private:
+  void Pump(GameWiring& wiring);
+  void DrawFrame(GameWiring& wiring, float delta);
+
+  Options options_;
+  std::unique_ptr<host::Window> window_;
+  std::unique_ptr<host::GlRenderer> renderer_;
+  std::unique_ptr<host::UiRenderer> uiRenderer_;
+  std::unique_ptr<host::DebugOverlay> overlay_;
+  bool screenshotRequested_ = false;
+  bool reportedGlError_ = false;
+};
+
+}  // namespace app

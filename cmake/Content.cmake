@@ -1,0 +1,44 @@
+# Content made at build time: the sound clips of tools/soundgen, written as WAV files into
+# ${CMAKE_BINARY_DIR}/content/audio/. The game and the tests find that folder through
+# PIGFARM_GENERATED_CONTENT_DIR, a second content root after content/.
+set(PIGFARM_GENERATED_CONTENT_DIR "${CMAKE_BINARY_DIR}/content")
+add_compile_definitions(PIGFARM_GENERATED_CONTENT_DIR="${PIGFARM_GENERATED_CONTENT_DIR}")
+
+# Every WAV file is a declared output: tools/soundgen/ClipNames.txt lists the catalogue's clips
+# (`pigfarm_soundgen --list` prints it; a test checks that the two agree).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/soundgen/ClipNames.txt")
+file(READ "${CMAKE_SOURCE_DIR}/tools/soundgen/ClipNames.txt" PIGFARM_CLIP_LIST)
+string(REGEX REPLACE "[\r\n]+" ";" PIGFARM_CLIP_LIST "${PIGFARM_CLIP_LIST}")
+list(FILTER PIGFARM_CLIP_LIST EXCLUDE REGEX "^(#.*|[ \t]*)$")
+set(PIGFARM_CLIP_FILES "")
+foreach(clip IN LISTS PIGFARM_CLIP_LIST)
+  list(APPEND PIGFARM_CLIP_FILES "${PIGFARM_GENERATED_CONTENT_DIR}/${clip}.wav")
+endforeach()
+
+function(pigfarm_add_content)
+  file(GLOB SOUNDGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/soundgen/*.cpp)
+  list(FILTER SOUNDGEN_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+  add_library(soundgen STATIC ${SOUNDGEN_SOURCES})
+  target_include_directories(soundgen PUBLIC ${CMAKE_SOURCE_DIR})
+  # Synthesis is heavy arithmetic: optimise it in every build type so builds and tests stay quick.
+  target_compile_options(soundgen PRIVATE -O2)
+  target_link_libraries(soundgen PRIVATE pigfarm_warnings)
+
+  add_executable(pigfarm_soundgen ${CMAKE_SOURCE_DIR}/tools/soundgen/main.cpp)
+  target_link_libraries(pigfarm_soundgen PRIVATE soundgen pigfarm_warnings)
+
+  add_custom_command(OUTPUT ${PIGFARM_CLIP_FILES}
+                     COMMAND pigfarm_soundgen "${PIGFARM_GENERATED_CONTENT_DIR}"
+                     DEPENDS pigfarm_soundgen "${CMAKE_SOURCE_DIR}/tools/soundgen/ClipNames.txt"
+                     COMMENT "Generating the sound clips"
+                     VERBATIM)
+  add_custom_target(pigfarm_content ALL DEPENDS ${PIGFARM_CLIP_FILES})
+  add_dependencies(pigfarm pigfarm_content)
+  if(TARGET pigfarm_tests)
+    target_link_libraries(pigfarm_tests PRIVATE soundgen)
+    target_compile_definitions(pigfarm_tests PRIVATE PIGFARM_CLIP_NAMES_FILE="${CMAKE_SOURCE_DIR}/tools/soundgen/ClipNames.txt")
+    add_dependencies(pigfarm_tests pigfarm_content)
+  endif()
+endfunction()
+# Read before the targets exist: add the tool once the root directory has been processed.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pigfarm_add_content)

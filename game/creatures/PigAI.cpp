@@ -1,0 +1,9 @@
+#include "game/creatures/PigAI.h"
+
+#include "host/registry/TypeBuilder.h"
+
+HOST_REGISTER(PigAI) {
+  type.Base<host::Component>()
+      .Field("theChosenOne", &PigAI::theChosenOne)
+      .Field("activated", &PigAI::activated);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "host/Component.h"
+#include "host/Ref.h"
+#include "host/SceneObject.h"
+
+namespace host {
+class AudioClip;
+class AudioMixer;
+class AudioSource;
+}  // namespace host
+
+// The main menu: its music, its background and the panels shown after an ending; its buttons start
+// the game, quit or open the two outside pages.
+class MainMenu : public host::Component {
+ public:
+  host::Ref<host::AudioMixer> mixer;
+  host::Ref<host::AudioSource> musicSource;
+  host::Ref<host::AudioClip> music;
+  float musicVolume = 1.0f;
+  host::Ref<host::AudioSource> ambienceSource;
+  host::Ref<host::AudioClip> ambience;
+  float ambienceVolume = 1.0f;
+  std::string xURL;
+  std::string itchURL;
+  host::Ref<host::SceneObject> thanksMessage;
+  host::Ref<host::SceneObject> knowledgeMessage;
+  host::Ref<host::SceneObject> promoMessage;
+  host::Ref<host::SceneObject> background1;
+  host::Ref<host::SceneObject> background2;
+
+  void StartGame();
+  void ExitGame();
+  // Open xURL / itchURL in the system browser (http and https addresses only).
+  void GoToX();
+  void GoToItch();
+  // Frees the pointer and shows it.
+  void EnableCursor();
+
+  void OnStart() override;
+};

@@ -1,0 +1,37 @@
+#include "game/player/Bread.h"
+
+#include "game/flow/DayManager.h"
+#include "game/flow/ObjectiveManager.h"
+#include "game/player/Interactable.h"
+#include "host/Engine.h"
+#include "host/registry/TypeBuilder.h"
+
+void Bread::OnEnable() { DayManager::initialiseDay.Add(this, &Bread::EnableInteraction); }
+
+void Bread::OnDisable() { DayManager::initialiseDay.Remove(this, &Bread::EnableInteraction); }
+
+namespace {
+
+void SetOpen(const Bread& bread, bool open) {
+  if (Interactable* interactable = bread.GetComponent<Interactable>())
+    interactable->canInteract = open;
+  else
+    bread.GetEngine().LogError("Bread on '" + bread.GetOwner().name + "': no Interactable on the object");
+}
+
+}  // namespace
+
+void Bread::EnableInteraction() {
+  if (ObjectiveManager::instance->eatBreakfast)
+    SetOpen(*this, true);
+  else
+    DisableInteraction();
+}
+
+void Bread::DisableInteraction() { SetOpen(*this, false); }
+
+HOST_REGISTER(Bread) {
+  type.Base<host::Component>()
+      .Method("EnableInteraction", &Bread::EnableInteraction)
+      .Method("DisableInteraction", &Bread::DisableInteraction);
+}

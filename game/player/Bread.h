@@ -1,0 +1,16 @@
+#pragma once
+
+#include "host/Component.h"
+
+// Today's bread, lying in the world. Its object carries an Interactable, which each new day opens to
+// interaction when the day has the breakfast chore and closes otherwise.
+class Bread : public host::Component {
+ public:
+  // New-day handler: opens the bread to interaction when today has the breakfast chore, else closes it.
+  void EnableInteraction();
+  // Closes the bread to interaction (the bread stays in view).
+  void DisableInteraction();
+
+  void OnEnable() override;
+  void OnDisable() override;
+};

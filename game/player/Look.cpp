@@ -1,0 +1,79 @@
+#include "game/player/Look.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/GameSingleton.h"
+#include "game/presentation/HUDController.h"
+#include "host/Engine.h"
+#include "host/MathUtil.h"
+#include "host/input/ActionMapService.h"
+#include "host/platform/SettingsStore.h"
+#include "host/registry/TypeBuilder.h"
+#include "input/CustomInputManager.h"
+
+namespace {
+
+// Look input below this (on the doubled axis) counts as none.
+constexpr double kDeadZone = 0.2;
+
+float DeadZoned(float value) { return std::abs(static_cast<double>(value)) < kDeadZone ? 0.0f : value; }
+
+}  // namespace
+
+void Look::OnCreate() {
+  controls.emplace(GetEngine().FindService<host::ActionMapService>());
+  if (host::SceneObject* camera = GetEngine().FindWithTag("MainCamera"))
+    playerCamera = &camera->GetTransform();
+  else
+    GetEngine().LogError("Look on '" + GetOwner().name + "': no object tagged \"MainCamera\"; the view cannot tilt");
+  ClaimSingleton(instance, *this);
+}
+
+void Look::OnEnable() { controls->Enable(); }
+
+void Look::OnDisable() { controls->Disable(); }
+
+void Look::OnStart() {
+  lookEnabled = true;
+  // A stored 0 is kept: the key exists.
+  const float sens = GetEngine().Settings().GetFloat(SensitivityKey).value_or(20.0f);
+  ChangeMouseSens(sens);
+}
+
+void Look::ChangeMouseSens(float sens) {
+  mouseSens = sens;
+  host::SettingsStore& settings = GetEngine().Settings();
+  settings.SetFloat(SensitivityKey, sens);
+  settings.Save();
+  HUDController::instance->ChangeMouseSensText(sens);
+}
+
+void Look::OnLateUpdate() {
+  if (!lookEnabled) return;
+  glm::vec2 rotate(0.0f);
+  if (const CustomInputManager* input = CustomInputManager::instance.Get()) rotate = input->DirectionInput_Rotate();
+  rotate.x = DeadZoned(rotate.x);
+  rotate.y = DeadZoned(rotate.y);
+
+  const float delta = Time().DeltaTime();
+  rotationY += delta * (mouseSens * rotate.x * 3.0f);
+  rotationX -= delta * (mouseSens * rotate.y * 3.0f);
+  rotationX = std::clamp(rotationX, -lookLimit, lookLimit);
+
+  if (host::Transform* camera = playerCamera.Get()) camera->localRotation = host::EulerToQuat({rotationX, 0.0f, 0.0f});
+  GetTransform().SetRotation(host::EulerToQuat({0.0f, rotationY, 0.0f}));
+}
+
+HOST_REGISTER(Look) {
+  type.Base<host::Component>()
+      .StaticField("instance", &Look::instance)
+      .Constant("SensitivityKey", std::string(Look::SensitivityKey))
+      .Field("lookEnabled", &Look::lookEnabled)
+      .Field("playerCamera", &Look::playerCamera)
+      .Field("mouseSens", &Look::mouseSens)
+      .Field("lookLimit", &Look::lookLimit)
+      .Field("rotationX", &Look::rotationX)
+      .Field("rotationY", &Look::rotationY)
+      .Method("ChangeMouseSens", &Look::ChangeMouseSens);
+}

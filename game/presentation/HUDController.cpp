@@ -1,0 +1,322 @@
+#include "game/presentation/HUDController.h"
+
+#include <algorithm>
+
+#include "game/GameSingleton.h"
+#include "game/flow/AudioSlider.h"
+#include "game/flow/DayManager.h"
+#include "game/flow/GameState.h"
+#include "game/flow/ObjectiveManager.h"
+#include "game/flow/SceneLoading.h"
+#include "game/player/Look.h"
+#include "game/player/Movement.h"
+#include "host/Engine.h"
+#include "host/GameTime.h"
+#include "host/platform/AppFocus.h"
+#include "host/platform/CursorState.h"
+#include "host/platform/NumberFormat.h"
+#include "host/registry/TypeBuilder.h"
+#include "host/ui/Image.h"
+#include "host/ui/Text.h"
+#include "input/CustomInputManager.h"
+#include "input/Inputs.h"
+#include "input/UIController.h"
+
+const std::vector<std::pair<std::string, std::string>>& HUDController::translationDict() {
+  static const std::vector<std::pair<std::string, std::string>> table = [] {
+    const std::string dots(87, '.');
+    return std::vector<std::pair<std::string, std::string>>{
+        {"Now's not the time...", "现在不是时候..."},
+        {"E to interact, left click to eat", "交互键 互动，吃键 食用食物"},
+        {"Q to see current tasks", "点击任务键查看当前任务"},
+        {"Esc to see controls", "暂停键 查看控制"},
+        {"I should eat breakfast first...", "我应该先吃早餐..."},
+        {"I should bring the lantern...", "我应该带上灯笼..."},
+        {"you shouldnt be reading this" + dots, "你不该读这个" + dots},
+        {"It's locked...", "它锁上了..."},
+        {"No turning back now", "现在没有回头路了"},
+        {"I have more to do...", "我还有更多事要做..."},
+        {"I'm hungry...", "我饿了..."},
+        {"I should close the door...", "我应该关上门..."},
+        {"Break Fast", "吃早餐"},
+        {"Feed the Pigs", "给猪猪们喂食"},
+        {"Slaughter a Pig", "嘎一只猪猪"},
+        {"Visit My Family", "探望墓地挚友"},
+        {"Eat Dinner", "吃晚餐"},
+        {"Go to Sleep", "睡觉"},
+        {"Investigate the Noise", "调查异响"},
+        {"Escape the Farm", "逃离农场"},
+        {"Head to Town", "前往镇上"},
+        {"Find Out What Happened", "查明真相"},
+    };
+  }();
+  return table;
+}
+
+std::string HUDController::Translate(const std::string& text) {
+  for (const auto& [english, chinese] : translationDict())
+    if (english == text) return chinese;
+  return text;
+}
+
+void HUDController::OnCreate() { ClaimSingleton(instance, *this, DuplicateRemoval::Component); }
+
+void HUDController::OnEnable() {
+  DayManager::initialiseDay.Add(this, &HUDController::TransitionScreen);
+  Inputs::escapeInput.Add(this, &HUDController::TogglePauseMenu);
+  if (auto* focus = GetEngine().FindService<host::AppFocus>()) focus->focusLost.Add(this, &HUDController::PauseOnFocusLoss);
+}
+
+void HUDController::OnDisable() {
+  DayManager::initialiseDay.Remove(this, &HUDController::TransitionScreen);
+  Inputs::escapeInput.Remove(this, &HUDController::TogglePauseMenu);
+  if (auto* focus = GetEngine().FindService<host::AppFocus>())
+    focus->focusLost.Remove(this, &HUDController::PauseOnFocusLoss);
+}
+
+void HUDController::OnStart() {
+  GetEngine().LogError("初始化操作界面");
+  SetTouchControls(false);
+  DisableInteractionText();
+  HideObjectivesText();
+  HideMessage();
+  TransitionScreen();
+}
+
+void HUDController::OnUpdate() {
+  UpdateObjectivesWhileActive();
+  const auto input = CustomInputManager::Instance();
+  if (input && input->Pause_Btn_OnClick) TogglePauseMenu();
+}
+
+void HUDController::ShowMessage(std::string text) {
+  CancelCall("HideMessage");
+  showingMessage = true;
+  const std::string shown = Translate(text);
+  messageText->SetText(shown);
+  messageText->GetOwner().SetActive(true);
+  GetEngine().Emit("message", {{"text", shown}});
+  CallLater("HideMessage", messageLifetime);
+}
+
+void HUDController::HideMessage() {
+  showingMessage = false;
+  messageText->GetOwner().SetActive(false);
+}
+
+void HUDController::EnableInteractionText(std::string text) {
+  const bool changed = !interactionHoverMessage->GetOwner().ActiveSelf() || interactionHoverMessage->GetText() != text;
+  interactionHoverMessage->SetText(std::move(text));
+  interactionHoverMessage->GetOwner().SetActive(true);
+  if (changed) GetEngine().Emit("hover", {{"text", interactionHoverMessage->GetText()}});
+}
+
+void HUDController::DisableInteractionText() {
+  const bool changed = interactionHoverMessage->GetOwner().ActiveSelf();
+  interactionHoverMessage->GetOwner().SetActive(false);
+  if (changed) GetEngine().Emit("hover", {{"text", nullptr}});
+}
+
+void HUDController::ShowObjectivesText() {
+  if (showingObjectives) return;
+  SetObjectivesText();
+  objectiveMessagetext->GetOwner().SetActive(true);
+  showingObjectives = true;
+  GetEngine().Emit("objectives", {{"text", objectiveMessagetext->GetText()}});
+  CallLater("HideObjectivesText", objectiveLifetime);
+}
+
+void HUDController::UpdateObjectivesWhileActive() {
+  if (!showingObjectives) return;
+  const std::string before = objectiveMessagetext->GetText();
+  SetObjectivesText();
+  if (objectiveMessagetext->GetText() != before)
+    GetEngine().Emit("objectives", {{"text", objectiveMessagetext->GetText()}});
+}
+
+void HUDController::HideObjectivesText() {
+  const bool wasShowing = showingObjectives;
+  showingObjectives = false;
+  objectiveMessagetext->GetOwner().SetActive(false);
+  if (wasShowing) GetEngine().Emit("objectives", {{"text", nullptr}});
+}
+
+void HUDController::SetObjectivesText() {
+  const std::string text = ObjectiveManager::instance->GetCurrentObjectivesText();
+  objectiveMessagetext->SetText(text.empty() ? text : Translate(text));
+}
+
+void HUDController::EnableCrosshair(bool enable) { crosshairImage->SetActive(enable); }
+
+void HUDController::TransitionScreen() {
+  SetTouchControls(false);
+  GetEngine().LogInfo("Start transition screen");
+  Movement::instance->movementEnabled = false;
+  Look::instance->lookEnabled = false;
+  transitionImage->SetActive(true);
+  EmitScreen("transition", true);
+  CallLater("EndTransitionScreen", transitionScreenDuration);
+}
+
+void HUDController::EndTransitionScreen() {
+  Movement::instance->movementEnabled = true;
+  Look::instance->lookEnabled = true;
+  if (ObjectiveManager::instance->finalDayObjectives) DayManager::instance->familyPile->SetActive(true);
+  transitionImage->SetActive(false);
+  EmitScreen("transition", false);
+  SetTouchControls(true);
+  SetPointerCaptured(!pauseMenuOpen);
+}
+
+void HUDController::EnablePauseMenu() {
+  if (!canPause) return;
+  pauseMenu->SetActive(true);
+  Look::instance->lookEnabled = false;
+  Movement::instance->movementEnabled = false;
+  pauseMenuOpen = true;
+  AudioSlider::instance->MuteAudio();
+  SetGameTimeScale(0.0f);
+  EmitScreen("pause", true);
+  SetPointerCaptured(false);
+}
+
+void HUDController::DisablePauseMenu() {
+  const bool wasOpen = pauseMenuOpen;
+  if (!Movement::instance->movementEnabled && pauseMenuOpen) SetTouchControls(true);
+  pauseMenu->SetActive(false);
+  Look::instance->lookEnabled = true;
+  Movement::instance->movementEnabled = true;
+  pauseMenuOpen = false;
+  AudioSlider::instance->UnmuteAudio();
+  SetGameTimeScale(1.0f);
+  if (wasOpen) EmitScreen("pause", false);
+  SetPointerCaptured(!transitionImage->ActiveSelf());
+}
+
+void HUDController::TogglePauseMenu() {
+  if (pauseMenuOpen) {
+    DisablePauseMenu();
+    SetTouchControls(true);
+  } else {
+    SetTouchControls(false);
+    EnablePauseMenu();
+  }
+}
+
+void HUDController::PauseOnFocusLoss() {
+  if (!pauseMenuOpen) TogglePauseMenu();
+}
+
+void HUDController::ChangeMouseSensText(float value) { mouseSensValueText->SetText(host::FormatGrouped(value, 1)); }
+
+void HUDController::ChangeMasterVolumeText(float value) { masterVolumeValueText->SetText(host::FormatShortest(value)); }
+
+void HUDController::ShowEndScreen() {
+  SetTouchControls(false);
+  endScreen->SetActive(true);
+  EmitScreen("end1", true);
+  SetPointerCaptured(false);
+}
+
+void HUDController::ShowEndScreen2() {
+  SetTouchControls(false);
+  endScreen2->SetActive(true);
+  EmitScreen("end2", true);
+  SetPointerCaptured(false);
+}
+
+void HUDController::FadeToBlack() {
+  StartRoutine(FadeToBlackCoroutine(fadeToBlackDuration));
+  GameState::hasKnowledge(GetEngine().Settings(), true);
+  SceneLoading::instance->LoadMainMenu(3.0f);
+}
+
+void HUDController::FadeToBlackFaster() {
+  DisablePauseMenu();
+  SetTouchControls(false);
+  StartRoutine(FadeToBlackCoroutine(1.0f));
+  SceneLoading::instance->LoadMainMenu(5.0f);
+}
+
+host::Routine HUDController::FadeToBlackCoroutine(float duration) {
+  fadeToBlack->GetOwner().SetActive(true);
+  EmitScreen("fade", true);
+  float elapsed = 0.0f;
+  host::Color color = fadeToBlack->color;
+  color.a = 0.0f;
+  fadeToBlack->color = color;
+  while (elapsed < duration) {
+    elapsed += Time().DeltaTime();
+    color.a = std::clamp(elapsed / duration, 0.0f, 1.0f);
+    fadeToBlack->color = color;
+    co_await host::NextFrame();
+  }
+  color.a = 1.0f;
+  fadeToBlack->color = color;
+}
+
+void HUDController::SetTouchControls(bool isOpen, bool isOpen_E) {
+  const auto input = CustomInputManager::Instance();
+  if (input && input->UIMgr) input->UIMgr->ShowOrClose_AllUI(isOpen, isOpen_E, false, false);
+}
+
+void HUDController::SetPointerCaptured(bool captured) {
+  if (auto* cursor = GetEngine().FindService<host::CursorState>()) {
+    if (captured)
+      cursor->Capture();
+    else
+      cursor->Release();
+  }
+}
+
+void HUDController::EmitScreen(const char* name, bool shown) const {
+  GetEngine().Emit("screen", {{"name", name}, {"shown", shown}});
+}
+
+void HUDController::SetGameTimeScale(float scale) {
+  GetEngine().Time().SetTimeScale(scale);
+  GetEngine().Emit("timescale", {{"value", scale}});
+}
+
+HOST_REGISTER(HUDController) {
+  type.Base<host::Component>()
+      .StaticField("instance", &HUDController::instance)
+      .Field("objectiveLifetime", &HUDController::objectiveLifetime)
+      .Field("messageLifetime", &HUDController::messageLifetime)
+      .Field("messageText", &HUDController::messageText)
+      .Field("interactionHoverMessage", &HUDController::interactionHoverMessage)
+      .Field("objectiveMessagetext", &HUDController::objectiveMessagetext)
+      .Field("crosshairImage", &HUDController::crosshairImage)
+      .Field("transitionImage", &HUDController::transitionImage)
+      .Field("transitionScreenDuration", &HUDController::transitionScreenDuration)
+      .Field("pauseMenu", &HUDController::pauseMenu)
+      .Field("mouseSensValueText", &HUDController::mouseSensValueText)
+      .Field("masterVolumeValueText", &HUDController::masterVolumeValueText)
+      .Field("endScreen", &HUDController::endScreen)
+      .Field("endScreen2", &HUDController::endScreen2)
+      .Field("canPause", &HUDController::canPause)
+      .Field("fadeToBlack", &HUDController::fadeToBlack)
+      .Field("fadeToBlackDuration", &HUDController::fadeToBlackDuration)
+      .Field("showingMessage", &HUDController::showingMessage)
+      .Field("showingObjectives", &HUDController::showingObjectives)
+      .Field("pauseMenuOpen", &HUDController::pauseMenuOpen)
+      .Method("ShowMessage", &HUDController::ShowMessage)
+      .Method("HideMessage", &HUDController::HideMessage)
+      .Method("EnableInteractionText", &HUDController::EnableInteractionText)
+      .Method("DisableInteractionText", &HUDController::DisableInteractionText)
+      .Method("ShowObjectivesText", &HUDController::ShowObjectivesText)
+      .Method("UpdateObjectivesWhileActive", &HUDController::UpdateObjectivesWhileActive)
+      .Method("HideObjectivesText", &HUDController::HideObjectivesText)
+      .Method("EnableCrosshair", &HUDController::EnableCrosshair)
+      .Method("TransitionScreen", &HUDController::TransitionScreen)
+      .Method("EndTransitionScreen", &HUDController::EndTransitionScreen)
+      .Method("EnablePauseMenu", &HUDController::EnablePauseMenu)
+      .Method("DisablePauseMenu", &HUDController::DisablePauseMenu)
+      .Method("TogglePauseMenu", &HUDController::TogglePauseMenu)
+      .Method("ChangeMouseSensText", &HUDController::ChangeMouseSensText)
+      .Method("ChangeMasterVolumeText", &HUDController::ChangeMasterVolumeText)
+      .Method("ShowEndScreen", &HUDController::ShowEndScreen)
+      .Method("ShowEndScreen2", &HUDController::ShowEndScreen2)
+      .Method("FadeToBlack", &HUDController::FadeToBlack)
+      .Method("FadeToBlackFaster", &HUDController::FadeToBlackFaster);
+}

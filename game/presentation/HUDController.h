@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/Component.h"
+#include "host/Ref.h"
+#include "host/Routine.h"
+#include "host/SceneObject.h"
+
+namespace host {
+class Image;
+class Text;
+}  // namespace host
+
+// Everything drawn over the first-person view: the timed message line, the hover text, the objective
+// list, the crosshair, the transition screen of each new day, the fade to black, the pause menu, the
+// value texts of the volume and sensitivity settings and the two end screens. Owns the table that
+// turns the game's built-in English messages into Chinese just before they are shown.
+class HUDController : public host::Component {
+ public:
+  static inline host::Ref<HUDController> instance;
+
+  // English text to Chinese text, in insertion order; built on first use, never changed.
+  static const std::vector<std::pair<std::string, std::string>>& translationDict();
+  // The table's value for `text`, or `text` itself when it is not a key.
+  static std::string Translate(const std::string& text);
+
+  float objectiveLifetime = 0.0f;
+  float messageLifetime = 0.0f;
+  host::Ref<host::Text> messageText;
+  host::Ref<host::Text> interactionHoverMessage;
+  host::Ref<host::Text> objectiveMessagetext;
+  host::Ref<host::SceneObject> crosshairImage;
+  host::Ref<host::SceneObject> transitionImage;
+  float transitionScreenDuration = 3.0f;
+  host::Ref<host::SceneObject> pauseMenu;
+  host::Ref<host::Text> mouseSensValueText;
+  host::Ref<host::Text> masterVolumeValueText;
+  host::Ref<host::SceneObject> endScreen;
+  host::Ref<host::SceneObject> endScreen2;
+  // When false the pause menu cannot open (the pig man's attack).
+  bool canPause = true;
+  host::Ref<host::Image> fadeToBlack;
+  float fadeToBlackDuration = 3.0f;
+  bool showingMessage = false;
+  bool showingObjectives = false;
+  bool pauseMenuOpen = false;
+
+  // The one timed message line; a new message replaces the old one and restarts its timer.
+  void ShowMessage(std::string text);
+  void HideMessage();
+  // The hover text of the object under the crosshair, shown as given.
+  void EnableInteractionText(std::string text);
+  void DisableInteractionText();
+  // Shows the objective list for objectiveLifetime seconds (ignored while it is shown).
+  void ShowObjectivesText();
+  void UpdateObjectivesWhileActive();
+  void HideObjectivesText();
+  void EnableCrosshair(bool enable);
+  // Covers the view and freezes the player for transitionScreenDuration seconds.
+  void TransitionScreen();
+  void EndTransitionScreen();
+  void EnablePauseMenu();
+  void DisablePauseMenu();
+  void TogglePauseMenu();
+  void ChangeMouseSensText(float value);
+  void ChangeMasterVolumeText(float value);
+  void ShowEndScreen();
+  void ShowEndScreen2();
+  // Fades out, remembers that an ending was reached and returns to the main menu 3 s later.
+  void FadeToBlack();
+  // Closes the pause menu, fades out in 1 s and returns to the main menu 5 s later.
+  void FadeToBlackFaster();
+  host::Routine FadeToBlackCoroutine(float duration);
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  void SetTouchControls(bool isOpen, bool isOpen_E = false);
+  void SetVisible(const host::Ref<host::Text>& text, bool visible);
+  void EmitScreen(const char* name, bool shown) const;
+  void SetObjectivesText();
+  void SetGameTimeScale(float scale);
+  void SetPointerCaptured(bool captured);
+  void PauseOnFocusLoss();
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "host/Color.h"
+#include "host/Component.h"
+#include "host/Ref.h"
+#include "host/Routine.h"
+
+// Day and night: swaps the scene's sky, ambient light and fog between two sets and starts the
+// matching ambience loop. Night falls as soon as the day's work is done.
+class TimeManager : public host::Component {
+ public:
+  static inline host::Ref<TimeManager> instance;
+
+  // After the start-up preload: day (true) or night (false).
+  bool startDuringDay = true;
+  std::string daytimeSkybox;
+  host::Color daytimeColor;
+  float daytimeFogDensity = 0.0f;
+  host::Color daytimeFogColor;
+  std::string nighttimeSkybox;
+  float nighttimeFogDensity = 0.0f;
+  host::Color nighttimeFogColor;
+  host::Color nighttimeColor;
+
+  // The day set; the day ambience starts when the transition screen lifts.
+  void TransitionToDay();
+  void PlayDayAmbience();
+  // The night set and the night ambience, at once.
+  void TransitionToNight();
+  // Draws the night set once at start-up, then goes to the starting time of day a second later.
+  void PreloadShaders();
+  host::Routine RestoreOriginalSettings(std::string originalSkybox, host::Color originalAmbient,
+                                        host::Color originalFogColor, float originalFogDensity);
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnStart() override;
+};

@@ -1,0 +1,600 @@
+#include "host/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "host/SceneObject.h"
+#include "host/Transform.h"
+#include "host/render/Camera.h"
+#include "host/render/Light.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/ParticleSystem.h"
+#include "host/render/RenderScene.h"
+#include "host/render/RenderSettings.h"
+#include "host/render/gl/GlMeshCache.h"
+#include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GlTextureCache.h"
+
+namespace host {
+
+namespace {
+
+// Shared by the fragment shaders: fog visibility and the sRGB encoding of the output.
+constexpr const char* kCommon = R"(
+precision highp float;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+float FogVisibility(float d) {
+  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+  if (uFogMode == 2) return exp(-uFogParams.x * d);
+  if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
+  return 1.0;
+}
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+)";
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uHasTexture;
+uniform sampler2D uTexture;
+uniform vec3 uAmbient;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform int uLightCount;
+uniform vec4 uLightPosition[8];  // xyz position, w 1 / range^2
+uniform vec4 uLightColor[8];     // rgb colour times intensity
+uniform vec4 uLightSpot[8];      // xyz direction, w cosine of the half cone (-2 for point lights)
+uniform vec3 uCameraPosition;
+out vec4 outColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec4 base = uColor;
+  if (uHasTexture == 1) {
+    vec4 t = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    base *= vec4(ToLinear(t.rgb), t.a);
+  }
+  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uLightCount) break;
+    vec3 toLight = uLightPosition[i].xyz - vWorld;
+    float x2 = dot(toLight, toLight) * uLightPosition[i].w;  // w: 1 / range^2
+    if (x2 >= 1.0) continue;
+    float fade = 1.0 - x2;
+    fade = fade * fade / (1.0 + 4.0 * x2);
+    vec3 l = toLight * inversesqrt(max(dot(toLight, toLight), 1e-8));
+    if (uLightSpot[i].w > -1.5) {
+      float c = dot(-l, uLightSpot[i].xyz);
+      fade *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
+    }
+    light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
+  }
+  vec3 color = base.rgb * light + uEmission;
+  color = mix(uFogColor, color, FogVisibility(length(vWorld - uCameraPosition)));
+  outColor = vec4(ToSrgb(color), base.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where no mesh was drawn
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform int uNight;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uTime;
+out vec4 outColor;
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+void main() {
+  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float h = dir.y;
+  float toSun = max(dot(dir, -uSunDirection), 0.0);
+  vec3 sky;
+  if (uNight == 1) {
+    vec3 zenith = vec3(0.002, 0.003, 0.009);
+    vec3 horizon = vec3(0.012, 0.014, 0.022);
+    sky = h > 0.0 ? mix(horizon, zenith, sqrt(h)) : mix(horizon, vec3(0.004), min(-h * 4.0, 1.0));
+    vec2 grid = vec2(atan(dir.z, dir.x), asin(clamp(h, -1.0, 1.0))) * 220.0;
+    vec2 cell = floor(grid);
+    float r = Hash(cell);
+    if (r > 0.985 && h > 0.0) {
+      vec2 offset = vec2(Hash(cell + 3.1), Hash(cell + 7.7)) - 0.5;
+      float d = length(fract(grid) - 0.5 - offset * 0.5);
+      float twinkle = 0.75 + 0.25 * sin(uTime * (1.0 + 30.0 * (r - 0.985) * 100.0) + r * 100.0);
+      sky += vec3(smoothstep(0.3, 0.0, d) * (0.3 + 0.7 * Hash(cell + 1.3)) * twinkle) * smoothstep(0.0, 0.25, h);
+    }
+    sky += vec3(0.9, 0.92, 1.0) * (smoothstep(0.99985, 0.9999, toSun) * 1.2 + pow(toSun, 64.0) * 0.03) *
+           min(length(uSunColor) * 4.0, 1.0);
+  } else {
+    vec3 zenith = vec3(0.10, 0.24, 0.58);
+    vec3 horizon = vec3(0.55, 0.64, 0.76);
+    sky = h > 0.0 ? mix(horizon, zenith, sqrt(h)) : mix(horizon, vec3(0.16, 0.15, 0.14), min(-h * 4.0, 1.0));
+    sky += uSunColor * (smoothstep(0.9995, 0.9997, toSun) * 8.0 + pow(toSun, 12.0) * 0.2);
+  }
+  if (uFogMode != 0) {
+    // Fog swallows the horizon, more of the sky the thicker it is.
+    float band = 0.2 + (1.0 - FogVisibility(100.0)) * 0.6;
+    sky = mix(uFogColor, sky, smoothstep(-0.02, band, h));
+  }
+  outColor = vec4(ToSrgb(sky), 1.0);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vCorner = aCorner;
+  vColor = aColor;
+  vWorld = aPosition;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
+out vec4 outColor;
+void main() {
+  float a = vColor.a * smoothstep(1.0, 0.4, length(vCorner));
+  if (a <= 0.002) discard;
+  vec3 color = mix(uFogColor, ToLinear(vColor.rgb), FogVisibility(length(vWorld - uCameraPosition)));
+  outColor = vec4(ToSrgb(color), a);
+}
+)";
+
+glm::vec3 Linear(const Color& c) {
+  return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f), std::pow(std::max(c.b, 0.0f), 2.2f)};
+}
+
+std::string WithCommon(const char* body) { return std::string(kCommon) + body; }
+
+bool IsNightSky(const std::string& name) {
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.find("night") != std::string::npos;
+}
+
+// False when the box lies wholly outside one side of the view.
+bool BoxVisible(const glm::mat4& viewProjection, const MeshBounds& box) {
+  std::array<glm::vec4, 8> corners;
+  for (int i = 0; i < 8; ++i) {
+    glm::vec3 p((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y, (i & 4) ? box.max.z : box.min.z);
+    corners[i] = viewProjection * glm::vec4(p, 1.0f);
+  }
+  for (int axis = 0; axis < 3; ++axis)
+    for (float side : {-1.0f, 1.0f}) {
+      bool allOut = true;
+      for (const glm::vec4& c : corners)
+        if (side * c[axis] <= c.w) {
+          allOut = false;
+          break;
+        }
+      if (allOut) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+// Per-camera values shared by the passes.
+struct GlRenderer::Frame {
+  glm::ivec2 viewport{0};
+  float time = 0.0f;
+  glm::mat4 viewProjection{1.0f};
+  glm::vec3 cameraPosition{0.0f};
+  glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
+  glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
+  glm::vec3 sunDirection{0.0f, -1.0f, 0.0f};
+  glm::vec3 sunColor{0.0f};
+  int fogMode = 0;
+  glm::vec3 fogParams{0.0f};
+  glm::vec3 fogColor{0.0f};
+};
+
+GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(const std::string&)> warn,
+                       int msaaSamples)
+    : textures_(std::make_unique<GlTextureCache>(std::move(contentDir), warn)),
+      meshes_(std::make_unique<GlMeshCache>()),
+      warn_(std::move(warn)) {
+  if (msaaSamples > 0 && !IsSoftwareRenderer()) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    msaaSamples_ = std::min(msaaSamples, static_cast<int>(most));
+  }
+  lit_ = std::make_unique<GlProgram>("lit", kLitVertex, WithCommon(kLitFragment));
+  sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, WithCommon(kSkyFragment));
+  particle_ = std::make_unique<GlProgram>("particle", kParticleVertex, WithCommon(kParticleFragment));
+  glGenVertexArrays(1, &emptyVertexArray_);
+  glGenVertexArrays(1, &particleArray_);
+  glGenBuffers(1, &particleBuffer_);
+  glBindVertexArray(particleArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glBindVertexArray(0);
+  CheckErrors("renderer start-up");
+}
+
+GlRenderer::~GlRenderer() {
+  FreeTarget();
+  glDeleteBuffers(1, &particleBuffer_);
+  glDeleteVertexArrays(1, &particleArray_);
+  glDeleteVertexArrays(1, &emptyVertexArray_);
+}
+
+bool GlRenderer::IsSoftwareRenderer() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+void GlRenderer::FreeTarget() {
+  if (targetFramebuffer_) glDeleteFramebuffers(1, &targetFramebuffer_);
+  if (targetColor_) glDeleteRenderbuffers(1, &targetColor_);
+  if (targetDepth_) glDeleteRenderbuffers(1, &targetDepth_);
+  targetFramebuffer_ = targetColor_ = targetDepth_ = 0;
+  targetSize_ = glm::ivec2(0);
+}
+
+bool GlRenderer::PrepareTarget(glm::ivec2 size) {
+  if (targetFramebuffer_ && targetSize_ == size) return true;
+  FreeTarget();
+  glGenFramebuffers(1, &targetFramebuffer_);
+  glGenRenderbuffers(1, &targetColor_);
+  glGenRenderbuffers(1, &targetDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    if (warn_) warn_(std::to_string(msaaSamples_) + "x anti-aliasing is not available; drawing without it");
+    FreeTarget();
+    msaaSamples_ = 0;
+    return false;
+  }
+  targetSize_ = size;
+  return true;
+}
+
+void GlRenderer::CheckErrors(const char* where) {
+  std::string errors;
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", error);
+    errors += (errors.empty() ? "" : ", ") + std::string(code);
+    if (errors.size() > 200) break;
+  }
+  if (!errors.empty()) throw std::runtime_error(std::string("OpenGL error during ") + where + ": " + errors);
+}
+
+void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, glm::ivec2 viewport, float time) {
+  ++frameNumber_;
+  stats_ = RenderStats{};
+  const bool resolve = msaaSamples_ > 0 && viewport.x > 0 && viewport.y > 0 && PrepareTarget(viewport);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolve ? targetFramebuffer_ : 0);
+  glViewport(0, 0, viewport.x, viewport.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Frame frame;
+  frame.viewport = viewport;
+  frame.time = time;
+  if (settings.fog) {
+    frame.fogMode = settings.fogMode == FogMode::Linear ? 1 : settings.fogMode == FogMode::Exponential ? 2 : 3;
+    frame.fogParams = {settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance};
+    frame.fogColor = Linear(settings.fogColor);
+  }
+  // The sun or moon: the brightest directional light.
+  float brightest = 0.0f;
+  for (const Light* light : scene.Lights()) {
+    if (light->type != LightType::Directional) continue;
+    glm::vec3 color = Linear(light->color) * light->intensity;
+    float level = color.r + color.g + color.b;
+    if (level > brightest || brightest == 0.0f) {
+      brightest = level;
+      frame.sunDirection = light->Direction();
+      frame.sunColor = color;
+    }
+  }
+  for (const Camera* camera : scene.CamerasByDepth()) DrawCamera(*camera, scene, settings, frame);
+  if (resolve) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  meshes_->Evict(frameNumber_);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings,
+                            Frame& frame) {
+  ++stats_.cameras;
+  const float aspect = frame.viewport.y > 0 ? static_cast<float>(frame.viewport.x) / frame.viewport.y : 1.0f;
+  const glm::mat4 view = camera.ViewMatrix();
+  frame.viewProjection = camera.ProjectionMatrix(aspect) * view;
+  const Transform& eye = camera.GetTransform();
+  frame.cameraPosition = eye.Position();
+  glm::mat4 cameraToWorld = glm::inverse(view);
+  frame.cameraRight = glm::normalize(glm::vec3(cameraToWorld[0]));
+  frame.cameraUp = glm::normalize(glm::vec3(cameraToWorld[1]));
+
+  const Color& background = camera.backgroundColor;
+  const bool sky = camera.clearFlags == CameraClearFlags::Skybox && !settings.skybox.empty();
+  switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+      if (sky) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      [[fallthrough]];
+    case CameraClearFlags::SolidColor:
+      glClearColor(background.r, background.g, background.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+
+  // Local lights nearest the camera (by the distance to the edge of their reach).
+  struct Local {
+    const Light* light;
+    float score;
+  };
+  std::vector<Local> locals;
+  for (const Light* light : scene.Lights())
+    if (light->type != LightType::Directional && light->intensity > 0.0f && light->range > 0.0f)
+      locals.push_back({light, glm::length(light->GetTransform().Position() - frame.cameraPosition) - light->range});
+  std::sort(locals.begin(), locals.end(), [](const Local& a, const Local& b) { return a.score < b.score; });
+  // Each mesh is lit by the nearest of these whose reach touches it, at most kMaxLights.
+  struct LightValues {
+    glm::vec4 position, color, spot;
+  };
+  std::vector<LightValues> lights;
+  for (const Local& local : locals) {
+    const Light& light = *local.light;
+    float cosine = light.type == LightType::Spot ? std::cos(glm::radians(light.spotAngle * 0.5f)) : -2.0f;
+    lights.push_back({glm::vec4(light.GetTransform().Position(), light.range),  // w: 1 / range^2 when bound
+                      glm::vec4(Linear(light.color) * light.intensity, 1.0f),
+                      glm::vec4(light.type == LightType::Spot ? light.Direction() : glm::vec3(0.0f), cosine)});
+  }
+  stats_.lights = static_cast<int>(lights.size()) + (glm::length(frame.sunColor) > 0.0f ? 1 : 0);
+  std::array<glm::vec4, kMaxLights> positions{}, colors{}, spots{};
+  int boundCount = -1;
+  std::array<int, kMaxLights> bound{};
+  auto bindLights = [&](const MeshBounds& box) {
+    std::array<int, kMaxLights> chosen{};
+    int count = 0;
+    for (size_t i = 0; i < lights.size() && count < kMaxLights; ++i) {
+      glm::vec3 centre(lights[i].position);
+      glm::vec3 nearest = glm::clamp(centre, box.min, box.max);
+      float reach = lights[i].position.w;
+      if (glm::dot(nearest - centre, nearest - centre) < reach * reach) chosen[count++] = static_cast<int>(i);
+    }
+    if (count == boundCount && std::equal(chosen.begin(), chosen.begin() + count, bound.begin())) return;
+    for (int k = 0; k < count; ++k) {
+      positions[k] = lights[chosen[k]].position;
+      positions[k].w = 1.0f / (positions[k].w * positions[k].w);
+      colors[k] = lights[chosen[k]].color;
+      spots[k] = lights[chosen[k]].spot;
+    }
+    lit_->Set("uLightCount", count);
+    if (count > 0) {
+      lit_->SetArray("uLightPosition", positions.data(), count);
+      lit_->SetArray("uLightColor", colors.data(), count);
+      lit_->SetArray("uLightSpot", spots.data(), count);
+    }
+    boundCount = count;
+    bound = chosen;
+  };
+
+  GlProgram& lit = *lit_;
+  lit.Use();
+  lit.Set("uViewProjection", frame.viewProjection);
+  lit.Set("uCameraPosition", frame.cameraPosition);
+  lit.Set("uAmbient", Linear(settings.ambientLight));
+  lit.Set("uSunDirection", frame.sunDirection);
+  lit.Set("uSunColor", frame.sunColor);
+  lit.Set("uFogMode", frame.fogMode);
+  lit.Set("uFogParams", frame.fogParams);
+  lit.Set("uFogColor", frame.fogColor);
+  lit.Set("uTexture", 0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // our front faces wind clockwise, and clip space keeps the handedness
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+
+  struct Item {
+    const MeshRenderer* renderer;
+    const MeshData* mesh;
+    MeshBounds box;
+    float distance;
+  };
+  std::vector<Item> blended;
+  auto drawItem = [&](const MeshRenderer& renderer, const MeshData& mesh, const MeshBounds& box) {
+    bindLights(box);
+    const glm::mat4 model = renderer.GetTransform().LocalToWorld();
+    const Material& material = renderer.material;
+    lit.Set("uModel", model);
+    lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+    lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
+    lit.Set("uEmission", Linear(material.emissionColor));
+    const GlTextureCache::Texture* texture = textures_->Get(material.texture);
+    lit.Set("uHasTexture", texture ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
+    const GlMeshCache::Entry& entry = meshes_->Get(mesh, frameNumber_);
+    glBindVertexArray(entry.vertexArray);
+    glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshes;
+    stats_.triangles += entry.indexCount / 3;
+  };
+  for (const MeshRenderer* renderer : scene.MeshRenderers()) {
+    if (!(camera.cullingMask & (1 << (renderer->GetOwner().layer & 31)))) continue;
+    const MeshData* mesh = renderer->GetMeshData();
+    if (!mesh || mesh->indices.empty()) continue;
+    const MeshBounds box = renderer->WorldBounds();
+    if (!BoxVisible(frame.viewProjection, box)) continue;
+    if (renderer->material.color.a < 1.0f) {
+      blended.push_back({renderer, mesh, box, glm::length(renderer->GetTransform().Position() - frame.cameraPosition)});
+      continue;
+    }
+    drawItem(*renderer, *mesh, box);
+  }
+  if (sky) {
+    DrawSky(camera, settings, frame);
+    lit.Use();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+  }
+  if (!blended.empty()) {
+    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item& item : blended) drawItem(*item.renderer, *item.mesh, item.box);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  DrawParticles(scene, frame);
+}
+
+void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, Frame& frame) {
+  GlProgram& sky = *sky_;
+  sky.Use();
+  const float aspect = frame.viewport.y > 0 ? static_cast<float>(frame.viewport.x) / frame.viewport.y : 1.0f;
+  // The sky turns with the camera but never moves with it.
+  glm::mat4 view = camera.ViewMatrix();
+  view[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  sky.Set("uInverseViewProjection", glm::inverse(camera.ProjectionMatrix(aspect) * view));
+  sky.Set("uNight", IsNightSky(settings.skybox) ? 1 : 0);
+  sky.Set("uSunDirection", frame.sunDirection);
+  sky.Set("uSunColor", frame.sunColor);
+  sky.Set("uTime", frame.time);
+  sky.Set("uFogMode", frame.fogMode);
+  sky.Set("uFogParams", frame.fogParams);
+  sky.Set("uFogColor", frame.fogColor);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVertexArray_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawParticles(const RenderScene& scene, Frame& frame) {
+  std::vector<float> vertices;
+  for (const ParticleSystem* system : scene.ParticleSystems())
+    for (const Particle& particle : system->Particles()) {
+      const float half = system->SizeOf(particle) * 0.5f;
+      const Color c = system->ColorOf(particle);
+      if (half <= 0.0f || c.a <= 0.0f) continue;
+      const glm::vec3 right = frame.cameraRight * half, up = frame.cameraUp * half;
+      const glm::vec3 p = particle.position;
+      const std::array<glm::vec2, 4> corners{glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)};
+      const int order[6] = {0, 1, 2, 0, 2, 3};
+      for (int index : order) {
+        glm::vec2 k = corners[index];
+        glm::vec3 at = p + right * k.x + up * k.y;
+        vertices.insert(vertices.end(), {at.x, at.y, at.z, k.x, k.y, c.r, c.g, c.b, c.a});
+      }
+      ++stats_.particles;
+    }
+  if (vertices.empty()) return;
+  GlProgram& program = *particle_;
+  program.Use();
+  program.Set("uViewProjection", frame.viewProjection);
+  program.Set("uCameraPosition", frame.cameraPosition);
+  program.Set("uFogMode", frame.fogMode);
+  program.Set("uFogParams", frame.fogParams);
+  program.Set("uFogColor", frame.fogColor);
+  glBindVertexArray(particleArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 9));
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  ++stats_.drawCalls;
+}
+
+}  // namespace host

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace host {
+
+class Camera;
+class GlMeshCache;
+class GlProgram;
+class GlTextureCache;
+class RenderScene;
+class RenderSettings;
+
+// What the last frame drew.
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int meshes = 0;
+  long long triangles = 0;
+  int lights = 0;       // directional and local lights used
+  int particles = 0;
+};
+
+// Our forward renderer on OpenGL 3.3 core: for every enabled camera by depth, its clear, the opaque
+// mesh renderers lit by the sun or moon (the brightest directional light), the ambient colour and,
+// per mesh, up to kMaxLights point and spot lights whose range reaches it (nearest the camera first),
+// then the sky where no mesh was drawn, blended meshes back to front and the particles, all in the
+// fog of the RenderSettings. Scenes are drawn into a multisampled target and resolved into the
+// window (anti-aliasing), except on software renderers (llvmpipe), where that costs twice the frame.
+// Colours of materials, lights, ambient and
+// fog are taken as sRGB, lit in linear light and written back as sRGB. Needs a current context for
+// its whole life.
+class GlRenderer {
+ public:
+  static constexpr int kMaxLights = 8;
+
+  // Compiles the shaders; throws std::runtime_error naming the shader on a compile or link error.
+  // Textures are read from `contentDir`; problems with them go to `warn`.
+  // `msaaSamples` 0 turns anti-aliasing off; it is also off on software renderers.
+  explicit GlRenderer(std::filesystem::path contentDir, std::function<void(const std::string&)> warn = {},
+                      int msaaSamples = 4);
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+  ~GlRenderer();
+
+  // Draws a frame of `scene` into the current framebuffer of `viewport` pixels at `time` seconds
+  // (the stars' twinkle). Without a camera it clears to black.
+  void Draw(const RenderScene& scene, const RenderSettings& settings, glm::ivec2 viewport, float time);
+  const RenderStats& Stats() const { return stats_; }
+  // Samples per pixel of the scene's target (0: drawn straight into the window).
+  int MsaaSamples() const { return msaaSamples_; }
+  // Whether the context draws in software (Mesa's llvmpipe or softpipe).
+  static bool IsSoftwareRenderer();
+  // Textures shared with the UI drawing.
+  GlTextureCache& Textures() { return *textures_; }
+
+  // Throws std::runtime_error naming `where` and the pending OpenGL errors, if there are any.
+  static void CheckErrors(const char* where);
+
+ private:
+  struct Frame;
+  void DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings, Frame& frame);
+  void DrawSky(const Camera& camera, const RenderSettings& settings, Frame& frame);
+  void DrawParticles(const RenderScene& scene, Frame& frame);
+  // Makes the multisampled target `size` big; false (and no more anti-aliasing) when the driver refuses.
+  bool PrepareTarget(glm::ivec2 size);
+  void FreeTarget();
+
+  std::unique_ptr<GlTextureCache> textures_;
+  std::unique_ptr<GlMeshCache> meshes_;
+  std::unique_ptr<GlProgram> lit_;
+  std::unique_ptr<GlProgram> sky_;
+  std::unique_ptr<GlProgram> particle_;
+  unsigned emptyVertexArray_ = 0;
+  unsigned particleArray_ = 0;
+  unsigned particleBuffer_ = 0;
+  int msaaSamples_ = 0;
+  unsigned targetFramebuffer_ = 0;
+  unsigned targetColor_ = 0;
+  unsigned targetDepth_ = 0;
+  glm::ivec2 targetSize_{0};
+  std::function<void(const std::string&)> warn_;
+  std::uint64_t frameNumber_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace host

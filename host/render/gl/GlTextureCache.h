@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+namespace host {
+
+// Images for materials and UI sprites by asset name ("textures/wood": content/textures/wood.png, or
+// .jpg), loaded on first use and kept for the cache's life. The sprite "ui/crosshair" and "ui/circle"
+// are made here when the content has no such file. A name that cannot be loaded is reported once
+// through the warning callback and then drawn untextured. Needs a current context for its life.
+class GlTextureCache {
+ public:
+  struct Texture {
+    unsigned id = 0;
+    int width = 0;
+    int height = 0;
+  };
+
+  explicit GlTextureCache(std::filesystem::path contentDir, std::function<void(const std::string&)> warn = {});
+  GlTextureCache(const GlTextureCache&) = delete;
+  GlTextureCache& operator=(const GlTextureCache&) = delete;
+  ~GlTextureCache();
+
+  // The texture named `name`, or null when there is none. Rows are stored top first (v = 0 is the
+  // top row, as UI drawing expects; meshes flip v).
+  const Texture* Get(const std::string& name);
+
+ private:
+  static Texture Upload(int width, int height, const unsigned char* rgba);
+
+  std::filesystem::path contentDir_;
+  std::function<void(const std::string&)> warn_;
+  std::unordered_map<std::string, Texture> textures_;  // id 0: could not be loaded
+};
+
+}  // namespace host

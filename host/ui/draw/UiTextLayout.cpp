@@ -1,0 +1,167 @@
+#include "host/ui/draw/UiTextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <imgui.h>
+
+#include "host/ui/RichText.h"
+
+namespace host {
+
+namespace {
+
+ImU32 Pack(const Color& c) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+// Scripts written without spaces break between any two characters.
+bool BreaksAnywhere(std::uint32_t c) {
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> UiTextLayout::Decode(std::string_view text) {
+  std::vector<std::uint32_t> out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    std::uint32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+    bool ok = length > 0 && i + length <= text.size();
+    for (int k = 1; ok && k < length; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next >> 6) != 0x2) ok = false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += length;
+  }
+  return out;
+}
+
+UiTextLayout::Result UiTextLayout::Layout(const ImFont& font, std::string_view text, const Style& style) {
+  struct Line {
+    std::vector<Glyph> glyphs;
+    std::vector<float> advances;
+    float width = 0.0f;
+    float height = 0.0f;
+  };
+  std::vector<TextRun> runs = style.richText ? RichText::Parse(text) : std::vector<TextRun>{TextRun{std::string(text)}};
+  const bool baseBold = style.fontStyle == FontStyle::Bold || style.fontStyle == FontStyle::BoldAndItalic;
+  const bool baseItalic = style.fontStyle == FontStyle::Italic || style.fontStyle == FontStyle::BoldAndItalic;
+  std::vector<Line> lines(1);
+  auto advanceOf = [&](std::uint32_t c, float size) {
+    ImWchar w = c <= 0xFFFF ? static_cast<ImWchar>(c) : static_cast<ImWchar>(0xFFFD);
+    return font.GetCharAdvance(w) * size / font.FontSize;
+  };
+  for (const TextRun& run : runs) {
+    const float size = run.size.value_or(style.size);
+    Color color = run.color.value_or(style.color);
+    if (run.color) color.a *= style.color.a;
+    for (std::uint32_t c : Decode(run.text)) {
+      Line* line = &lines.back();
+      if (c == '\n') {
+        if (line->height == 0.0f) line->height = size;
+        lines.emplace_back();
+        continue;
+      }
+      if (c == '\r') continue;
+      const float advance = advanceOf(c, size);
+      if (style.wrapWidth > 0.0f && !line->glyphs.empty() && line->width + advance > style.wrapWidth && c != ' ') {
+        // Break after the last space, or before a character of a script without spaces, or here.
+        size_t cut = line->glyphs.size();
+        if (!BreaksAnywhere(c))
+          for (size_t k = line->glyphs.size(); k-- > 0;) {
+            if (line->glyphs[k].codepoint == ' ') {
+              cut = k + 1;
+              break;
+            }
+            if (BreaksAnywhere(line->glyphs[k].codepoint)) {
+              cut = k + 1;
+              break;
+            }
+          }
+        Line next;
+        for (size_t k = cut; k < line->glyphs.size(); ++k) {
+          next.glyphs.push_back(line->glyphs[k]);
+          next.advances.push_back(line->advances[k]);
+        }
+        line->glyphs.resize(cut);
+        line->advances.resize(cut);
+        // Spaces at the break hang past the edge.
+        while (!line->glyphs.empty() && line->glyphs.back().codepoint == ' ') {
+          line->glyphs.pop_back();
+          line->advances.pop_back();
+        }
+        lines.push_back(std::move(next));
+        line = &lines.back();
+        line->width = 0.0f;
+        for (float a : line->advances) line->width += a;
+      }
+      Glyph glyph;
+      glyph.codepoint = c;
+      glyph.size = size;
+      glyph.color = color;
+      glyph.bold = baseBold || run.bold;
+      glyph.italic = baseItalic || run.italic;
+      line->glyphs.push_back(glyph);
+      line->advances.push_back(advance);
+      line->width += advance;
+    }
+  }
+  Result result;
+  float y = 0.0f;
+  float widest = 0.0f;
+  for (Line& line : lines) {
+    float tallest = line.height;
+    for (const Glyph& g : line.glyphs) tallest = std::max(tallest, g.size);
+    if (tallest == 0.0f) tallest = style.size;
+    line.height = tallest * style.lineSpacing;
+    line.width = 0.0f;
+    for (float a : line.advances) line.width += a;
+    widest = std::max(widest, line.width);
+  }
+  const float alignWidth = style.alignWidth > 0.0f ? style.alignWidth : widest;
+  for (Line& line : lines) {
+    if (style.maxHeight > 0.0f && y + line.height > style.maxHeight + 0.01f) break;
+    float x = (alignWidth - line.width) * style.horizontalAlign;
+    float tallest = line.height / style.lineSpacing;
+    for (size_t k = 0; k < line.glyphs.size(); ++k) {
+      Glyph g = line.glyphs[k];
+      // Smaller characters share the baseline of the line's largest.
+      g.position = {x, y + (tallest - g.size) * 0.8f};
+      x += line.advances[k];
+      if (g.codepoint != ' ') result.glyphs.push_back(g);
+    }
+    y += line.height;
+    result.size.x = std::max(result.size.x, line.width);
+  }
+  result.size.y = y;
+  return result;
+}
+
+void UiTextLayout::Emit(ImDrawList& list, const ImFont& font, const std::vector<Glyph>& glyphs, glm::vec2 offset) {
+  for (const Glyph& g : glyphs) {
+    ImWchar c = g.codepoint <= 0xFFFF ? static_cast<ImWchar>(g.codepoint) : static_cast<ImWchar>(0xFFFD);
+    const ImU32 color = Pack(g.color);
+    const int start = list.VtxBuffer.Size;
+    ImVec2 at(offset.x + g.position.x, offset.y + g.position.y);
+    font.RenderChar(&list, g.size, at, color, c);
+    if (g.bold) font.RenderChar(&list, g.size, ImVec2(at.x + std::max(1.0f, g.size * 0.04f), at.y), color, c);
+    if (g.italic) {
+      const float baseline = at.y + g.size * 0.8f;
+      for (int i = start; i < list.VtxBuffer.Size; ++i) list.VtxBuffer[i].pos.x += (baseline - list.VtxBuffer[i].pos.y) * 0.2f;
+    }
+  }
+}
+
+}  // namespace host

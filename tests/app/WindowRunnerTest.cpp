@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/WindowRunner.h"
+#include "host/Engine.h"
+#include "host/input/InputDevices.h"
+#include "host/platform/AppFocus.h"
+#include "host/platform/CursorState.h"
+#include "host/platform/Logger.h"
+#include "host/platform/Screenshot.h"
+#include "host/platform/WindowDisplay.h"
+#include "host/render/RenderScene.h"
+#include "host/render/RenderSettings.h"
+#include "host/ui/UiSystem.h"
+
+namespace {
+
+std::filesystem::path FreshFolder(const std::string& name) {
+  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+class WindowRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!host::WindowDisplay::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    display_ = std::make_unique<host::WindowDisplay>(1280, 720);
+    ASSERT_TRUE(display_->Started()) << display_->Problem();
+  }
+  std::unique_ptr<host::WindowDisplay> display_;
+};
+
+TEST_F(WindowRunnerTest, ScreenshotOptionWritesThePictureAndQuits) {
+  const std::filesystem::path folder = FreshFolder("window-screenshot");
+  app::Options options = app::ParseCommandLine(
+      {"--scene", std::string(PIGFARM_TEST_DATA_DIR) + "/golden/WindowFixture.json", "--width", "320", "--height",
+       "180", "--screenshot", (folder / "shot.png").string(), "--screenshot-at", "0.25", "--data-dir",
+       (folder / "data").string()});
+  ASSERT_EQ(app::Application().Run(options), 0);
+  host::PixelImage shot = host::Screenshot::ReadPng(folder / "shot.png");
+  EXPECT_EQ(shot.width, 320);
+  EXPECT_EQ(shot.height, 180);
+  // Something was drawn: the picture is not one flat colour.
+  bool varied = false;
+  for (size_t i = 4; i < shot.rgba.size() && !varied; i += 4) varied = shot.rgba[i] != shot.rgba[0];
+  EXPECT_TRUE(varied);
+}
+
+// The runner driven directly, with SDL events pushed as the system would send them.
+struct Recorder {
+  int lost = 0;
+  int gained = 0;
+  void OnLost() { ++lost; }
+  void OnGained() { ++gained; }
+};
+
+TEST_F(WindowRunnerTest, FocusLossReachesTheGameAndFreesThePointer) {
+  host::Logger log;
+  host::InputDevices devices;
+  host::UiSystem ui;
+  host::RenderScene scene;
+  host::RenderSettings settings;
+  host::AppFocus focus;
+  host::CursorState cursor;
+  host::Engine engine(log);
+  devices.Attach(engine);
+  focus.Attach(engine);
+  cursor.Attach(engine);
+  Recorder recorder;
+  focus.focusLost.Add(&recorder, &Recorder::OnLost);
+  focus.focusGained.Add(&recorder, &Recorder::OnGained);
+  cursor.Capture();
+
+  const std::filesystem::path folder = FreshFolder("window-focus");
+  app::Options options = app::ParseCommandLine({"--frames", "3", "--width", "320", "--height", "180"});
+  app::WindowRunner runner(options);
+  runner.Open(log, PIGFARM_SOURCE_CONTENT_DIR);
+  app::GameWiring wiring{log, engine, devices, ui, scene, settings, focus, cursor, folder, [] { return false; }};
+  runner.Prepare(wiring);
+  // Let the display's own events about the new window (focus gained) arrive and go first.
+  for (int i = 0; i < 10; ++i) {
+    SDL_PumpEvents();
+    SDL_Delay(10);
+  }
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  EXPECT_EQ(devices.ViewSize(), glm::vec2(320, 180));
+
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&event);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_F12;
+  SDL_PushEvent(&key);
+  EXPECT_EQ(runner.Run(wiring), 0);
+
+  EXPECT_EQ(recorder.lost, 1);
+  EXPECT_FALSE(focus.HasFocus());
+  EXPECT_FALSE(runner.PointerCaptured());
+  EXPECT_EQ(engine.Time().FrameCount(), 3u);
+  // F12 saved a screenshot into the data folder.
+  ASSERT_TRUE(std::filesystem::exists(folder / "screenshots"));
+  EXPECT_FALSE(std::filesystem::is_empty(folder / "screenshots"));
+  focus.focusLost.Remove(&recorder, &Recorder::OnLost);
+  focus.focusGained.Remove(&recorder, &Recorder::OnGained);
+}
+
+TEST(AppFocus, RaisesOnlyWhenTheStateChanges) {
+  host::AppFocus focus;
+  Recorder recorder;
+  focus.focusLost.Add(&recorder, &Recorder::OnLost);
+  focus.focusGained.Add(&recorder, &Recorder::OnGained);
+  const struct {
+    bool focused;
+    int lost, gained;
+  } steps[] = {{true, 0, 0}, {false, 1, 0}, {false, 1, 0}, {true, 1, 1}, {true, 1, 1}, {false, 2, 1}};
+  for (const auto& step : steps) {
+    focus.SetFocused(step.focused);
+    EXPECT_EQ(focus.HasFocus(), step.focused);
+    EXPECT_EQ(recorder.lost, step.lost);
+    EXPECT_EQ(recorder.gained, step.gained);
+  }
+}
+
+}  // namespace

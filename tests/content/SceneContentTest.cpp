@@ -1,0 +1,221 @@
+// The shipped scenes load with every service of the game attached, run without complaints, and
+// every object reference and callback list they hold reaches something real.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/ContentWorld.h"
+#include "host/CallbackList.h"
+#include "host/SceneCatalog.h"
+#include "host/audio/AudioClip.h"
+#include "host/registry/MemberInfo.h"
+#include "host/registry/Registry.h"
+#include "host/registry/TypeInfo.h"
+#include "host/registry/TypeOf.h"
+#include "host/registry/Value.h"
+#include "translation/TranslatorManager.h"
+
+namespace {
+
+using content_testing::ContentDir;
+using content_testing::ContentWorld;
+
+// Reference fields a scene may leave empty, and why.
+const std::set<std::string> kMayBeEmpty = {
+    "Canvas.worldCamera",         // screen-space canvases have no camera
+    "MeshRenderer.mesh",          // built-in primitives
+    "AudioSource.clip",           // sources whose clips are given by code (one-shots, loops)
+    "AudioSource.output",         // straight to the master mixer
+    "Selectable.targetGraphic",   // tints the graphic on the control's own object
+    "CustomInputManager.UIMgr",   // the menu has no touch panel
+    "Interaction.currentInteractable",  // nothing under the crosshair
+    "ItemManager.currentItem",    // empty hands
+};
+
+// Sound clips come from the build-time generator; without its output they stay empty.
+bool GeneratedSoundsPresent() {
+#ifdef PIGFARM_GENERATED_CONTENT_DIR
+  std::error_code missing;
+  return std::filesystem::is_directory(std::filesystem::path(PIGFARM_GENERATED_CONTENT_DIR) / "audio", missing);
+#else
+  return false;
+#endif
+}
+
+std::string PathOf(const host::SceneObject& object) {
+  std::string path = object.name;
+  for (host::Transform* parent = object.GetTransform().Parent(); parent; parent = parent->Parent())
+    path = parent->GetOwner().name + "/" + path;
+  return path;
+}
+
+// Every unresolved reference and every broken callback of one component, as readable lines.
+void CheckComponent(const host::Component& component, const std::string& where, std::vector<std::string>& faults) {
+  const host::TypeInfo* type = host::Registry::Global().RuntimeType(component);
+  if (!type) return;
+  void* instance = const_cast<host::Component*>(&component);
+  for (const host::TypeInfo* level = type; level; level = level->Base()) {
+    for (const host::MemberInfo* member : level->Members()) {
+      if (member->IsStatic() || member->Kind() != host::MemberKind::Field || !member->CanRead()) continue;
+      const std::string name = level->Name() + "." + member->Name();
+      const host::TypeInfo& declared = member->DeclaredType();
+      if (&declared == &host::TypeOf<host::CallbackList>()) {
+        const auto* list = static_cast<const host::CallbackList*>(member->Address(instance));
+        for (const host::CallbackList::Call& call : list->Calls()) {
+          if (!call.target) {
+            faults.push_back(where + " " + name + ": the target of '" + call.method + "' is gone");
+            continue;
+          }
+          try {
+            host::CallbackList::Resolve(*call.target, call.method, call.argument, !call.argument);
+          } catch (const std::exception& error) {
+            faults.push_back(where + " " + name + ": " + error.what());
+          }
+        }
+        continue;
+      }
+      const bool isClip = declared.DerivesFrom(host::TypeOf<host::AudioClip>()) ||
+                          (declared.ElementType() && declared.ElementType()->DerivesFrom(host::TypeOf<host::AudioClip>()));
+      if (isClip && !GeneratedSoundsPresent()) continue;
+      if (member->IsReference()) {
+        if (member->Get(instance).IsNull() && !kMayBeEmpty.count(name)) faults.push_back(where + " " + name + " is empty");
+      } else if (declared.IsSequence() && declared.ElementIsReference()) {
+        const host::Value items = member->Get(instance);
+        for (size_t i = 0; i < items.Length(); ++i)
+          if (items.GetElement(i).IsNull())
+            faults.push_back(where + " " + name + "[" + std::to_string(i) + "] is empty");
+      }
+    }
+  }
+}
+
+TEST(SceneContent, BuildOrderStartsAtTheMainMenu) {
+  host::SceneCatalog catalog(ContentDir());
+  EXPECT_EQ(catalog.BuildOrder(), (std::vector<std::string>{"MainMenu", "Game"}));
+}
+
+class ShippedScene : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedScene, LoadsAndRunsWithoutWarnings) {
+  ContentWorld world;
+  ASSERT_NO_THROW(world.Load(GetParam()));
+  EXPECT_EQ(world.engine.CurrentSceneName(), GetParam());
+  world.Run(4.0f);
+  EXPECT_THAT(world.Problems(), ::testing::IsEmpty());
+}
+
+TEST_P(ShippedScene, EveryReferenceAndCallbackReachesSomething) {
+  ContentWorld world;
+  world.Load(GetParam());
+  world.Run(1.0f / 60.0f);
+  std::vector<std::string> faults;
+  for (host::SceneObject* object : world.Objects())
+    for (const auto& component : object->Components())
+      if (!component->IsDestroyed()) CheckComponent(*component, PathOf(*object), faults);
+  EXPECT_THAT(faults, ::testing::IsEmpty());
+}
+
+// Labels that read the same in every language, and numbers.
+bool StaysAsItIs(const std::string& text) {
+  static const std::set<std::string> kLabels = {"E", "R", "X", "II", "itch.io"};
+  return text.empty() || kLabels.count(text) || text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+bool IsAscii(const std::string& text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// The texts of one component that the translation layer's table reaches.
+std::vector<std::string> TranslatedTexts(const host::Component& component) {
+  std::vector<std::string> texts;
+  const host::TypeInfo* type = host::Registry::Global().RuntimeType(component);
+  std::set<const host::MemberInfo*> seen;
+  for (const auto& [rowType, path] : TranslatorManager::Config().Type2TokenPath()) {
+    if (!type || !type->DerivesFrom(*rowType)) continue;
+    const host::MemberInfo* member = type->FindInstanceMember(path.substr(0, path.find('.')));
+    if (!member || !seen.insert(member).second) continue;
+    const host::Value value = member->Get(const_cast<host::Component*>(&component));
+    if (value.Type() && value.Type()->IsString()) {
+      texts.push_back(value.AsString());
+    } else if (value.Type() && value.Type()->IsSequence()) {
+      for (size_t i = 0; i < value.Length(); ++i) texts.push_back(value.GetElement(i).AsString());
+    }
+  }
+  return texts;
+}
+
+// Every text shown on a loaded scene is Chinese (or stays as it is): each object with texts carries
+// its mark and every text has its line in the language files. Objects that start inactive are
+// translated when they are first shown; the file check below covers them.
+TEST_P(ShippedScene, EveryShownTextIsTranslated) {
+  ContentWorld world;
+  world.Load(GetParam());
+  std::vector<std::string> english;
+  for (host::SceneObject* object : world.Objects()) {
+    if (!object->ActiveInHierarchy()) continue;
+    for (const auto& component : object->Components())
+      for (const std::string& text : TranslatedTexts(*component))
+        if (!StaysAsItIs(text) && IsAscii(text)) english.push_back(PathOf(*object) + ": \"" + text + "\"");
+  }
+  EXPECT_THAT(english, ::testing::IsEmpty());
+}
+
+// In the files, every object with a text to translate carries a TranslateMark (inactive ones too).
+TEST(SceneContent, EveryObjectWithTextsCarriesATranslateMark) {
+  std::map<std::string, std::set<std::string>> fieldsByType;
+  for (const auto& [rowType, path] : TranslatorManager::Config().Type2TokenPath())
+    fieldsByType[rowType->Name()].insert(path.substr(0, path.find('.')));
+  std::vector<std::string> unmarked;
+  std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& object,
+                                                                           const std::string& file) {
+    bool marked = false, hasText = false;
+    for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
+      const std::string type = component.value("type", "");
+      marked = marked || type == "TranslateMark";
+      if (!fieldsByType.count(type)) continue;
+      const nlohmann::json fields = component.value("fields", nlohmann::json::object());
+      for (const auto& [field, value] : fields.items()) {
+        if (!fieldsByType[type].count(field)) continue;
+        if (value.is_string() && !StaysAsItIs(value.get<std::string>())) hasText = true;
+        if (value.is_array())
+          for (const nlohmann::json& item : value) hasText = hasText || (item.is_string() && !StaysAsItIs(item.get<std::string>()));
+      }
+    }
+    if (hasText && !marked) unmarked.push_back(file + " " + object.value("id", object.value("name", "?")));
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) walk(child, file);
+  };
+  for (const char* folder : {"scenes", "prefabs"})
+    for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / folder)) {
+      if (entry.path().extension() != ".json" || entry.path().filename() == "build.json") continue;
+      std::ifstream in(entry.path());
+      const nlohmann::json file = nlohmann::json::parse(in);
+      const std::string name = std::string(folder) + "/" + entry.path().filename().string();
+      if (file.contains("objects"))
+        for (const nlohmann::json& object : file["objects"]) walk(object, name);
+      else
+        walk(file, name);
+    }
+  EXPECT_THAT(unmarked, ::testing::IsEmpty());
+}
+
+// The whole farm stays within a budget of objects that keeps a headless frame cheap.
+TEST_P(ShippedScene, StaysWithinTheObjectBudget) {
+  ContentWorld world;
+  world.Load(GetParam());
+  EXPECT_LT(world.Objects().size(), 560u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BuildOrder, ShippedScene, ::testing::Values("MainMenu", "Game"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "game/GameWorld.h"
+
+#include <stdexcept>
+
+#include "host/AssetStore.h"
+#include "host/SceneCatalog.h"
+#include "host/SceneObject.h"
+
+namespace testing_support {
+
+GameWorld::GameWorld(std::filesystem::path dir)
+    : settingsDir(dir.empty() ? ownSettingsDir.Path() : dir), settings(settingsDir, log, &events) {
+  log.SetEcho(false);
+  log.SetCapture(true);
+  events.SetCapture(true);
+  input.Attach(engine);
+  audio.Attach(engine);
+  physics.Attach(engine);
+  render.Attach(engine);
+  ui.Attach(engine);
+  focus.Attach(engine);
+  cursor.Attach(engine);
+  engine.AttachSettings(&settings);
+  engine.AttachAddressOpener(&addresses);
+  host::AssetStore::Global().SetContentDir(PIGFARM_TEST_DATA_DIR);
+  engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(PIGFARM_TEST_DATA_DIR));
+}
+
+void GameWorld::Load(const std::string& scene) { engine.LoadSceneNow(scene); }
+
+void GameWorld::Frames(int count) {
+  for (int i = 0; i < count; ++i) engine.Step(1.0f / 60);
+}
+
+void GameWorld::Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+host::SceneObject& GameWorld::Object(const std::string& name) const {
+  for (host::SceneObject* object : engine.Objects())
+    if (object->name == name) return *object;
+  throw std::out_of_range("no object named " + name);
+}
+
+std::vector<nlohmann::ordered_json> GameWorld::Events(const std::string& type) const {
+  std::vector<nlohmann::ordered_json> found;
+  for (const auto& event : events.Captured())
+    if (event.value("type", "") == type) found.push_back(event);
+  return found;
+}
+
+int GameWorld::LogCount(const std::string& text) const {
+  int count = 0;
+  for (const host::LogLine& line : log.Captured())
+    if (line.text == text) ++count;
+  return count;
+}
+
+}  // namespace testing_support

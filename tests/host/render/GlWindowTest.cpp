@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "host/AssetStore.h"
+#include "host/Engine.h"
+#include "host/SceneCatalog.h"
+#include "host/platform/Logger.h"
+#include "host/platform/Screenshot.h"
+#include "host/platform/Window.h"
+#include "host/platform/WindowDisplay.h"
+#include "host/render/Light.h"
+#include "host/render/RenderScene.h"
+#include "host/render/RenderSettings.h"
+#include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GlRenderer.h"
+#include "host/ui/UiSystem.h"
+#include "host/ui/draw/UiRenderer.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+const std::filesystem::path kGoldenDir = std::filesystem::path(PIGFARM_TEST_DATA_DIR) / "golden";
+
+// A window on a private Xvfb with the renderers, drawing the fixture scene (a night farm with fog,
+// the lantern, a fire and a HUD with Chinese text) at a fixed time.
+class GlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!host::WindowDisplay::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    display_ = std::make_unique<host::WindowDisplay>(1280, 720);
+    ASSERT_TRUE(display_->Started()) << display_->Problem();
+    host::WindowSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.vsync = false;
+    settings.msaaSamples = 0;  // the same picture whether or not the display offers multisampling
+    window_ = std::make_unique<host::Window>(settings);
+    auto warn = [this](const std::string& text) { warnings_ += text + "\n"; };
+    renderer_ = std::make_unique<host::GlRenderer>(PIGFARM_SOURCE_CONTENT_DIR, warn);
+    uiRenderer_ = std::make_unique<host::UiRenderer>(renderer_->Textures(), warn);
+    engine_ = std::make_unique<host::Engine>(log_);
+    renderSettings_.Attach(*engine_);
+    renderScene_.Attach(*engine_);
+    ui_.Attach(*engine_);
+    ui_.SetScreenSize({kWidth, kHeight});
+    engine_->SetSceneCatalog(std::make_shared<host::SceneCatalog>(PIGFARM_SOURCE_CONTENT_DIR));
+    engine_->LoadSceneNow((kGoldenDir / "WindowFixture.json").string());
+    // One second of frames: the fire's particles are under way.
+    for (int i = 0; i < 60; ++i) engine_->Step(1.0f / 60.0f);
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    uiRenderer_.reset();
+    renderer_.reset();
+    window_.reset();
+  }
+
+  host::PixelImage Draw() {
+    const glm::ivec2 size = window_->DrawableSize();
+    renderer_->Draw(renderScene_, renderSettings_, size, 1.0f);
+    uiRenderer_->Draw(ui_, renderScene_, size, 1.0f / 60.0f);
+    host::GlRenderer::CheckErrors("the fixture frame");
+    return host::Screenshot::ReadFramebuffer(size.x, size.y);
+  }
+
+  host::Light& Lantern() {
+    for (host::SceneObject* object : engine_->Objects())
+      if (object->name == "Lantern") return *object->GetComponent<host::Light>();
+    throw std::logic_error("the fixture has no lantern");
+  }
+
+  // Mean brightness (0..1) of a part of the image given in fractions of its size (top-left origin).
+  static double MeanBrightness(const host::PixelImage& image, double x0, double y0, double x1, double y1) {
+    double total = 0.0;
+    long count = 0;
+    for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y)
+      for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x) {
+        const std::uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+        total += (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+        ++count;
+      }
+    return count ? total / count : 0.0;
+  }
+
+  host::Logger log_;
+  std::string warnings_;
+  std::unique_ptr<host::WindowDisplay> display_;
+  std::unique_ptr<host::Window> window_;
+  std::unique_ptr<host::GlRenderer> renderer_;
+  std::unique_ptr<host::UiRenderer> uiRenderer_;
+  host::RenderSettings renderSettings_;
+  host::RenderScene renderScene_;
+  host::UiSystem ui_;
+  std::unique_ptr<host::Engine> engine_;
+};
+
+TEST_F(GlWindowTest, FixtureFrameMatchesTheGoldenImage) {
+  host::PixelImage actual = Draw();
+  ASSERT_EQ(actual.width, kWidth);
+  ASSERT_EQ(actual.height, kHeight);
+  const std::filesystem::path golden = kGoldenDir / "window-fixture.png";
+  if (std::getenv("PIGFARM_UPDATE_GOLDEN")) {
+    host::Screenshot::WritePng(golden, actual);
+    GTEST_SKIP() << "wrote " << golden;
+  }
+  ASSERT_TRUE(std::filesystem::exists(golden)) << golden << " is missing; PIGFARM_UPDATE_GOLDEN=1 writes it";
+  host::PixelImage expected = host::Screenshot::ReadPng(golden);
+  ASSERT_EQ(expected.width, actual.width);
+  ASSERT_EQ(expected.height, actual.height);
+  // Drivers may round a little differently: count pixels that differ clearly, and the mean difference.
+  long differing = 0;
+  double sum = 0.0;
+  for (size_t i = 0; i < actual.rgba.size(); i += 4) {
+    int worst = 0;
+    for (int c = 0; c < 3; ++c) {
+      int d = std::abs(int(actual.rgba[i + c]) - int(expected.rgba[i + c]));
+      worst = std::max(worst, d);
+      sum += d;
+    }
+    if (worst > 32) ++differing;
+  }
+  const double pixels = static_cast<double>(actual.width) * actual.height;
+  const double mean = sum / (pixels * 3.0);
+  if (differing > pixels * 0.005 || mean > 1.5) {
+    std::filesystem::path saved = std::filesystem::path(::testing::TempDir()) / "window-fixture-actual.png";
+    host::Screenshot::WritePng(saved, actual);
+    ADD_FAILURE() << differing << " pixels differ clearly, mean difference " << mean << "; this frame: " << saved;
+  }
+  EXPECT_EQ(warnings_, "");
+}
+
+TEST_F(GlWindowTest, NightIsDarkAndTheLanternLightsTheWay) {
+  host::PixelImage lit = Draw();
+  Lantern().SetEnabled(false);
+  host::PixelImage unlit = Draw();
+  // The whole frame is dark, the sky darkest.
+  EXPECT_LT(MeanBrightness(lit, 0, 0, 1, 1), 0.2);
+  EXPECT_LT(MeanBrightness(lit, 0.6, 0.0, 1.0, 0.25), 0.08);
+  // The ground in front of the player is clearly brighter with the lantern than without it.
+  const double near = MeanBrightness(lit, 0.3, 0.85, 0.7, 1.0);
+  const double without = MeanBrightness(unlit, 0.3, 0.85, 0.7, 1.0);
+  EXPECT_GT(near, without * 2.0) << near << " vs " << without;
+  EXPECT_GT(near, 0.1);
+}
+
+TEST_F(GlWindowTest, ChineseTextGetsItsGlyphsFromTheFontFound) {
+  Draw();
+  // The font fontconfig finds for Chinese (fonts-wqy-microhei), with the characters of the fixture.
+  EXPECT_NE(uiRenderer_->Font().path, "");
+  EXPECT_GT(uiRenderer_->GlyphCount(), 95 + 10);
+  EXPECT_LT(uiRenderer_->GlyphCount(), 400);
+  // Drawing the same texts again builds nothing new.
+  const int builds = uiRenderer_->AtlasBuilds();
+  Draw();
+  EXPECT_EQ(uiRenderer_->AtlasBuilds(), builds);
+}
+
+TEST_F(GlWindowTest, ShaderErrorsNameTheShader) {
+  try {
+    host::GlProgram broken("broken", "void main() { gl_Position = vec4(0.0); }", "void main() { oops; }");
+    FAIL() << "a broken shader compiled";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("shader broken (fragment)"), std::string::npos) << error.what();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/platform/TempDir.h"
+
+// Runs the real game headless, in this process, on the real content, and reads back its event stream.
+namespace testing_support {
+
+struct ScenarioRun {
+  // Plays `scene` for `seconds` with the input `script` (the script's text, may be empty).
+  static ScenarioRun Play(const std::string& scene, double seconds, const std::string& script = "",
+                          unsigned seed = 7);
+
+  int exitCode = 0;
+  std::string eventText;  // the stream as written
+  std::vector<nlohmann::json> events;
+
+  // Events of `type`, in order.
+  std::vector<nlohmann::json> Of(const std::string& type) const;
+  // The `text` fields of the `message` events.
+  std::vector<std::string> Messages() const;
+};
+
+}  // namespace testing_support
