@@ -9,24 +9,13 @@
 #include <iostream>
 #include <memory>
 
-#include "host/AssetStore.h"
+#include "app/GameServices.h"
+#include "app/WindowRunner.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
-#include "host/navigation/NavigationService.h"
-#include "host/physics/PhysicsWorld.h"
-#include "host/render/RenderScene.h"
-#include "host/render/RenderSettings.h"
-#include "host/ui/UiSystem.h"
-#include "host/audio/AudioService.h"
 #include "host/input/InputServices.h"
-#include "host/input/UiPointerFeed.h"
-#include "app/WindowRunner.h"
-#include "host/platform/AddressOpener.h"
-#include "host/platform/AppFocus.h"
-#include "host/platform/CursorState.h"
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
-#include "host/platform/ResourceFolder.h"
 #include "host/platform/SettingsStore.h"
 #include "translation/TranslatorManager.h"
 
@@ -121,46 +110,24 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   std::string dataDir = options.dataDir ? *options.dataDir : host::SettingsStore::DefaultDirectory().string();
   host::SettingsStore settings(dataDir, log, &events);
 
-  host::AudioService audio(output);
-  host::InputServices input(log);
+  // Services are made before the engine and outlive it: its last hooks may still reach them.
+  std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
+  GameServices services(log, settings, {.contentDir = contentRoot, .audio = output});
   if (options.script) {
     try {
-      input.FeedScript(host::InputScript::LoadFile(*options.script));
+      services.input.FeedScript(host::InputScript::LoadFile(*options.script));
     } catch (const std::exception& error) {
       std::cerr << "pigfarm: " << error.what() << "\n";
       return 1;
     }
   }
-  // Services are made before the engine and outlive it: its last hooks may still reach them.
-  std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
-  host::ResourceFolder resources(std::filesystem::path(contentRoot) / "Resources", log);
-  host::AddressOpener addresses("xdg-open", log);
-  host::PhysicsWorld physics;
-  host::NavigationService navigation;
-  host::RenderSettings renderSettings;
-  host::RenderScene renderScene;
-  host::UiSystem ui;
-  host::UiPointerFeed uiFeed(input.Devices(), ui);
-  host::AppFocus focus;
-  host::CursorState cursor;
   host::Engine engine(log, &events);
-  input.Attach(engine);
-  audio.Attach(engine);
-  engine.AttachSettings(&settings);
-  input.LoadMapping(std::filesystem::path(contentRoot) / "input" / "mapping.json");
-  engine.AttachResources(&resources);
-  host::AssetStore::Global().SetContentDir(contentRoot);
-  // Clips made at build time live in the build tree, after the hand-made content.
-  if (std::error_code missing; std::filesystem::is_directory(PIGFARM_GENERATED_CONTENT_DIR, missing))
-    host::AssetStore::Global().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
-  physics.Attach(engine);
-  navigation.Attach(engine);
-  renderSettings.Attach(engine);
-  renderScene.Attach(engine);
-  ui.Attach(engine);
-  focus.Attach(engine);
-  cursor.Attach(engine);
-  engine.AttachAddressOpener(&addresses);
+  try {
+    services.Attach(engine);
+  } catch (const std::exception& error) {
+    log.Error(error.what());
+    return 1;
+  }
   // Changed settings reach the disk at most once a second of real time, and on quit.
   double lastSave = 0.0;
   engine.AddPhaseHandler(host::FramePhase::EndOfFrame, [&] {
@@ -171,14 +138,14 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     }
   });
   if (options.seed) engine.GetRandom().Seed(*options.seed);
-  GameWiring wiring{log,   engine, input.Devices(), ui, renderScene, renderSettings, focus, cursor,
-                    dataDir, [] { return interrupted != 0; }, &settings};
+  GameWiring wiring{log,     engine,
+                    services.input.Devices(), services.ui,
+                    services.renderScene,     services.renderSettings,
+                    services.focus,           services.cursor,
+                    dataDir,                  [] { return interrupted != 0; },
+                    &settings};
   if (beforeLoad) beforeLoad(wiring);
-  const std::string& contentDir = contentRoot;
-  std::shared_ptr<host::SceneCatalog> catalog;
   try {
-    catalog = std::make_shared<host::SceneCatalog>(contentDir);
-    engine.SetSceneCatalog(catalog);
     // The translation layer starts once, before the first scene loads; on failure the game runs on
     // with its English texts.
     try {
@@ -186,8 +153,8 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     } catch (const std::exception& error) {
       log.Error(std::string("translation start-up failed: ") + error.what());
     }
-    std::string scene = options.scene ? *options.scene : catalog->NameAt(0).value_or("");
-    if (scene.empty()) throw host::SceneLoadError(contentDir + "/scenes/build.json lists no scene; pass --scene");
+    std::string scene = options.scene ? *options.scene : engine.Catalog()->NameAt(0).value_or("");
+    if (scene.empty()) throw host::SceneLoadError(contentRoot + "/scenes/build.json lists no scene; pass --scene");
     engine.LoadSceneNow(scene);
   } catch (const std::exception& error) {
     log.Error(error.what());

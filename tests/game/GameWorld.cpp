@@ -2,28 +2,21 @@
 
 #include <stdexcept>
 
-#include "host/AssetStore.h"
-#include "host/SceneCatalog.h"
 #include "host/SceneObject.h"
 
 namespace testing_support {
 
 GameWorld::GameWorld(std::filesystem::path dir)
-    : settingsDir(dir.empty() ? ownSettingsDir.Path() : dir), settings(settingsDir, log, &events) {
+    : settingsDir(dir.empty() ? ownSettingsDir.Path() : dir),
+      settings(settingsDir, log, &events),
+      services(log, settings,
+               {.contentDir = PIGFARM_TEST_DATA_DIR,
+                .addressLauncher = "true",
+                .mappingFile = std::filesystem::path(PIGFARM_SOURCE_CONTENT_DIR) / "input" / "mapping.json"}) {
   log.SetEcho(false);
   log.SetCapture(true);
   events.SetCapture(true);
-  input.Attach(engine);
-  audio.Attach(engine);
-  physics.Attach(engine);
-  render.Attach(engine);
-  ui.Attach(engine);
-  focus.Attach(engine);
-  cursor.Attach(engine);
-  engine.AttachSettings(&settings);
-  engine.AttachAddressOpener(&addresses);
-  host::AssetStore::Global().SetContentDir(PIGFARM_TEST_DATA_DIR);
-  engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(PIGFARM_TEST_DATA_DIR));
+  services.Attach(engine);
 }
 
 void GameWorld::Load(const std::string& scene) { engine.LoadSceneNow(scene); }

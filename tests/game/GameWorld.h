@@ -1,27 +1,20 @@
 #pragma once
 
-#include <memory>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameServices.h"
 #include "host/Engine.h"
-#include "host/audio/AudioService.h"
-#include "host/input/InputServices.h"
-#include "host/physics/PhysicsWorld.h"
-#include "host/platform/AddressOpener.h"
-#include "host/platform/AppFocus.h"
-#include "host/platform/CursorState.h"
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
 #include "host/platform/TempDir.h"
-#include "host/render/RenderSettings.h"
-#include "host/ui/UiSystem.h"
 
-// A headless game world with the services the game's components use, settings in a fresh folder,
-// the log and the event stream captured, and scenes from the test data folder.
+// A headless game world wired as the game wires it, over the scenes of tests/data (with the game's
+// input mapping), with settings in a fresh folder and the log and the event stream captured.
 namespace testing_support {
 
 class GameWorld {
@@ -47,16 +40,14 @@ class GameWorld {
   host::Logger log;
   host::EventStream events;
   host::SettingsStore settings;
-  host::AudioService audio{host::AudioOutput::None};
-  host::InputServices input{log};
-  host::PhysicsWorld physics;
-  host::RenderSettings render;
-  host::UiSystem ui;
-  host::AppFocus focus;
-  host::CursorState cursor;
-  // Starts `true`, so an address that passes the checks "opens" without a browser.
-  host::AddressOpener addresses{"true", log};
+  // Link addresses "open" with `true`, so one that passes the checks needs no browser.
+  app::GameServices services;
   host::Engine engine{log, &events};
+
+  host::InputServices& input = services.input;
+  host::RenderSettings& render = services.renderSettings;
+  host::AppFocus& focus = services.focus;
+  host::CursorState& cursor = services.cursor;
 };
 
 }  // namespace testing_support

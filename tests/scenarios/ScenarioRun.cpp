@@ -15,10 +15,11 @@ namespace testing_support {
 
 ScenarioRun ScenarioRun::Play(const std::string& scene, double seconds, const std::string& script, unsigned seed) {
   host::testing::TempDir dir;
-  std::vector<std::string> arguments = {PIGFARM_EXECUTABLE, "--headless", "--scene", scene,
+  std::vector<std::string> arguments = {PIGFARM_EXECUTABLE, "--headless",
                                         "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
                                         "--data-dir", (dir / "settings").string(),
                                         "--events", (dir / "events.jsonl").string()};
+  if (!scene.empty()) arguments.insert(arguments.end(), {"--scene", scene});
   if (!script.empty()) {
     host::testing::WriteFile(dir / "input.script", script);
     arguments.insert(arguments.end(), {"--script", (dir / "input.script").string()});

@@ -11,7 +11,8 @@
 namespace testing_support {
 
 struct ScenarioRun {
-  // Plays `scene` for `seconds` with the input `script` (the script's text, may be empty).
+  // Plays `scene` (empty: the first of the build order) for `seconds` with the input `script` (the
+  // script's text, may be empty).
   static ScenarioRun Play(const std::string& scene, double seconds, const std::string& script = "",
                           unsigned seed = 7);
 

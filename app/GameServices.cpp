@@ -1,0 +1,45 @@
+#include "app/GameServices.h"
+
+#include <memory>
+#include <system_error>
+
+#include "host/AssetStore.h"
+#include "host/Engine.h"
+#include "host/SceneCatalog.h"
+#include "host/platform/Logger.h"
+#include "host/platform/SettingsStore.h"
+
+namespace app {
+
+GameServices::GameServices(host::Logger& log, host::SettingsStore& settings, GameServicesConfig config)
+    : config_(std::move(config)),
+      log_(log),
+      settings_(settings),
+      audio(config_.audio),
+      input(log),
+      resources(config_.contentDir / "Resources", log),
+      addresses(config_.addressLauncher, log),
+      uiFeed(input.Devices(), ui) {}
+
+void GameServices::Attach(host::Engine& engine) {
+  input.Attach(engine);
+  audio.Attach(engine);
+  engine.AttachSettings(&settings_);
+  engine.AttachResources(&resources);
+  engine.AttachAddressOpener(&addresses);
+  input.LoadMapping(config_.mappingFile.empty() ? config_.contentDir / "input" / "mapping.json" : config_.mappingFile);
+  host::AssetStore::Global().SetContentDir(config_.contentDir);
+  // Clips made at build time live in the build tree, after the hand-made content.
+  if (std::error_code missing; std::filesystem::is_directory(PIGFARM_GENERATED_CONTENT_DIR, missing))
+    host::AssetStore::Global().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
+  physics.Attach(engine);
+  navigation.Attach(engine);
+  renderSettings.Attach(engine);
+  renderScene.Attach(engine);
+  ui.Attach(engine);
+  focus.Attach(engine);
+  cursor.Attach(engine);
+  engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(config_.contentDir));
+}
+
+}  // namespace app

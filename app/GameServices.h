@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "host/audio/AudioService.h"
+#include "host/input/InputServices.h"
+#include "host/input/UiPointerFeed.h"
+#include "host/navigation/NavigationService.h"
+#include "host/physics/PhysicsWorld.h"
+#include "host/platform/AddressOpener.h"
+#include "host/platform/AppFocus.h"
+#include "host/platform/CursorState.h"
+#include "host/platform/ResourceFolder.h"
+#include "host/render/RenderScene.h"
+#include "host/render/RenderSettings.h"
+#include "host/ui/UiSystem.h"
+
+namespace host {
+class Engine;
+class Logger;
+class SettingsStore;
+}  // namespace host
+
+namespace app {
+
+// How the game's services are set up.
+struct GameServicesConfig {
+  std::filesystem::path contentDir;             // scenes, prefabs, Resources, input mapping, assets
+  host::AudioOutput audio = host::AudioOutput::None;
+  std::string addressLauncher = "xdg-open";     // the program that opens link addresses
+  std::filesystem::path mappingFile;            // input mapping; empty: contentDir/input/mapping.json
+};
+
+// Every service the game runs with, wired the same way for the game, the tests and the benchmarks.
+// Make it before the engine and destroy it after (the engine's last hooks may still reach it):
+//   GameServices services(log, settings, config);
+//   host::Engine engine(log, &events);
+//   services.Attach(engine);
+class GameServices {
+ public:
+  GameServices(host::Logger& log, host::SettingsStore& settings, GameServicesConfig config);
+  GameServices(const GameServices&) = delete;
+  GameServices& operator=(const GameServices&) = delete;
+
+  // Joins every service to `engine`, points the global asset store at the content (and at the clips
+  // made at build time), loads the input mapping and sets the scene catalogue.
+  void Attach(host::Engine& engine);
+
+  const GameServicesConfig& Config() const { return config_; }
+
+ private:
+  GameServicesConfig config_;
+  host::Logger& log_;
+  host::SettingsStore& settings_;
+
+ public:
+  host::AudioService audio;
+  host::InputServices input;
+  host::ResourceFolder resources;
+  host::AddressOpener addresses;
+  host::PhysicsWorld physics;
+  host::NavigationService navigation;
+  host::RenderSettings renderSettings;
+  host::RenderScene renderScene;
+  host::UiSystem ui;
+  host::UiPointerFeed uiFeed;
+  host::AppFocus focus;
+  host::CursorState cursor;
+};
+
+}  // namespace app
