@@ -1,5 +1,7 @@
 #include "game/player/Footsteps.h"
 
+#include "game/player/VariedPitch.h"
+
 #include "game/player/Movement.h"
 #include "host/Engine.h"
 #include "host/audio/AudioClip.h"
@@ -69,14 +71,7 @@ void Footsteps::PlayFootstepSound(const std::string& surface) {
     volume = earthStepsVolume;
   }
   canStep = false;
-  host::AudioSource* source = audioSource.Get();
-  if (!source) {
-    GetEngine().LogError("Footsteps on '" + GetOwner().name + "': no audioSource set; the step is silent");
-    return;
-  }
-  source->volume = volume;
-  source->pitch = GetEngine().GetRandom().Range(0.8f, 1.0f);
-  source->PlayOneShot(clip);
+  PlayWithVariedPitch(*this, "Footsteps", audioSource.Get(), clip, volume);
 }
 
 HOST_REGISTER(Footsteps) {

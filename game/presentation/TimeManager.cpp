@@ -5,6 +5,7 @@
 #include "game/presentation/AmbienceManager.h"
 #include "game/presentation/HUDController.h"
 #include "host/Engine.h"
+#include "host/render/Light.h"
 #include "host/render/RenderSettings.h"
 #include "host/registry/TypeBuilder.h"
 
@@ -16,62 +17,84 @@ void TimeManager::OnDisable() { ObjectiveManager::dayDone.Remove(this, &TimeMana
 
 void TimeManager::OnStart() { PreloadShaders(); }
 
-namespace {
-
 // The part of the scene's lighting that the time of day swaps.
-struct LightingSet {
+struct TimeManager::LightingSet {
   std::string sky;
   host::Color ambient;
   host::Color fogColor;
   float fogDensity;
+  host::Color sunColor;
+  float sunIntensity;
 };
 
-LightingSet Current(const host::RenderSettings& scene) {
-  return {scene.skybox, scene.ambientLight, scene.fogColor, scene.fogDensity};
+TimeManager::LightingSet TimeManager::DaySet() const {
+  return {daytimeSkybox, daytimeColor, daytimeFogColor, daytimeFogDensity, daytimeSunColor, daytimeSunIntensity};
 }
 
-void Apply(host::RenderSettings& scene, const LightingSet& set) {
+TimeManager::LightingSet TimeManager::NightSet() const {
+  return {nighttimeSkybox,     nighttimeColor,    nighttimeFogColor,
+          nighttimeFogDensity, nighttimeSunColor, nighttimeSunIntensity};
+}
+
+TimeManager::LightingSet TimeManager::Current() const {
+  const host::RenderSettings& scene = GetEngine().Service<host::RenderSettings>();
+  LightingSet set{scene.skybox, scene.ambientLight, scene.fogColor, scene.fogDensity, {}, 0.0f};
+  if (sun) {
+    set.sunColor = sun->color;
+    set.sunIntensity = sun->intensity;
+  }
+  return set;
+}
+
+void TimeManager::Apply(const LightingSet& set) {
+  host::RenderSettings& scene = GetEngine().Service<host::RenderSettings>();
   scene.skybox = set.sky;
   scene.ambientLight = set.ambient;
   scene.fogColor = set.fogColor;
   scene.fogDensity = set.fogDensity;
+  if (sun) {
+    sun->color = set.sunColor;
+    sun->intensity = set.sunIntensity;
+  }
 }
 
-}  // namespace
-
 void TimeManager::TransitionToDay() {
-  host::RenderSettings& scene = GetEngine().Service<host::RenderSettings>();
-  scene.fog = true;
-  Apply(scene, {daytimeSkybox, daytimeColor, daytimeFogColor, daytimeFogDensity});
+  GetEngine().Service<host::RenderSettings>().fog = true;
+  Apply(DaySet());
   CallLater("PlayDayAmbience", HUDController::instance->transitionScreenDuration);
 }
 
 void TimeManager::PlayDayAmbience() { AmbienceManager::instance->DayAmbience(); }
 
 void TimeManager::TransitionToNight() {
-  host::RenderSettings& scene = GetEngine().Service<host::RenderSettings>();
-  scene.fog = true;
-  Apply(scene, {nighttimeSkybox, nighttimeColor, nighttimeFogColor, nighttimeFogDensity});
+  GetEngine().Service<host::RenderSettings>().fog = true;
+  Apply(NightSet());
   AmbienceManager::instance->NightAmbience();
 }
 
 void TimeManager::PreloadShaders() {
-  host::RenderSettings& scene = GetEngine().Service<host::RenderSettings>();
-  LightingSet original = Current(scene);
-  Apply(scene, {nighttimeSkybox, nighttimeColor, nighttimeFogColor, nighttimeFogDensity});
-  StartRoutine(RestoreOriginalSettings(std::move(original.sky), original.ambient, original.fogColor,
-                                       original.fogDensity));
+  LightingSet original = Current();
+  Apply(NightSet());
+  StartRoutine(Restore(std::move(original)));
 }
 
-host::Routine TimeManager::RestoreOriginalSettings(std::string originalSkybox, host::Color originalAmbient,
-                                                   host::Color originalFogColor, float originalFogDensity) {
+host::Routine TimeManager::Restore(LightingSet original) {
   co_await host::Wait(1.0f);
-  Apply(GetEngine().Service<host::RenderSettings>(),
-        {originalSkybox, originalAmbient, originalFogColor, originalFogDensity});
+  Apply(original);
   if (startDuringDay)
     TransitionToDay();
   else
     TransitionToNight();
+}
+
+host::Routine TimeManager::RestoreOriginalSettings(std::string originalSkybox, host::Color originalAmbient,
+                                                   host::Color originalFogColor, float originalFogDensity) {
+  LightingSet original = Current();
+  original.sky = std::move(originalSkybox);
+  original.ambient = originalAmbient;
+  original.fogColor = originalFogColor;
+  original.fogDensity = originalFogDensity;
+  co_await Restore(std::move(original));
 }
 
 HOST_REGISTER(TimeManager) {
@@ -86,6 +109,11 @@ HOST_REGISTER(TimeManager) {
       .Field("nighttimeFogDensity", &TimeManager::nighttimeFogDensity)
       .Field("nighttimeFogColor", &TimeManager::nighttimeFogColor)
       .Field("nighttimeColor", &TimeManager::nighttimeColor)
+      .Field("sun", &TimeManager::sun)
+      .Field("daytimeSunColor", &TimeManager::daytimeSunColor)
+      .Field("daytimeSunIntensity", &TimeManager::daytimeSunIntensity)
+      .Field("nighttimeSunColor", &TimeManager::nighttimeSunColor)
+      .Field("nighttimeSunIntensity", &TimeManager::nighttimeSunIntensity)
       .Method("TransitionToDay", &TimeManager::TransitionToDay)
       .Method("PlayDayAmbience", &TimeManager::PlayDayAmbience)
       .Method("TransitionToNight", &TimeManager::TransitionToNight)

@@ -7,6 +7,10 @@
 #include "host/Ref.h"
 #include "host/Routine.h"
 
+namespace host {
+class Light;
+}
+
 // Day and night: swaps the scene's sky, ambient light and fog between two sets and starts the
 // matching ambience loop. Night falls as soon as the day's work is done.
 class TimeManager : public host::Component {
@@ -23,6 +27,12 @@ class TimeManager : public host::Component {
   float nighttimeFogDensity = 0.0f;
   host::Color nighttimeFogColor;
   host::Color nighttimeColor;
+  // The sun (or moon) of the scene, dimmed and tinted with the time of day; optional.
+  host::Ref<host::Light> sun;
+  host::Color daytimeSunColor{1.0f, 1.0f, 1.0f, 1.0f};
+  float daytimeSunIntensity = 1.0f;
+  host::Color nighttimeSunColor{1.0f, 1.0f, 1.0f, 1.0f};
+  float nighttimeSunIntensity = 1.0f;
 
   // The day set; the day ambience starts when the transition screen lifts.
   void TransitionToDay();
@@ -33,6 +43,14 @@ class TimeManager : public host::Component {
   void PreloadShaders();
   host::Routine RestoreOriginalSettings(std::string originalSkybox, host::Color originalAmbient,
                                         host::Color originalFogColor, float originalFogDensity);
+
+ private:
+  struct LightingSet;
+  LightingSet DaySet() const;
+  LightingSet NightSet() const;
+  LightingSet Current() const;
+  void Apply(const LightingSet& set);
+  host::Routine Restore(LightingSet original);
 
   void OnCreate() override;
   void OnEnable() override;

@@ -3,8 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "host/AssetStore.h"
-#include "host/SceneCatalog.h"
 #include "translation/TranslatorManager.h"
 
 namespace content_testing {
@@ -25,27 +23,10 @@ bool IsProgressNote(const std::string& text) {
 std::filesystem::path ContentDir() { return PIGFARM_SOURCE_CONTENT_DIR; }
 
 ContentWorld::ContentWorld()
-    : settings(dataDir.Path(), log), resources(ContentDir() / "Resources", log) {
+    : settings(dataDir.Path(), log), services(log, settings, {.contentDir = ContentDir(), .addressLauncher = "true"}) {
   log.SetEcho(false);
   log.SetCapture(true);
-  input.Attach(engine);
-  audio.Attach(engine);
-  engine.AttachSettings(&settings);
-  input.LoadMapping(ContentDir() / "input" / "mapping.json");
-  engine.AttachResources(&resources);
-  host::AssetStore::Global().SetContentDir(ContentDir());
-#ifdef PIGFARM_GENERATED_CONTENT_DIR
-  if (std::error_code missing; std::filesystem::is_directory(PIGFARM_GENERATED_CONTENT_DIR, missing))
-    host::AssetStore::Global().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
-#endif
-  physics.Attach(engine);
-  navigation.Attach(engine);
-  renderSettings.Attach(engine);
-  renderScene.Attach(engine);
-  ui.Attach(engine);
-  focus.Attach(engine);
-  cursor.Attach(engine);
-  engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(ContentDir()));
+  services.Attach(engine);
   try {
     TranslatorManager::Init(engine);
   } catch (const std::exception& error) {

@@ -5,21 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/GameServices.h"
 #include "host/Engine.h"
-#include "host/audio/AudioService.h"
-#include "host/input/InputServices.h"
-#include "host/input/UiPointerFeed.h"
-#include "host/navigation/NavigationService.h"
-#include "host/physics/PhysicsWorld.h"
-#include "host/platform/AppFocus.h"
-#include "host/platform/CursorState.h"
 #include "host/platform/Logger.h"
-#include "host/platform/ResourceFolder.h"
 #include "host/platform/SettingsStore.h"
 #include "host/platform/TempDir.h"
-#include "host/render/RenderScene.h"
-#include "host/render/RenderSettings.h"
-#include "host/ui/UiSystem.h"
 
 namespace content_testing {
 
@@ -51,18 +41,16 @@ class ContentWorld {
   host::Logger log;
   host::testing::TempDir dataDir;
   host::SettingsStore settings;
-  host::AudioService audio{host::AudioOutput::None};
-  host::InputServices input{log};
-  host::ResourceFolder resources;
-  host::PhysicsWorld physics;
-  host::NavigationService navigation;
-  host::RenderSettings renderSettings;
-  host::RenderScene renderScene;
-  host::UiSystem ui;
-  host::UiPointerFeed uiFeed{input.Devices(), ui};
-  host::AppFocus focus;
-  host::CursorState cursor;
+  app::GameServices services;
   host::Engine engine{log};
+
+  host::PhysicsWorld& physics = services.physics;
+  host::NavigationService& navigation = services.navigation;
+  host::InputServices& input = services.input;
+  host::UiSystem& ui = services.ui;
+  host::RenderScene& renderScene = services.renderScene;
+  host::RenderSettings& renderSettings = services.renderSettings;
+  host::CursorState& cursor = services.cursor;
 };
 
 }  // namespace content_testing

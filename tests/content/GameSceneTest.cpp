@@ -56,6 +56,9 @@ TEST_F(GameScene, PlayerBodyCarriesTheCameraAndTheHandItems) {
   EXPECT_EQ(player.layer, host::LayerMask::NameToLayer("Player"));
   EXPECT_NE(player.GetComponent<host::CharacterController>(), nullptr);
   EXPECT_EQ(GroundTagBelow(player.GetTransform().Position() + glm::vec3(0, 0.5f, 0)), "Wood");
+  // Standing still under gravity, the body rests on the floor (top at 0.1) rather than sinking or floating.
+  world.Run(2.0f);
+  EXPECT_NEAR(player.GetTransform().Position().y, 0.1f, 0.1f);
 
   host::SceneObject* camera = world.engine.FindWithTag("MainCamera");
   ASSERT_NE(camera, nullptr);

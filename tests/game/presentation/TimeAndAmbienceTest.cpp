@@ -8,6 +8,7 @@
 #include "host/audio/AudioSource.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/CharacterController.h"
+#include "host/render/Light.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class TimeAndAmbienceTest : public ::testing::Test {
 TEST_F(TimeAndAmbienceTest, DayLoopStartsWhenTheTransitionLiftsAndIsSoftenedIndoors) {
   world.Seconds(2.0f);
   EXPECT_FALSE(Source().IsPlaying());
+  EXPECT_FLOAT_EQ(world.Object("Sun").GetComponent<host::Light>()->intensity, 1.2f);
   world.Seconds(2.2f);  // the preload's day call, 1 s + 3 s after the start
   ASSERT_TRUE(Source().IsPlaying());
   EXPECT_FLOAT_EQ(Source().volume, 0.5f);
@@ -39,6 +41,7 @@ TEST_F(TimeAndAmbienceTest, NightFallsWhenTheWorkIsDone) {
   EXPECT_EQ(world.render.skybox, "sky/night");
   EXPECT_FLOAT_EQ(world.render.fogDensity, 0.08f);
   EXPECT_TRUE(world.render.fog);
+  EXPECT_FLOAT_EQ(world.Object("Sun").GetComponent<host::Light>()->intensity, 0.1f);
   EXPECT_FLOAT_EQ(AmbienceManager::instance->currentVolume, 0.8f);
   EXPECT_FLOAT_EQ(Source().volume, 0.4f);
 }
