@@ -3,12 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include <epoxy/gl.h>
 
+#include "app/GameServices.h"
 #include "host/Engine.h"
+#include "host/platform/SettingsStore.h"
 #include "host/Transform.h"
 #include "host/platform/Logger.h"
 #include "host/platform/Window.h"
@@ -25,6 +30,7 @@
 #include "host/ui/Text.h"
 #include "host/ui/UiSystem.h"
 #include "host/ui/draw/UiRenderer.h"
+#include "translation/TranslatorManager.h"
 
 namespace {
 
@@ -190,6 +196,60 @@ void BM_DrawFarmPart(benchmark::State& state) {
   state.SetLabel(scene ? "scene" : "ui");
 }
 BENCHMARK(BM_DrawFarmPart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shipped farm (content/scenes/Game.json) wired the way the game runs it, one second after it
+// loads: the player in the farmhouse at dusk, the HUD and the touch panel.
+struct GameFarm {
+  // Settings in a throw-away folder.
+  struct DataDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("pigfarm-drawbench-" + std::to_string(::getpid()));
+    ~DataDir() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  host::Logger log;
+  DataDir dataDir;
+  host::SettingsStore settings{dataDir.path, log};
+  app::GameServices services{log, settings, {.contentDir = PIGFARM_SOURCE_CONTENT_DIR}};
+  host::Engine engine{log};
+
+  GameFarm() {
+    log.SetEcho(false);
+    services.Attach(engine);
+    TranslatorManager::Init(engine);
+    engine.LoadSceneNow("Game");
+    for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60.0f);
+  }
+  ~GameFarm() { TranslatorManager::Reset(); }
+};
+
+void BM_DrawGameScene1280x720(benchmark::State& state) {
+  if (!Display()) {
+    state.SkipWithError("Xvfb is not installed or did not start");
+    return;
+  }
+  Renderers renderers;
+  GameFarm farm;
+  auto frame = [&] {
+    const glm::ivec2 size = renderers.window->DrawableSize();
+    farm.services.ui.SetScreenSize(glm::vec2(size));
+    renderers.renderer->Draw(farm.services.renderScene, farm.services.renderSettings, size, 1.0f);
+    renderers.ui->Draw(farm.services.ui, farm.services.renderScene, size, 1.0f / 60.0f);
+    glFinish();
+  };
+  frame();
+  for (auto _ : state) {
+    frame();
+    renderers.window->Swap();
+  }
+  state.counters["meshes"] = renderers.renderer->Stats().meshes;
+  state.counters["drawCalls"] = renderers.renderer->Stats().drawCalls;
+  state.counters["triangles"] = static_cast<double>(renderers.renderer->Stats().triangles);
+  state.counters["lights"] = renderers.renderer->Stats().lights;
+}
+BENCHMARK(BM_DrawGameScene1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Opening the window and the renderers, making the farm and drawing its first frame. Counters give
 // the share of each step (milliseconds, averaged).

@@ -2,7 +2,8 @@
 
 namespace host {
 
-// Linear RGBA colour; components usually in [0, 1] (brighter values are allowed).
+// RGBA colour as scene authors pick it: r, g, b are sRGB-encoded (the renderer converts them to linear
+// light to shade), a is linear coverage. Components usually in [0, 1] (brighter values are allowed).
 struct Color {
   float r = 0.0f;
   float g = 0.0f;

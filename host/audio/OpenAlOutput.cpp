@@ -4,6 +4,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
+#include <cstdlib>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -25,6 +28,33 @@ template <class F>
 F Extension(ALCdevice* device, const char* name) {
   return reinterpret_cast<F>(alcGetProcAddress(device, name));
 }
+
+// ALSA's error handler, looked up in the process (OpenAL Soft links libasound) so we need no ALSA headers.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Keeps the back-end probes quiet while the default device opens: without a sound card OpenAL Soft's
+// ALSA probe prints a page of errors before the service's own single line. A user who sets
+// ALSOFT_LOGLEVEL (read once, at OpenAL's first call) asked for the messages and gets them all.
+class QuietProbe {
+ public:
+  QuietProbe() {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return;
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    set_ = reinterpret_cast<AlsaSetErrorHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"));
+    if (set_) set_(&IgnoreAlsaError);
+  }
+  ~QuietProbe() {
+    if (set_) set_(nullptr);  // back to ALSA's default handler
+  }
+  QuietProbe(const QuietProbe&) = delete;
+  QuietProbe& operator=(const QuietProbe&) = delete;
+
+ private:
+  AlsaSetErrorHandler set_ = nullptr;
+};
 
 void SetUpContext() {
   alDistanceModel(AL_NONE);  // the service computes distance fades itself
@@ -93,7 +123,10 @@ OpenAlOutput::~OpenAlOutput() = default;
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenDefault() {
   auto device = std::make_unique<Device>();
-  device->device = alcOpenDevice(nullptr);
+  {
+    QuietProbe quiet;
+    device->device = alcOpenDevice(nullptr);
+  }
   if (!device->device) return nullptr;
   device->context = alcCreateContext(device->device, nullptr);
   if (!device->context) return nullptr;

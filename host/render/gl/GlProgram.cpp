@@ -62,10 +62,15 @@ GlProgram::~GlProgram() { glDeleteProgram(program_); }
 void GlProgram::Use() const { glUseProgram(program_); }
 
 int GlProgram::Location(const char* uniform) {
-  auto it = locations_.find(uniform);
-  if (it != locations_.end()) return it->second;
-  int location = glGetUniformLocation(program_, uniform);
-  locations_.emplace(uniform, location);
+  if (auto known = literalLocations_.find(uniform); known != literalLocations_.end()) return known->second;
+  int location = 0;
+  if (auto it = locations_.find(uniform); it != locations_.end()) {
+    location = it->second;
+  } else {
+    location = glGetUniformLocation(program_, uniform);
+    locations_.emplace(uniform, location);
+  }
+  literalLocations_.emplace(uniform, location);
   return location;
 }
 

@@ -25,6 +25,7 @@ class GlProgram {
   void Use() const;
   unsigned Id() const { return program_; }
   // Location of a uniform, -1 when the program has none of that name (setting it then does nothing).
+  // Names are remembered by address too: pass string literals (or names that outlive the program).
   int Location(const char* uniform);
 
   void Set(const char* uniform, int value);
@@ -40,6 +41,8 @@ class GlProgram {
   std::string name_;
   unsigned program_ = 0;
   std::unordered_map<std::string, int> locations_;
+  // The same by the address of the name: the callers pass string literals, so this skips the hashing.
+  std::unordered_map<const char*, int> literalLocations_;
 };
 
 }  // namespace host

@@ -34,11 +34,12 @@ precision highp float;
 uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
+// Written without branches: software rasterisers run every side of a branch anyway.
 float FogVisibility(float d) {
-  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
-  if (uFogMode == 2) return exp(-uFogParams.x * d);
-  if (uFogMode == 3) { float k = uFogParams.x * d; return exp(-k * k); }
-  return 1.0;
+  float k = uFogParams.x * d;
+  float e = exp(-(uFogMode == 3 ? k * k : k));
+  float linear = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
+  return uFogMode == 1 ? linear : (uFogMode == 0 ? 1.0 : e);
 }
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
@@ -69,8 +70,9 @@ in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uHasTexture;
+#if TEXTURED
 uniform sampler2D uTexture;
+#endif
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -84,10 +86,10 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec4 base = uColor;
-  if (uHasTexture == 1) {
-    vec4 t = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
-    base *= vec4(ToLinear(t.rgb), t.a);
-  }
+#if TEXTURED
+  vec4 t = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+  base *= vec4(ToLinear(t.rgb), t.a);
+#endif
   vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
@@ -243,17 +245,28 @@ struct GlRenderer::Frame {
   glm::vec3 fogColor{0.0f};
 };
 
+// A mesh to draw: opaque ones by the depth of their nearest point, blended ones by distance.
+struct GlRenderer::DrawItem {
+  const MeshRenderer* renderer;
+  const MeshData* mesh;
+  MeshBounds box;
+  float distance;
+};
+
 GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(const std::string&)> warn,
                        int msaaSamples)
     : textures_(std::make_unique<GlTextureCache>(std::move(contentDir), warn)),
       meshes_(std::make_unique<GlMeshCache>()),
       warn_(std::move(warn)) {
-  if (msaaSamples > 0 && !IsSoftwareRenderer()) {
+  software_ = IsSoftwareRenderer();
+  if (msaaSamples > 0 && !software_) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     msaaSamples_ = std::min(msaaSamples, static_cast<int>(most));
   }
-  lit_ = std::make_unique<GlProgram>("lit", kLitVertex, WithCommon(kLitFragment));
+  // Two builds of the lit shader, so that untextured meshes (most) skip the texture's work.
+  lit_ = std::make_unique<GlProgram>("lit", kLitVertex, "#define TEXTURED 0\n" + WithCommon(kLitFragment));
+  litTextured_ = std::make_unique<GlProgram>("lit textured", kLitVertex, "#define TEXTURED 1\n" + WithCommon(kLitFragment));
   sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, WithCommon(kSkyFragment));
   particle_ = std::make_unique<GlProgram>("particle", kParticleVertex, WithCommon(kParticleFragment));
   glGenVertexArrays(1, &emptyVertexArray_);
@@ -364,11 +377,19 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The depth too, for what is drawn over the scene depth-tested (text meshes). Where the
+    // window's depth format differs the blit is refused: then its depth stays cleared (far).
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (resolveDepth_) {
+      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+      if (glGetError() != GL_NO_ERROR) resolveDepth_ = false;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
   meshes_->Evict(frameNumber_);
   glBindVertexArray(0);
   glUseProgram(0);
+  if (software_) glFlush();  // the scene shades while the caller prepares the UI
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings,
@@ -429,6 +450,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
   std::array<glm::vec4, kMaxLights> positions{}, colors{}, spots{};
   int boundCount = -1;
   std::array<int, kMaxLights> bound{};
+  GlProgram* current = nullptr;  // the lit program in use; the lights are bound to it
   auto bindLights = [&](const MeshBounds& box) {
     std::array<int, kMaxLights> chosen{};
     int count = 0;
@@ -445,27 +467,29 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       colors[k] = lights[chosen[k]].color;
       spots[k] = lights[chosen[k]].spot;
     }
-    lit_->Set("uLightCount", count);
+    current->Set("uLightCount", count);
     if (count > 0) {
-      lit_->SetArray("uLightPosition", positions.data(), count);
-      lit_->SetArray("uLightColor", colors.data(), count);
-      lit_->SetArray("uLightSpot", spots.data(), count);
+      current->SetArray("uLightPosition", positions.data(), count);
+      current->SetArray("uLightColor", colors.data(), count);
+      current->SetArray("uLightSpot", spots.data(), count);
     }
     boundCount = count;
     bound = chosen;
   };
 
-  GlProgram& lit = *lit_;
-  lit.Use();
-  lit.Set("uViewProjection", frame.viewProjection);
-  lit.Set("uCameraPosition", frame.cameraPosition);
-  lit.Set("uAmbient", Linear(settings.ambientLight));
-  lit.Set("uSunDirection", frame.sunDirection);
-  lit.Set("uSunColor", frame.sunColor);
-  lit.Set("uFogMode", frame.fogMode);
-  lit.Set("uFogParams", frame.fogParams);
-  lit.Set("uFogColor", frame.fogColor);
-  lit.Set("uTexture", 0);
+  for (GlProgram* lit : {litTextured_.get(), lit_.get()}) {
+    lit->Use();
+    lit->Set("uViewProjection", frame.viewProjection);
+    lit->Set("uCameraPosition", frame.cameraPosition);
+    lit->Set("uAmbient", Linear(settings.ambientLight));
+    lit->Set("uSunDirection", frame.sunDirection);
+    lit->Set("uSunColor", frame.sunColor);
+    lit->Set("uFogMode", frame.fogMode);
+    lit->Set("uFogParams", frame.fogParams);
+    lit->Set("uFogColor", frame.fogColor);
+    lit->Set("uTexture", 0);
+  }
+  current = lit_.get();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -475,32 +499,39 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
 
-  struct Item {
-    const MeshRenderer* renderer;
-    const MeshData* mesh;
-    MeshBounds box;
-    float distance;
-  };
-  std::vector<Item> blended;
-  auto drawItem = [&](const MeshRenderer& renderer, const MeshData& mesh, const MeshBounds& box) {
-    bindLights(box);
-    const glm::mat4 model = renderer.GetTransform().LocalToWorld();
+  std::vector<DrawItem>& opaque = opaque_;
+  std::vector<DrawItem>& blended = blended_;
+  opaque.clear();
+  blended.clear();
+  unsigned boundVertexArray = 0;
+  unsigned boundTexture = 0;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  auto drawItem = [&](const DrawItem& item) {
+    const MeshRenderer& renderer = *item.renderer;
     const Material& material = renderer.material;
+    const GlTextureCache::Texture* texture = material.texture.empty() ? nullptr : textures_->Get(material.texture);
+    if (GlProgram* wanted = texture ? litTextured_.get() : lit_.get(); wanted != current) {
+      wanted->Use();
+      current = wanted;
+      boundCount = -1;  // the other program's lights are not this one's
+    }
+    bindLights(item.box);
+    const glm::mat4 model = renderer.GetTransform().LocalToWorld();
+    GlProgram& lit = *current;
     lit.Set("uModel", model);
     lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
     lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
     lit.Set("uEmission", Linear(material.emissionColor));
-    const GlTextureCache::Texture* texture = textures_->Get(material.texture);
-    lit.Set("uHasTexture", texture ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
-    const GlMeshCache::Entry& entry = meshes_->Get(mesh, frameNumber_);
-    glBindVertexArray(entry.vertexArray);
+    if (const unsigned id = texture ? texture->id : 0; id != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = id);
+    const GlMeshCache::Entry& entry = meshes_->Get(*item.mesh, frameNumber_);
+    if (entry.vertexArray != boundVertexArray) glBindVertexArray(boundVertexArray = entry.vertexArray);
     glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.meshes;
     stats_.triangles += entry.indexCount / 3;
   };
+  const glm::vec3 forward = eye.Forward();
   for (const MeshRenderer* renderer : scene.MeshRenderers()) {
     if (!(camera.cullingMask & (1 << (renderer->GetOwner().layer & 31)))) continue;
     const MeshData* mesh = renderer->GetMeshData();
@@ -511,20 +542,32 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       blended.push_back({renderer, mesh, box, glm::length(renderer->GetTransform().Position() - frame.cameraPosition)});
       continue;
     }
-    drawItem(*renderer, *mesh, box);
+    // Depth of the box's nearest point along the view: drawing near things first lets the depth
+    // test skip shading what they hide.
+    const glm::vec3 centre = (box.min + box.max) * 0.5f, half = (box.max - box.min) * 0.5f;
+    const float nearest = glm::dot(centre - frame.cameraPosition, forward) - glm::dot(half, glm::abs(forward));
+    opaque.push_back({renderer, mesh, box, nearest});
+  }
+  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  for (size_t i = 0; i < opaque.size(); ++i) {
+    drawItem(opaque[i]);
+    // A software rasteriser starts shading what it has been given at a flush while this thread
+    // goes on preparing the rest, instead of doing all of one and then all of the other.
+    if (software_ && (i + 1) % kFlushEvery == 0) glFlush();
   }
   if (sky) {
     DrawSky(camera, settings, frame);
-    lit.Use();
+    current->Use();
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
+    boundVertexArray = 0;
   }
   if (!blended.empty()) {
-    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Item& item : blended) drawItem(*item.renderer, *item.mesh, item.box);
+    for (const DrawItem& item : blended) drawItem(item);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

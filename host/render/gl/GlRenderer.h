@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -28,17 +29,20 @@ struct RenderStats {
 };
 
 // Our forward renderer on OpenGL 3.3 core: for every enabled camera by depth, its clear, the opaque
-// mesh renderers lit by the sun or moon (the brightest directional light), the ambient colour and,
+// mesh renderers (nearest first) lit by the sun or moon (the brightest directional light), the ambient colour and,
 // per mesh, up to kMaxLights point and spot lights whose range reaches it (nearest the camera first),
 // then the sky where no mesh was drawn, blended meshes back to front and the particles, all in the
 // fog of the RenderSettings. Scenes are drawn into a multisampled target and resolved into the
-// window (anti-aliasing), except on software renderers (llvmpipe), where that costs twice the frame.
+// window (anti-aliasing), except on software renderers (llvmpipe), where that costs twice the frame;
+// there the renderer also flushes every kFlushEvery opaque meshes, so shading runs alongside.
 // Colours of materials, lights, ambient and
 // fog are taken as sRGB, lit in linear light and written back as sRGB. Needs a current context for
 // its whole life.
 class GlRenderer {
  public:
   static constexpr int kMaxLights = 8;
+  // On software renderers, opaque meshes drawn between flushes (see Draw).
+  static constexpr size_t kFlushEvery = 40;
 
   // Compiles the shaders; throws std::runtime_error naming the shader on a compile or link error.
   // Textures are read from `contentDir`; problems with them go to `warn`.
@@ -65,6 +69,7 @@ class GlRenderer {
 
  private:
   struct Frame;
+  struct DrawItem;
   void DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings, Frame& frame);
   void DrawSky(const Camera& camera, const RenderSettings& settings, Frame& frame);
   void DrawParticles(const RenderScene& scene, Frame& frame);
@@ -75,18 +80,24 @@ class GlRenderer {
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<GlMeshCache> meshes_;
   std::unique_ptr<GlProgram> lit_;
+  std::unique_ptr<GlProgram> litTextured_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> particle_;
   unsigned emptyVertexArray_ = 0;
   unsigned particleArray_ = 0;
   unsigned particleBuffer_ = 0;
   int msaaSamples_ = 0;
+  bool software_ = false;
+  bool resolveDepth_ = true;  // false once the window refused the scene's depth
   unsigned targetFramebuffer_ = 0;
   unsigned targetColor_ = 0;
   unsigned targetDepth_ = 0;
   glm::ivec2 targetSize_{0};
   std::function<void(const std::string&)> warn_;
   std::uint64_t frameNumber_ = 0;
+  // Meshes of the camera being drawn, kept between frames to reuse their memory.
+  std::vector<DrawItem> opaque_;
+  std::vector<DrawItem> blended_;
   RenderStats stats_;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -17,6 +18,7 @@
 #include "host/Transform.h"
 #include "host/render/Camera.h"
 #include "host/render/RenderScene.h"
+#include "host/render/gl/GlProgram.h"
 #include "host/render/gl/GlTextureCache.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
@@ -74,7 +76,87 @@ void Remap(ImDrawList& list, int start, const Map& map) {
   }
 }
 
+// Window depth (0..1) of the plane through three world points, as a function a x + b y + c of the
+// window pixel (bottom-left origin): depth is affine in window space for a flat surface. Nothing
+// when a point is behind the camera or the plane is seen edge-on.
+std::optional<glm::vec3> DepthPlane(const glm::mat4& viewProjection, glm::vec2 viewport,
+                                    const std::array<glm::vec3, 3>& points) {
+  glm::mat3 rows(0.0f);
+  glm::vec3 depths(0.0f);
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec4 clip = viewProjection * glm::vec4(points[i], 1.0f);
+    if (clip.w <= 1e-4f) return std::nullopt;
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    // Row i of the system: (x, y, 1) . (a, b, c) = depth; glm is column-major.
+    rows[0][i] = (ndc.x * 0.5f + 0.5f) * viewport.x;
+    rows[1][i] = (ndc.y * 0.5f + 0.5f) * viewport.y;
+    rows[2][i] = 1.0f;
+    depths[i] = ndc.z * 0.5f + 0.5f;
+  }
+  if (std::abs(glm::determinant(rows)) < 1e-3f) return std::nullopt;
+  return glm::inverse(rows) * depths;
+}
+
+// A little nearer than the plane, so text laid on a surface is not hidden by it.
+constexpr float kTextDepthBias = 2e-5f;
+
 }  // namespace
+
+// The depth plane of one text mesh, read by BeginTextDepth while ImGui renders.
+struct UiRenderer::TextDepth {
+  UiRenderer* owner = nullptr;
+  glm::vec3 plane{0.0f};  // window depth = plane.x * x + plane.y * y + plane.z
+};
+
+void UiRenderer::BeginTextDepth(const ImDrawList*, const ImDrawCmd* command) {
+  const auto& depth = *static_cast<const TextDepth*>(command->UserCallbackData);
+  UiRenderer& self = *depth.owner;
+  if (!self.textDepthProgram_) {
+    // ImGui's own program is current: take its vertex layout so its buffers feed ours.
+    GLint imgui = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &imgui);
+    const auto program = static_cast<GLuint>(imgui);
+    const std::string vertex =
+        "layout(location = " + std::to_string(glGetAttribLocation(program, "Position")) + ") in vec2 Position;\n" +
+        "layout(location = " + std::to_string(glGetAttribLocation(program, "UV")) + ") in vec2 UV;\n" +
+        "layout(location = " + std::to_string(glGetAttribLocation(program, "Color")) + ") in vec4 Color;\n" +
+        R"(uniform mat4 ProjMtx;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = UV;
+  vColor = Color;
+  gl_Position = ProjMtx * vec4(Position, 0.0, 1.0);
+}
+)";
+    const char* fragment = R"(precision highp float;
+uniform sampler2D Texture;
+uniform vec3 uDepthPlane;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  outColor = vColor * texture(Texture, vUv);
+  gl_FragDepth = clamp(dot(vec3(gl_FragCoord.xy, 1.0), uDepthPlane), 0.0, 1.0);
+}
+)";
+    self.textDepthProgram_ = std::make_unique<GlProgram>("text mesh", vertex, fragment);
+    self.imguiProgram_ = program;
+  }
+  // ImGui's projection of this frame (the window may have changed size).
+  GLfloat projection[16];
+  glGetUniformfv(self.imguiProgram_, glGetUniformLocation(self.imguiProgram_, "ProjMtx"), projection);
+  GlProgram& program = *self.textDepthProgram_;
+  program.Use();
+  glUniformMatrix4fv(program.Location("ProjMtx"), 1, GL_FALSE, projection);
+  program.Set("Texture", 0);
+  program.Set("uDepthPlane", depth.plane);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+}
+
+void UiRenderer::EndTextDepth(const ImDrawList*, const ImDrawCmd*) { glDepthMask(GL_TRUE); }
 
 UiRenderer::UiRenderer(GlTextureCache& textures, std::function<void(const std::string&)> warn,
                        std::optional<FontFile> font)
@@ -272,11 +354,20 @@ void UiRenderer::DrawItems(const std::vector<UiDrawItem>& items, glm::ivec2 view
 void UiRenderer::DrawTextMeshes(const RenderScene& scene, glm::ivec2 viewport) {
   const glm::vec2 screen(viewport);
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  textDepth_.clear();
+  textDepth_.reserve(scene.TextMeshes().size());  // the callbacks keep pointers into it
   for (const TextMesh* mesh : scene.TextMeshes()) {
     auto projector = ProjectorFor(Camera::Main(mesh->GetEngine()), screen);
     if (!projector) continue;
     const glm::mat4 toWorld = mesh->GetTransform().LocalToWorld();
     if (!(*projector)(glm::vec3(toWorld[3]))) continue;
+    const glm::vec3 at(toWorld[3]);
+    const float step = std::max(mesh->characterSize, 1e-3f);
+    auto plane = DepthPlane(projector->viewProjection, screen,
+                            {at, at + glm::vec3(toWorld[0]) * step, at + glm::vec3(toWorld[1]) * step});
+    // Without a plane (seen edge-on, or crossing the camera's plane) the text is drawn over everything.
+    textDepth_.push_back({this, plane ? *plane - glm::vec3(0.0f, 0.0f, kTextDepthBias) : glm::vec3(0.0f)});
+    list.AddCallback(&UiRenderer::BeginTextDepth, &textDepth_.back());
     UiTextLayout::Style style;
     style.size = kWorldTextUnits;
     style.color = mesh->color;
@@ -294,6 +385,10 @@ void UiRenderer::DrawTextMeshes(const RenderScene& scene, glm::ivec2 viewport) {
       glm::vec3 local(t.x * f - block.x * anchor.x, -t.y * f + block.y * anchor.y, 0.0f);
       return (*projector)(glm::vec3(toWorld * glm::vec4(local, 1.0f))).value_or(ImVec2(0.0f, 0.0f));
     });
+  }
+  if (!textDepth_.empty()) {
+    list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);  // ImGui's program, no depth test
+    list.AddCallback(&UiRenderer::EndTextDepth, nullptr);
   }
 }
 

@@ -8,15 +8,19 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "host/ui/UiDrawItem.h"
 #include "host/ui/draw/FontFinder.h"
 
+struct ImDrawCmd;
+struct ImDrawList;
 struct ImFont;
 struct ImGuiContext;
 
 namespace host {
 
+class GlProgram;
 class GlTextureCache;
 class RenderScene;
 class UiSystem;
@@ -26,7 +30,9 @@ class UiSystem;
 // scaled from their reference resolution and on world-space canvases seen through their camera) and
 // the world-space text meshes of the RenderScene. Text uses one font (the CJK font found through
 // fontconfig, or the file given) with glyphs for the characters actually shown: the atlas is rebuilt
-// when new characters appear. Owns the ImGui context; needs a current OpenGL context for its life.
+// when new characters appear. Text meshes are depth-tested against the scene drawn before (the depth
+// of their plane is written per pixel), so walls hide them. Owns the ImGui context; needs a current
+// OpenGL context for its life.
 class UiRenderer {
  public:
   // Pixel height glyphs are rasterised at; text of other sizes is scaled from it.
@@ -59,6 +65,10 @@ class UiRenderer {
   void BuildAtlas();
   void DrawItems(const std::vector<UiDrawItem>& items, glm::ivec2 viewport);
   void DrawTextMeshes(const RenderScene& scene, glm::ivec2 viewport);
+  // Draw-list callbacks around the text meshes: depth-test the next glyphs against their plane.
+  struct TextDepth;
+  static void BeginTextDepth(const ImDrawList* list, const ImDrawCmd* command);
+  static void EndTextDepth(const ImDrawList* list, const ImDrawCmd* command);
 
   GlTextureCache& textures_;
   std::function<void(const std::string&)> warn_;
@@ -70,6 +80,9 @@ class UiRenderer {
   int glyphCount_ = 0;
   int atlasBuilds_ = 0;
   bool atlasDirty_ = true;
+  std::unique_ptr<GlProgram> textDepthProgram_;  // made at the first text mesh drawn
+  unsigned imguiProgram_ = 0;                    // ImGui's, whose vertex layout and projection it shares
+  std::vector<TextDepth> textDepth_;             // this frame's, one per text mesh
 };
 
 }  // namespace host

@@ -15,11 +15,14 @@
 #include "host/platform/Screenshot.h"
 #include "host/platform/Window.h"
 #include "host/platform/WindowDisplay.h"
+#include "host/render/Camera.h"
 #include "host/render/Light.h"
+#include "host/render/MeshRenderer.h"
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
 #include "host/render/gl/GlProgram.h"
 #include "host/render/gl/GlRenderer.h"
+#include "host/ui/TextMesh.h"
 #include "host/ui/UiSystem.h"
 #include "host/ui/draw/UiRenderer.h"
 
@@ -171,6 +174,38 @@ TEST_F(GlWindowTest, ShaderErrorsNameTheShader) {
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("shader broken (fragment)"), std::string::npos) << error.what();
   }
+}
+
+TEST_F(GlWindowTest, TextMeshesAreHiddenByWhatStandsInFrontOfThem) {
+  const host::Camera* camera = host::Camera::Main(*engine_);
+  ASSERT_NE(camera, nullptr);
+  const host::Transform& eye = camera->GetTransform();
+  auto place = [&](host::SceneObject& object, float distance) {
+    object.GetTransform().SetPosition(eye.Position() + eye.Forward() * distance);
+    object.GetTransform().SetRotation(eye.Rotation());
+  };
+  host::SceneObject& sign = engine_->CreateObject("Test Sign");
+  place(sign, 3.0f);
+  auto& text = sign.AddComponent<host::TextMesh>();
+  text.SetText("墓地");
+  text.characterSize = 0.8f;
+  text.anchor = host::TextAnchor::MiddleCenter;
+  text.alignment = host::TextAlignment::Center;
+  host::SceneObject& wall = engine_->CreateObject("Test Wall");
+  wall.GetTransform().localScale = {8.0f, 8.0f, 0.1f};
+  auto& renderer = wall.AddComponent<host::MeshRenderer>();
+  renderer.primitive = host::PrimitiveType::Box;
+  renderer.material.color = {0.1f, 0.1f, 0.1f, 1.0f};
+
+  // Brightness of the middle of the frame with the sign shown or not.
+  auto middle = [&](bool shown) {
+    sign.SetActive(shown);
+    return MeanBrightness(Draw(), 0.4, 0.4, 0.6, 0.6);
+  };
+  place(wall, 1.5f);  // between the eye and the sign
+  EXPECT_NEAR(middle(true), middle(false), 0.002);
+  place(wall, 5.0f);  // behind the sign
+  EXPECT_GT(middle(true), middle(false) + 0.02);
 }
 
 }  // namespace
