@@ -15,10 +15,10 @@ class MeshBuilder {
  public:
   static MeshData Box(const glm::vec3& size = glm::vec3(1.0f));
   // `segments` around y, `rings` from pole to pole.
-  static MeshData Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
-  static MeshData Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+  static MeshData Sphere(float radius = 0.5f, int segments = 16, int rings = 12);
+  static MeshData Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 16);
   // `height` is the whole length including both caps (at least twice the radius); `rings` per cap.
-  static MeshData Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int rings = 8);
+  static MeshData Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12, int rings = 4);
   // A square of `size` split into `subdivisions` x `subdivisions` cells.
   static MeshData Plane(float size = 10.0f, int subdivisions = 10);
   static MeshData Quad(float size = 1.0f);
