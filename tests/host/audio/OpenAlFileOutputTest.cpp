@@ -125,6 +125,16 @@ class OpenAlFileOutput : public ::testing::Test {
     return host::AudioClip::FromSamples("tone", 1, kFrequency, std::move(samples));
   }
 
+  // A listener, and a speaker playing `clip` in a loop.
+  static void StartLoop(host::Engine& engine, host::AudioClip* clip) {
+    engine.CreateObject("Camera").AddComponent<host::AudioListener>();
+    auto& source = engine.CreateObject("Speaker").AddComponent<host::AudioSource>();
+    source.playOnAwake = false;
+    source.loop = true;
+    source.clip = clip;
+    source.Play();
+  }
+
   // The level OpenAL Soft mixes the same tone at, rendered offline through its loopback device.
   static double MixedLevelDecibels() {
     auto tone = Tone();
@@ -137,12 +147,7 @@ class OpenAlFileOutput : public ::testing::Test {
     host::Engine engine(log);
     audio.Attach(engine);
     audio.SetMasterMixer(&master);
-    engine.CreateObject("Camera").AddComponent<host::AudioListener>();
-    auto& source = engine.CreateObject("Speaker").AddComponent<host::AudioSource>();
-    source.playOnAwake = false;
-    source.loop = true;
-    source.clip = tone.get();
-    source.Play();
+    StartLoop(engine, tone.get());
     engine.Step(1.0f / 60);
     audio.RenderLoopback(kFrequency / 10);  // past the gain ramps
     WaveFile mix{2, kFrequency, audio.RenderLoopback(kFrequency / 5), "", ""};
@@ -166,12 +171,7 @@ class OpenAlFileOutput : public ::testing::Test {
       audio.SetMasterMixer(&master);
       if (!audio.HasDevice()) return WaveFile{0, 0, {}, "", "OpenAL Soft's wave back-end did not open (it is configured at OpenAL's first call in a process, "
                         "so this test needs a process of its own, as ctest gives it)"};
-      engine.CreateObject("Camera").AddComponent<host::AudioListener>();
-      auto& source = engine.CreateObject("Speaker").AddComponent<host::AudioSource>();
-      source.playOnAwake = false;
-      source.loop = true;
-      source.clip = tone.get();
-      source.Play();
+      StartLoop(engine, tone.get());
       // The wave backend mixes in real time.
       for (int frame = 0; frame < 30; ++frame) {
         engine.Step(1.0f / 60);
