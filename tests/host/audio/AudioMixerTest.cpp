@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "host/platform/TempDir.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -51,8 +53,8 @@ TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
   EXPECT_TRUE(master.GetFloat("Volume", value));
   EXPECT_FLOAT_EQ(value, 0.0f);
 
-  const auto dir = std::filesystem::path(testing::TempDir()) / "mixers";
-  std::filesystem::create_directories(dir);
+  const host::testing::TempDir folder;  // this run's own (other builds may run the same test)
+  const auto dir = folder.Path();
   struct Case {
     const char* text;
     const char* error;
