@@ -17,7 +17,6 @@
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
-#include "translation/TranslatorManager.h"
 
 namespace app {
 
@@ -146,13 +145,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
                     &settings};
   if (beforeLoad) beforeLoad(wiring);
   try {
-    // The translation layer starts once, before the first scene loads; on failure the game runs on
-    // with its English texts.
-    try {
-      TranslatorManager::Init(engine);
-    } catch (const std::exception& error) {
-      log.Error(std::string("translation start-up failed: ") + error.what());
-    }
+    services.StartTranslation(engine);
     std::string scene = options.scene ? *options.scene : engine.Catalog()->NameAt(0).value_or("");
     if (scene.empty()) throw host::SceneLoadError(contentRoot + "/scenes/build.json lists no scene; pass --scene");
     engine.LoadSceneNow(scene);

@@ -1,6 +1,8 @@
 #include "app/GameServices.h"
 
+#include <exception>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "host/AssetStore.h"
@@ -8,6 +10,7 @@
 #include "host/SceneCatalog.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
+#include "translation/TranslatorManager.h"
 
 namespace app {
 
@@ -40,6 +43,14 @@ void GameServices::Attach(host::Engine& engine) {
   focus.Attach(engine);
   cursor.Attach(engine);
   engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(config_.contentDir));
+}
+
+void GameServices::StartTranslation(host::Engine& engine) {
+  try {
+    TranslatorManager::Init(engine);
+  } catch (const std::exception& error) {
+    log_.Error(std::string("translation start-up failed: ") + error.what());
+  }
 }
 
 }  // namespace app

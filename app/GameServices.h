@@ -47,6 +47,10 @@ class GameServices {
   // made at build time), loads the input mapping and sets the scene catalogue.
   void Attach(host::Engine& engine);
 
+  // Starts the translation layer for `engine` (once, before the first scene loads). A failure is
+  // logged and the game runs on with its English texts.
+  void StartTranslation(host::Engine& engine);
+
   const GameServicesConfig& Config() const { return config_; }
 
  private:

@@ -18,7 +18,7 @@ struct ShippedGame {
   ShippedGame() : settings(SettingsDir(), log), services(log, settings, {.contentDir = PIGFARM_SOURCE_CONTENT_DIR}) {
     log.SetEcho(false);
     services.Attach(engine);
-    TranslatorManager::Init(engine);
+    services.StartTranslation(engine);
   }
   ~ShippedGame() { TranslatorManager::Reset(); }
   // Settings are never saved here; a folder that need not exist is enough.

@@ -1,6 +1,7 @@
 #include "game/flow/DayManager.h"
 
 #include <string>
+#include <vector>
 
 #include "game/GameSingleton.h"
 #include "game/creatures/PigAI.h"
@@ -151,11 +152,9 @@ void DayManager::ChoosePig() {
 }
 
 void DayManager::ActivateAllPigs() {
-  for (auto* object : GetEngine().FindAllWithTag("Pig")) {
-    if (auto* pig = object->GetComponent<PigAI>()) {
-      pig->theChosenOne = true;
-      GetEngine().LogInfo("Successfully activated all pigs");
-    }
+  for (PigAI* pig : ActivePigs()) {
+    pig->theChosenOne = true;
+    GetEngine().LogInfo("Successfully activated all pigs");
   }
 }
 
@@ -174,9 +173,15 @@ void DayManager::Tutorial() { HUDController::instance->ShowMessage("E to interac
 void DayManager::Tutorial2() { HUDController::instance->ShowMessage("Q to see current tasks"); }
 void DayManager::Tutorial3() { HUDController::instance->ShowMessage("Esc to see controls"); }
 
-void DayManager::SetPigsActivated() {
+std::vector<PigAI*> DayManager::ActivePigs() const {
+  std::vector<PigAI*> pigs;
   for (auto* object : GetEngine().FindAllWithTag("Pig"))
-    if (auto* pig = object->GetComponent<PigAI>()) pig->activated = true;
+    if (auto* pig = object->GetComponent<PigAI>()) pigs.push_back(pig);
+  return pigs;
+}
+
+void DayManager::SetPigsActivated() {
+  for (PigAI* pig : ActivePigs()) pig->activated = true;
 }
 
 void DayManager::SetPigsActive(bool active) {

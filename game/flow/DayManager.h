@@ -1,9 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "host/Component.h"
 #include "host/Ref.h"
 #include "host/SceneObject.h"
 #include "host/StaticEvent.h"
+
+class PigAI;
 
 // The clock of days: sets up each of the nine days (what is switched on or off, pre-completed and
 // armed) and tells the rest of the game that a new day has begun.
@@ -54,6 +58,8 @@ class DayManager : public host::Component {
   void OnStart() override;
 
  private:
+  // The PigAI of every active object tagged "Pig", in the engine's order.
+  std::vector<PigAI*> ActivePigs() const;
   void BeginDay(int day);
   void SetPigsActivated();
   void SetPigsActive(bool active);

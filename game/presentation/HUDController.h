@@ -83,7 +83,6 @@ class HUDController : public host::Component {
 
  private:
   void SetTouchControls(bool isOpen, bool isOpen_E = false);
-  void SetVisible(const host::Ref<host::Text>& text, bool visible);
   void EmitScreen(const char* name, bool shown) const;
   void SetObjectivesText();
   void SetGameTimeScale(float scale);

@@ -17,16 +17,6 @@ void TimeManager::OnDisable() { ObjectiveManager::dayDone.Remove(this, &TimeMana
 
 void TimeManager::OnStart() { PreloadShaders(); }
 
-// The part of the scene's lighting that the time of day swaps.
-struct TimeManager::LightingSet {
-  std::string sky;
-  host::Color ambient;
-  host::Color fogColor;
-  float fogDensity;
-  host::Color sunColor;
-  float sunIntensity;
-};
-
 TimeManager::LightingSet TimeManager::DaySet() const {
   return {daytimeSkybox, daytimeColor, daytimeFogColor, daytimeFogDensity, daytimeSunColor, daytimeSunIntensity};
 }
@@ -75,26 +65,16 @@ void TimeManager::TransitionToNight() {
 void TimeManager::PreloadShaders() {
   LightingSet original = Current();
   Apply(NightSet());
-  StartRoutine(Restore(std::move(original)));
+  StartRoutine(RestoreOriginalSettings(std::move(original)));
 }
 
-host::Routine TimeManager::Restore(LightingSet original) {
+host::Routine TimeManager::RestoreOriginalSettings(LightingSet original) {
   co_await host::Wait(1.0f);
   Apply(original);
   if (startDuringDay)
     TransitionToDay();
   else
     TransitionToNight();
-}
-
-host::Routine TimeManager::RestoreOriginalSettings(std::string originalSkybox, host::Color originalAmbient,
-                                                   host::Color originalFogColor, float originalFogDensity) {
-  LightingSet original = Current();
-  original.sky = std::move(originalSkybox);
-  original.ambient = originalAmbient;
-  original.fogColor = originalFogColor;
-  original.fogDensity = originalFogDensity;
-  co_await Restore(std::move(original));
 }
 
 HOST_REGISTER(TimeManager) {

@@ -41,19 +41,27 @@ class TimeManager : public host::Component {
   void TransitionToNight();
   // Draws the night set once at start-up, then goes to the starting time of day a second later.
   void PreloadShaders();
-  host::Routine RestoreOriginalSettings(std::string originalSkybox, host::Color originalAmbient,
-                                        host::Color originalFogColor, float originalFogDensity);
-
- private:
-  struct LightingSet;
-  LightingSet DaySet() const;
-  LightingSet NightSet() const;
-  LightingSet Current() const;
-  void Apply(const LightingSet& set);
-  host::Routine Restore(LightingSet original);
+  // The part of the scene's lighting that the time of day swaps.
+  struct LightingSet {
+    std::string sky;
+    host::Color ambient;
+    host::Color fogColor;
+    float fogDensity;
+    host::Color sunColor;
+    float sunIntensity;
+  };
+  // The end of the start-up preload: a second later, `original` is put back and the starting time of
+  // day applied.
+  host::Routine RestoreOriginalSettings(LightingSet original);
 
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnStart() override;
+
+ private:
+  LightingSet DaySet() const;
+  LightingSet NightSet() const;
+  LightingSet Current() const;
+  void Apply(const LightingSet& set);
 };

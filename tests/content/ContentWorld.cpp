@@ -12,13 +12,13 @@ namespace {
 // Error-level lines the game writes as progress notes; they report nothing wrong.
 constexpr std::array<std::string_view, 4> kProgressNotes = {"初始化操作界面", "操作页面：", "G键点击", "player不为空"};
 
+}  // namespace
+
 bool IsProgressNote(const std::string& text) {
   for (std::string_view note : kProgressNotes)
     if (text.rfind(note, 0) == 0) return true;
   return false;
 }
-
-}  // namespace
 
 std::filesystem::path ContentDir() { return PIGFARM_SOURCE_CONTENT_DIR; }
 
@@ -27,11 +27,7 @@ ContentWorld::ContentWorld()
   log.SetEcho(false);
   log.SetCapture(true);
   services.Attach(engine);
-  try {
-    TranslatorManager::Init(engine);
-  } catch (const std::exception& error) {
-    log.Error(std::string("translation start-up failed: ") + error.what());
-  }
+  services.StartTranslation(engine);
 }
 
 ContentWorld::~ContentWorld() { TranslatorManager::Reset(); }

@@ -16,6 +16,9 @@ namespace content_testing {
 // The shipped content folder.
 std::filesystem::path ContentDir();
 
+// Whether an error-level log line is one of the progress notes the game writes by design.
+bool IsProgressNote(const std::string& text);
+
 // The game's services wired to one engine the way a headless run of the game wires them, over the
 // shipped content, with a captured log and a throw-away settings folder. Addresses are never opened.
 class ContentWorld {

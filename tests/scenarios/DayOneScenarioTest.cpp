@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
+#include "content/ContentWorld.h"
 #include "scenarios/ScenarioRun.h"
 
 namespace {
@@ -21,13 +21,8 @@ TEST(DayOneScenario, TheFarmOpensBehindTheTransitionAndTeachesTheControls) {
   EXPECT_EQ(screens[1]["shown"], false);
   EXPECT_NEAR(screens[1]["t"].get<double>(), 3.0, 0.05);
   EXPECT_EQ(run.Messages(), (std::vector<std::string>{"交互键 互动，吃键 食用食物", "点击任务键查看当前任务", "暂停键 查看控制"}));
-  // The game writes a few progress notes at error level; anything else is a real error.
-  const std::vector<std::string> notes = {"player不为空", "初始化操作界面", "操作页面：isOpen=", "G键点击"};
-  for (const auto& line : run.Of("log")) {
-    const std::string text = line["text"];
-    const bool note = std::any_of(notes.begin(), notes.end(), [&](const std::string& n) { return text.rfind(n, 0) == 0; });
-    EXPECT_TRUE(line["level"] != "error" || note) << line.dump();
-  }
+  for (const auto& line : run.Of("log"))
+    EXPECT_TRUE(line["level"] != "error" || content_testing::IsProgressNote(line["text"])) << line.dump();
 }
 
 TEST(DayOneScenario, EscapeOpensAndClosesThePauseMenu) {
