@@ -2,11 +2,13 @@
 // time from opening the window to the first drawn frame. Skipped when Xvfb is not installed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <epoxy/gl.h>
@@ -33,6 +35,27 @@
 #include "translation/TranslatorManager.h"
 
 namespace {
+
+// CPU time of the whole process (this thread and the software rasteriser's threads), in ms: the
+// work a frame takes, less disturbed than the wall clock by other load on the machine.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Reports the process CPU time per iteration of the loop that follows as the counter "cpuMs".
+class ProcessCpuCounter {
+ public:
+  explicit ProcessCpuCounter(benchmark::State& state) : state_(state), start_(ProcessCpuMs()) {}
+  ~ProcessCpuCounter() {
+    state_.counters["cpuMs"] = (ProcessCpuMs() - start_) / std::max<double>(1.0, static_cast<double>(state_.iterations()));
+  }
+
+ private:
+  benchmark::State& state_;
+  double start_;
+};
 
 host::WindowDisplay* Display() {
   static host::WindowDisplay display(1280, 720);
@@ -172,9 +195,12 @@ void BM_DrawFarm1280x720(benchmark::State& state) {
   Renderers renderers;
   Farm farm;
   renderers.Frame(farm);
-  for (auto _ : state) {
-    renderers.Frame(farm);
-    renderers.window->Swap();
+  {
+    ProcessCpuCounter cpu(state);
+    for (auto _ : state) {
+      renderers.Frame(farm);
+      renderers.window->Swap();
+    }
   }
   state.counters["meshes"] = renderers.renderer->Stats().meshes;
   state.counters["drawCalls"] = renderers.renderer->Stats().drawCalls;
@@ -192,6 +218,7 @@ void BM_DrawFarmPart(benchmark::State& state) {
   Farm farm;
   const bool scene = state.range(0) == 0;
   renderers.Frame(farm, scene, !scene);
+  ProcessCpuCounter cpu(state);
   for (auto _ : state) renderers.Frame(farm, scene, !scene);
   state.SetLabel(scene ? "scene" : "ui");
 }
@@ -240,9 +267,12 @@ void BM_DrawGameScene1280x720(benchmark::State& state) {
     glFinish();
   };
   frame();
-  for (auto _ : state) {
-    frame();
-    renderers.window->Swap();
+  {
+    ProcessCpuCounter cpu(state);
+    for (auto _ : state) {
+      frame();
+      renderers.window->Swap();
+    }
   }
   state.counters["meshes"] = renderers.renderer->Stats().meshes;
   state.counters["drawCalls"] = renderers.renderer->Stats().drawCalls;

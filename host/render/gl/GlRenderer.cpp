@@ -28,7 +28,8 @@ namespace host {
 
 namespace {
 
-// Shared by the fragment shaders: fog visibility and the sRGB encoding of the output.
+// Shared by the fragment shaders: fog visibility and the sRGB encoding of the output (gamma 2:
+// `pow` costs a software rasteriser more than all the lights of a pixel).
 constexpr const char* kCommon = R"(
 precision highp float;
 uniform int uFogMode;
@@ -41,8 +42,8 @@ float FogVisibility(float d) {
   float linear = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 1e-4), 0.0, 1.0);
   return uFogMode == 1 ? linear : (uFogMode == 0 ? 1.0 : e);
 }
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToSrgb(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToSrgb(vec3 c) { return sqrt(clamp(c, 0.0, 1.0)); }
 )";
 
 constexpr const char* kLitVertex = R"(
@@ -112,27 +113,29 @@ void main() {
 )";
 
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+// Points on the near and far planes, homogeneous: linear across the screen, so they interpolate.
+out vec4 vNear;
+out vec4 vFar;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where no mesh was drawn
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vNear;
+in vec4 vFar;
 uniform int uNight;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uTime;
 out vec4 outColor;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
 void main() {
-  vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
   float h = dir.y;
   float toSun = max(dot(dir, -uSunDirection), 0.0);
   vec3 sky;
@@ -140,14 +143,17 @@ void main() {
     vec3 zenith = vec3(0.002, 0.003, 0.009);
     vec3 horizon = vec3(0.012, 0.014, 0.022);
     sky = h > 0.0 ? mix(horizon, zenith, sqrt(h)) : mix(horizon, vec3(0.004), min(-h * 4.0, 1.0));
-    vec2 grid = vec2(atan(dir.z, dir.x), asin(clamp(h, -1.0, 1.0))) * 220.0;
-    vec2 cell = floor(grid);
-    float r = Hash(cell);
-    if (r > 0.985 && h > 0.0) {
-      vec2 offset = vec2(Hash(cell + 3.1), Hash(cell + 7.7)) - 0.5;
-      float d = length(fract(grid) - 0.5 - offset * 0.5);
-      float twinkle = 0.75 + 0.25 * sin(uTime * (1.0 + 30.0 * (r - 0.985) * 100.0) + r * 100.0);
-      sky += vec3(smoothstep(0.3, 0.0, d) * (0.3 + 0.7 * Hash(cell + 1.3)) * twinkle) * smoothstep(0.0, 0.25, h);
+    // Stars: at most one in each cell of a grid around the viewer, at a random place in the cell.
+    if (h > 0.0) {
+      vec3 grid = dir * 140.0;
+      vec3 cell = floor(grid);
+      float r = Hash(cell);
+      if (r > 0.96) {
+        vec3 star = cell + 0.5 + (vec3(Hash(cell + 3.1), Hash(cell + 7.7), Hash(cell + 5.3)) - 0.5) * 0.5;
+        float d = length(grid - star);
+        float twinkle = 0.75 + 0.25 * sin(uTime * (1.0 + 120.0 * (r - 0.96)) + r * 100.0);
+        sky += vec3(smoothstep(0.3, 0.0, d) * (0.3 + 0.7 * Hash(cell + 1.3)) * twinkle) * smoothstep(0.0, 0.25, h);
+      }
     }
     sky += vec3(0.9, 0.92, 1.0) * (smoothstep(0.99985, 0.9999, toSun) * 1.2 + pow(toSun, 64.0) * 0.03) *
            min(length(uSunColor) * 4.0, 1.0);
@@ -197,7 +203,7 @@ void main() {
 )";
 
 glm::vec3 Linear(const Color& c) {
-  return {std::pow(std::max(c.r, 0.0f), 2.2f), std::pow(std::max(c.g, 0.0f), 2.2f), std::pow(std::max(c.b, 0.0f), 2.2f)};
+  return {c.r * c.r, c.g * c.g, c.b * c.b};
 }
 
 std::string WithCommon(const char* body) { return std::string(kCommon) + body; }
@@ -531,7 +537,6 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     ++stats_.meshes;
     stats_.triangles += entry.indexCount / 3;
   };
-  const glm::vec3 forward = eye.Forward();
   for (const MeshRenderer* renderer : scene.MeshRenderers()) {
     if (!(camera.cullingMask & (1 << (renderer->GetOwner().layer & 31)))) continue;
     const MeshData* mesh = renderer->GetMeshData();
@@ -542,10 +547,10 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       blended.push_back({renderer, mesh, box, glm::length(renderer->GetTransform().Position() - frame.cameraPosition)});
       continue;
     }
-    // Depth of the box's nearest point along the view: drawing near things first lets the depth
-    // test skip shading what they hide.
-    const glm::vec3 centre = (box.min + box.max) * 0.5f, half = (box.max - box.min) * 0.5f;
-    const float nearest = glm::dot(centre - frame.cameraPosition, forward) - glm::dot(half, glm::abs(forward));
+    // Distance to the box's nearest point: drawing near things first lets the depth test skip
+    // shading what they hide. (The depth along the view would put the ground and the walls around
+    // the camera first, and they hide little of what stands on them.)
+    const float nearest = glm::length(glm::clamp(frame.cameraPosition, box.min, box.max) - frame.cameraPosition);
     opaque.push_back({renderer, mesh, box, nearest});
   }
   std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });

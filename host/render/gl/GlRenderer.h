@@ -29,15 +29,15 @@ struct RenderStats {
 };
 
 // Our forward renderer on OpenGL 3.3 core: for every enabled camera by depth, its clear, the opaque
-// mesh renderers (nearest first) lit by the sun or moon (the brightest directional light), the ambient colour and,
+// mesh renderers (nearest first, by the distance to their box) lit by the sun or moon (the brightest directional light), the ambient colour and,
 // per mesh, up to kMaxLights point and spot lights whose range reaches it (nearest the camera first),
 // then the sky where no mesh was drawn, blended meshes back to front and the particles, all in the
 // fog of the RenderSettings. Scenes are drawn into a multisampled target and resolved into the
 // window (anti-aliasing), except on software renderers (llvmpipe), where that costs twice the frame;
 // there the renderer also flushes every kFlushEvery opaque meshes, so shading runs alongside.
 // Colours of materials, lights, ambient and
-// fog are taken as sRGB, lit in linear light and written back as sRGB. Needs a current context for
-// its whole life.
+// fog are taken as sRGB, lit in linear light and written back as sRGB (with the gamma-2 curve, see
+// docs/render.md). Needs a current context for its whole life.
 class GlRenderer {
  public:
   static constexpr int kMaxLights = 8;
