@@ -1,8 +1,10 @@
 #include "game/world/WheatManager.h"
 
 #include "game/GameSingleton.h"
+#include "game/flow/DayManager.h"
 #include "game/player/Interactable.h"
 #include "host/Transform.h"
+#include "host/audio/AudioClip.h"
 #include "host/registry/TypeBuilder.h"
 
 void WheatManager::OnCreate() {
@@ -12,15 +14,26 @@ void WheatManager::OnCreate() {
   ClaimSingleton(instance, *this);
 }
 
-void WheatManager::DisableWheat() {
+void WheatManager::OnEnable() { DayManager::initialiseDay.Add(this, &WheatManager::EnableWheat); }
+
+void WheatManager::OnDisable() { DayManager::initialiseDay.Remove(this, &WheatManager::EnableWheat); }
+
+void WheatManager::EnableWheat() { SetUsable(true); }
+
+void WheatManager::DisableWheat() { SetUsable(false); }
+
+void WheatManager::SetUsable(bool usable) {
   for (const auto& stalk : wheatObjects)
-    if (stalk)
-      if (auto* interactable = stalk->GetComponent<Interactable>()) interactable->canInteract = false;
+    if (stalk && !stalk->IsDestroyed())
+      if (auto* interactable = stalk->GetComponent<Interactable>()) interactable->canInteract = usable;
 }
 
 HOST_REGISTER(WheatManager) {
   type.Base<host::Component>()
       .StaticField("instance", &WheatManager::instance)
       .Field("wheatObjects", &WheatManager::wheatObjects)
+      .Field("wheatHarvestClip", &WheatManager::wheatHarvestClip)
+      .Field("wheatVolume", &WheatManager::wheatVolume)
+      .Method("EnableWheat", &WheatManager::EnableWheat)
       .Method("DisableWheat", &WheatManager::DisableWheat);
 }

@@ -26,6 +26,7 @@ ContentWorld::ContentWorld()
     : settings(dataDir.Path(), log), services(log, settings, {.contentDir = ContentDir(), .addressLauncher = "true"}) {
   log.SetEcho(false);
   log.SetCapture(true);
+  events.SetCapture(true);
   services.Attach(engine);
   services.StartTranslation(engine);
 }
@@ -47,6 +48,15 @@ std::vector<std::string> ContentWorld::Problems() const {
     problems.push_back(std::string(host::LogLevelName(line.level)) + ": " + line.text);
   }
   return problems;
+}
+
+std::vector<nlohmann::ordered_json> ContentWorld::Take(const std::string& type) {
+  std::vector<nlohmann::ordered_json> taken;
+  size_t& from = taken_[type];
+  const auto& captured = events.Captured();
+  for (; from < captured.size(); ++from)
+    if (captured[from]["type"] == type) taken.push_back(captured[from]);
+  return taken;
 }
 
 host::SceneObject* ContentWorld::FindByName(const std::string& name) const {

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/GameServices.h"
 #include "host/Engine.h"
+#include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
 #include "host/platform/TempDir.h"
@@ -40,12 +44,15 @@ class ContentWorld {
   // Every live object, active or not.
   std::vector<host::SceneObject*> Objects() const { return engine.Objects(); }
   host::SceneObject* FindByName(const std::string& name) const;
+  // Captured events of `type` since the last Take of that type (or since the start).
+  std::vector<nlohmann::ordered_json> Take(const std::string& type);
 
   host::Logger log;
+  host::EventStream events;
   host::testing::TempDir dataDir;
   host::SettingsStore settings;
   app::GameServices services;
-  host::Engine engine{log};
+  host::Engine engine{log, &events};
 
   host::PhysicsWorld& physics = services.physics;
   host::NavigationService& navigation = services.navigation;
@@ -54,6 +61,9 @@ class ContentWorld {
   host::RenderScene& renderScene = services.renderScene;
   host::RenderSettings& renderSettings = services.renderSettings;
   host::CursorState& cursor = services.cursor;
+
+ private:
+  std::map<std::string, size_t> taken_;
 };
 
 }  // namespace content_testing
