@@ -1,16 +1,63 @@
 #include "game/world/GraveManager.h"
 
 #include "game/GameSingleton.h"
+#include "game/flow/DayManager.h"
+#include "game/flow/ObjectiveManager.h"
+#include "game/player/Interactable.h"
+#include "game/presentation/HUDController.h"
+#include "game/world/Grave.h"
+#include "host/Transform.h"
+#include "host/physics/Collider.h"
 #include "host/registry/TypeBuilder.h"
 
-void GraveManager::OnCreate() { ClaimSingleton(instance, *this); }
+void GraveManager::OnCreate() {
+  graveObjects.clear();
+  for (size_t i = 0; i < GetTransform().ChildCount(); ++i)
+    graveObjects.emplace_back(&GetTransform().GetChild(i)->GetOwner());
+  if (!ClaimSingleton(instance, *this)) return;
+  graveyardCollider = GetComponent<host::Collider>();
+}
 
-// The dug-up look and the graveyard volume arrive with the graves themselves.
-void GraveManager::ChangeGraveStates() {}
+void GraveManager::OnEnable() { DayManager::initialiseDay.Add(this, &GraveManager::EnableGraves); }
+
+void GraveManager::OnDisable() { DayManager::initialiseDay.Remove(this, &GraveManager::EnableGraves); }
+
+void GraveManager::SetGravesOpen(bool open) {
+  for (const auto& grave : graveObjects)
+    if (grave)
+      if (auto* interactable = grave->GetComponent<Interactable>()) interactable->canInteract = open;
+}
+
+void GraveManager::EnableGraves() { SetGravesOpen(true); }
+
+void GraveManager::DisableGraves() { SetGravesOpen(false); }
+
+void GraveManager::ChangeGraveStates() {
+  for (const auto& grave : graveObjects)
+    if (grave)
+      if (auto* look = grave->GetComponent<Grave>()) look->ChangeDugState();
+  DisableGraves();
+  graveyardCollider->SetEnabled(true);
+}
+
+void GraveManager::OnTriggerEnter(host::Collider&) {
+  CallLater("DelayedVisit", visitDelay);
+  HUDController::instance->ShowMessage(desecrationMessage);
+  graveyardCollider->SetEnabled(false);
+}
+
+void GraveManager::DelayedVisit() { ObjectiveManager::instance->CompleteObjective("visitfamily"); }
 
 HOST_REGISTER(GraveManager) {
-  type.Base<host::Component>().Field("visitMessages", &GraveManager::visitMessages)
-      .Field("desecrationMessage", &GraveManager::desecrationMessage)
+  type.Base<host::Component>()
       .StaticField("instance", &GraveManager::instance)
-      .Method("ChangeGraveStates", &GraveManager::ChangeGraveStates);
+      .Field("graveObjects", &GraveManager::graveObjects)
+      .Field("visitMessages", &GraveManager::visitMessages)
+      .Field("visitDelay", &GraveManager::visitDelay)
+      .Field("desecrationMessage", &GraveManager::desecrationMessage)
+      .Field("graveyardCollider", &GraveManager::graveyardCollider)
+      .Method("EnableGraves", &GraveManager::EnableGraves)
+      .Method("DisableGraves", &GraveManager::DisableGraves)
+      .Method("ChangeGraveStates", &GraveManager::ChangeGraveStates)
+      .Method("DelayedVisit", &GraveManager::DelayedVisit);
 }
