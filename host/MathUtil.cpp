@@ -44,4 +44,20 @@ glm::vec3 QuatToEuler(const glm::quat& rotation) {
   return {Wrap360(glm::degrees(pitch)), Wrap360(glm::degrees(yaw)), Wrap360(glm::degrees(roll))};
 }
 
+glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float lengthA = glm::length(a), lengthB = glm::length(b);
+  if (lengthA < 1e-6f || lengthB < 1e-6f) return a + (b - a) * t;
+  const glm::vec3 from = a / lengthA, to = b / lengthB;
+  const float cosine = std::clamp(glm::dot(from, to), -1.0f, 1.0f);
+  const float angle = std::acos(cosine);
+  const float length = lengthA + (lengthB - lengthA) * t;
+  if (angle < 1e-5f) return glm::normalize(from + (to - from) * t) * length;
+  // Opposite directions: turn about any axis at right angles to a.
+  glm::vec3 axis = glm::cross(from, to);
+  if (glm::length(axis) < 1e-6f) axis = glm::cross(from, std::abs(from.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+  const glm::vec3 direction = glm::angleAxis(angle * t, glm::normalize(axis)) * from;
+  return direction * length;
+}
+
 }  // namespace host

@@ -13,4 +13,9 @@ glm::quat EulerToQuat(const glm::vec3& degrees);
 // EulerToQuat up to equivalent angles. Looking straight up or down puts all the turn into yaw.
 glm::vec3 QuatToEuler(const glm::quat& rotation);
 
+// Spherical interpolation of two vectors by t clamped to [0, 1]: the direction turns from a's towards
+// b's by the fraction t of the angle between them and the length is the linear blend of the lengths.
+// When either vector has no length the result is the linear blend.
+glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t);
+
 }  // namespace host
