@@ -129,7 +129,10 @@ TEST_F(GameScene, CreaturesStandOnTheNavigationMesh) {
   for (host::SceneObject* object : world.Objects()) {
     if (object->layer != host::LayerMask::NameToLayer("PigMan") || !object->GetComponent<host::NavMeshAgent>()) continue;
     ++pigMen;
-    EXPECT_TRUE(object->GetComponent<host::NavMeshAgent>()->IsOnNavMesh());
+    // Dormant until the gate, with its agent off: it must stand where the agent will find the mesh.
+    const auto onMesh = world.navigation.SamplePosition(object->GetTransform().Position(), 0.3f);
+    EXPECT_TRUE(onMesh.has_value());
+    EXPECT_TRUE(Reachable(object->GetTransform().Position(), {0.0f, 0.0f, 40.0f})) << "the road to the gate";
     auto* animator = object->GetComponent<host::Animator>();
     ASSERT_NE(animator, nullptr);
     for (const char* parameter : {"IsMoving", "IsAttacking", "Attack", "Dead"})
