@@ -22,7 +22,8 @@ GameServices::GameServices(host::Logger& log, host::SettingsStore& settings, Gam
       input(log),
       resources(config_.contentDir / "Resources", log),
       addresses(config_.addressLauncher, log),
-      uiFeed(input.Devices(), ui) {}
+      uiFeed(input.Devices(), ui),
+      ads(log) {}
 
 void GameServices::Attach(host::Engine& engine) {
   input.Attach(engine);
@@ -42,6 +43,8 @@ void GameServices::Attach(host::Engine& engine) {
   ui.Attach(engine);
   focus.Attach(engine);
   cursor.Attach(engine);
+  ads.SetEvents(engine.Events());
+  host::AdService::Install(&ads);
   engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(config_.contentDir));
 }
 

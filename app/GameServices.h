@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/ads/DesktopAdService.h"
 #include "host/audio/AudioService.h"
 #include "host/input/InputServices.h"
 #include "host/input/UiPointerFeed.h"
@@ -44,7 +45,8 @@ class GameServices {
   GameServices& operator=(const GameServices&) = delete;
 
   // Joins every service to `engine`, points the global asset store at the content (and at the clips
-  // made at build time), loads the input mapping and sets the scene catalogue.
+  // made at build time), loads the input mapping, sets the scene catalogue and installs the desktop
+  // advertising service (recording into the engine's event stream).
   void Attach(host::Engine& engine);
 
   // Starts the translation layer for `engine` (once, before the first scene loads). A failure is
@@ -71,6 +73,7 @@ class GameServices {
   host::UiPointerFeed uiFeed;
   host::AppFocus focus;
   host::CursorState cursor;
+  host::DesktopAdService ads;
 };
 
 }  // namespace app

@@ -1,0 +1,71 @@
+// The shipped main menu's ad hooks: the start button, the thanks panel after an ending, and the gift
+// button's treasure box, which comes along into the farm.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/ContentWorld.h"
+#include "game/flow/GameState.h"
+#include "host/ui/Button.h"
+#include "host/ui/Text.h"
+
+namespace {
+
+using content_testing::ContentWorld;
+using Kinds = std::vector<std::string>;
+
+class MainMenuAds : public ::testing::Test {
+ protected:
+  void Open(bool afterAnEnding) {
+    GameState::finishedGame = afterAnEnding;
+    GameState::showedKnowledgeMessage = false;
+    world.Load("MainMenu");
+    world.Run(0.5f);
+  }
+  void TearDown() override { GameState::finishedGame = false; }
+  Kinds TakeKinds() {
+    Kinds kinds;
+    for (const auto& event : world.Take("ad")) kinds.push_back(event["kind"]);
+    return kinds;
+  }
+  void Click(const std::string& name) { world.FindByName(name)->GetComponent<host::Button>()->Click(); }
+
+  ContentWorld world;
+};
+
+TEST_F(MainMenuAds, AFirstVisitAsksForNothingUntilStart) {
+  Open(false);
+  EXPECT_THAT(TakeKinds(), ::testing::IsEmpty());
+  Click("Start Button");
+  EXPECT_EQ(TakeKinds(), Kinds{"interstitial"});
+}
+
+TEST_F(MainMenuAds, TheThanksPanelAsksAfterAnEnding) {
+  Open(true);
+  EXPECT_EQ(TakeKinds(), Kinds{"interstitial2"});
+}
+
+TEST_F(MainMenuAds, TheGiftOpensATranslatedTreasureBoxThatPaysOutAndStaysForTheFarm) {
+  Open(false);
+  host::SceneObject& panel = *world.FindByName("Treasure Box Panel");
+  EXPECT_FALSE(panel.ActiveInHierarchy());
+  Click("Gift Button");
+  EXPECT_TRUE(panel.ActiveInHierarchy());
+  EXPECT_EQ(panel.GetComponentInChildren<host::Text>()->GetText(), "点击打开宝箱！");
+  for (int tap = 0; tap < 30 && panel.ActiveSelf(); ++tap) {
+    Click("Tap Button");
+    world.Run(1.0f / 60.0f);
+  }
+  EXPECT_FALSE(panel.ActiveSelf());
+  EXPECT_EQ(TakeKinds(), Kinds{"rewardedVideo"});
+
+  Click("Start Button");
+  world.Run(1.0f);
+  ASSERT_EQ(world.engine.CurrentSceneName(), "Game");
+  EXPECT_NE(world.FindByName("Ad Canvas"), nullptr);
+  EXPECT_THAT(world.Problems(), ::testing::IsEmpty());
+}
+
+}  // namespace
