@@ -1,6 +1,7 @@
 #include "host/input/InputAction.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/input/InputActionMap.h"
@@ -34,8 +35,31 @@ void InputAction::Raise(const StaticEvent<const CallbackContext&>& event, InputA
   event.Raise(context);
 }
 
-InputAction::Actuation InputAction::Evaluate(const InputDevices& devices) const {
+void InputAction::RebuildReaders() {
+  readers_.clear();
   const InputActionMap& map = *map_;
+  for (int index : bindingIndexes_) {
+    const InputActionMap::Resolved& resolved = map.resolved_[static_cast<size_t>(index)];
+    if (resolved.partOfComposite || !resolved.active) continue;
+    if (resolved.composite == InputActionMap::Composite::None) {
+      for (size_t c = 0; c < resolved.controls.size(); ++c)
+        if (resolved.controlAllowed[c]) readers_.push_back({Reader::Kind::Plain, 0, false, &resolved.controls[c]});
+      continue;
+    }
+    for (int p : resolved.parts) {
+      const InputActionMap::Resolved& part = map.resolved_[static_cast<size_t>(p)];
+      if (!part.active) continue;
+      for (size_t c = 0; c < part.controls.size(); ++c)
+        if (part.controlAllowed[c])
+          readers_.push_back({Reader::Kind::Part, static_cast<unsigned char>(part.role), false, &part.controls[c]});
+    }
+    readers_.push_back(
+        {Reader::Kind::EndOfComposite, 0, resolved.composite == InputActionMap::Composite::Vector2D, nullptr});
+  }
+}
+
+InputAction::Actuation InputAction::Evaluate(const InputDevices& devices) const {
+  using Role = InputActionMap::PartRole;
   Actuation best;
   bool found = false;
   auto consider = [&](glm::vec2 value, float magnitude, bool wentDown) {
@@ -46,44 +70,39 @@ InputAction::Actuation InputAction::Evaluate(const InputDevices& devices) const 
       found = true;
     }
   };
-  for (int index : bindingIndexes_) {
-    const InputBinding& binding = map.bindings_[static_cast<size_t>(index)];
-    if (binding.isPartOfComposite || !map.BindingActive(index)) continue;
-    const InputActionMap::Resolved& resolved = map.resolved_[static_cast<size_t>(index)];
-    if (resolved.composite == InputActionMap::Composite::None) {
-      for (const InputControl& control : resolved.controls) {
-        if (!map.ControlAllowed(control)) continue;
-        ControlReading reading = ControlPath::Read(control, devices);
+  // A composite's parts: each the strongest of its bindings.
+  std::array<float, static_cast<size_t>(Role::Count)> strongest{};
+  bool partsWentDown = false;
+  auto part = [&](Role role) { return strongest[static_cast<size_t>(role)]; };
+  for (const Reader& reader : readers_) {
+    switch (reader.kind) {
+      case Reader::Kind::Plain: {
+        const ControlReading reading = ControlPath::Read(*reader.control, devices);
         consider(reading.value, reading.magnitude, reading.wentDown);
+        break;
       }
-      continue;
-    }
-    // Composite: each part is the strongest of its bindings.
-    auto partValue = [&](std::string_view part, bool& wentDown) {
-      float strongest = 0.0f;
-      for (int p : resolved.parts) {
-        const InputBinding& partBinding = map.bindings_[static_cast<size_t>(p)];
-        if (partBinding.name != part || !map.BindingActive(p)) continue;
-        for (const InputControl& control : map.resolved_[static_cast<size_t>(p)].controls) {
-          if (!map.ControlAllowed(control)) continue;
-          ControlReading reading = ControlPath::Read(control, devices);
-          strongest = std::max(strongest, reading.magnitude);
-          wentDown |= reading.wentDown;
+      case Reader::Kind::Part: {
+        const ControlReading reading = ControlPath::Read(*reader.control, devices);
+        float& value = strongest[reader.role];
+        value = std::max(value, reading.magnitude);
+        partsWentDown |= reading.wentDown;
+        break;
+      }
+      case Reader::Kind::EndOfComposite:
+        if (reader.vector2D) {
+          // Parts count as pressed or not; the vector is normalized.
+          auto digital = [&](Role role) { return part(role) >= kPressPoint ? 1.0f : 0.0f; };
+          glm::vec2 value(digital(Role::Right) - digital(Role::Left), digital(Role::Up) - digital(Role::Down));
+          const float length = std::sqrt(value.x * value.x + value.y * value.y);
+          if (length > 0.0f) value /= length;
+          consider(value, length > 0.0f ? 1.0f : 0.0f, partsWentDown);
+        } else {
+          const float value = part(Role::Positive) - part(Role::Negative);
+          consider(glm::vec2(value, 0.0f), std::fabs(value), partsWentDown);
         }
-      }
-      return strongest;
-    };
-    bool wentDown = false;
-    if (resolved.composite == InputActionMap::Composite::Vector2D) {
-      // Parts count as pressed or not; the vector is normalized.
-      auto digital = [&](std::string_view part) { return partValue(part, wentDown) >= kPressPoint ? 1.0f : 0.0f; };
-      glm::vec2 value(digital("right") - digital("left"), digital("up") - digital("down"));
-      float length = std::sqrt(value.x * value.x + value.y * value.y);
-      if (length > 0.0f) value /= length;
-      consider(value, length > 0.0f ? 1.0f : 0.0f, wentDown);
-    } else {
-      float value = partValue("positive", wentDown) - partValue("negative", wentDown);
-      consider(glm::vec2(value, 0.0f), std::fabs(value), wentDown);
+        strongest.fill(0.0f);
+        partsWentDown = false;
+        break;
     }
   }
   return best;

@@ -93,6 +93,19 @@ class InputAction {
     bool wentDown = false;  // some bound button went down during the frame
   };
   Actuation Evaluate(const InputDevices& devices) const;
+  // Rebuilds readers_ from the bindings that pass the asset's filters (the map calls it).
+  void RebuildReaders();
+
+  // The controls Evaluate reads, in binding order: a plain control, a part of a composite, or the
+  // end of a composite's parts (which turns them into the composite's value).
+  struct Reader {
+    enum class Kind : unsigned char { Plain, Part, EndOfComposite };
+    Kind kind = Kind::Plain;
+    unsigned char role = 0;       // a part's role (InputActionMap::PartRole)
+    bool vector2D = false;        // an end of a 2D-vector composite (else a 1D axis)
+    const InputControl* control = nullptr;
+  };
+  std::vector<Reader> readers_;
 
   InputActionMap* map_ = nullptr;
   std::string name_;

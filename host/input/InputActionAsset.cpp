@@ -146,13 +146,22 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
         const InputBinding& headBinding = map->bindings_[static_cast<size_t>(composite)];
         if (headBinding.action != binding.action)
           bindingReader.Fail("part of composite '" + headBinding.name + "' is bound to another action");
-        static const char* const kVectorParts[] = {"up", "down", "left", "right"};
-        static const char* const kAxisParts[] = {"negative", "positive"};
+        using Role = InputActionMap::PartRole;
+        static const std::pair<const char*, Role> kVectorParts[] = {
+            {"up", Role::Up}, {"down", Role::Down}, {"left", Role::Left}, {"right", Role::Right}};
+        static const std::pair<const char*, Role> kAxisParts[] = {{"negative", Role::Negative}, {"positive", Role::Positive}};
         bool known = false;
+        auto match = [&](const auto& parts) {
+          for (const auto& [part, role] : parts)
+            if (binding.name == part) {
+              known = true;
+              resolved.role = role;
+            }
+        };
         if (head.composite == InputActionMap::Composite::Vector2D)
-          for (const char* part : kVectorParts) known |= binding.name == part;
+          match(kVectorParts);
         else
-          for (const char* part : kAxisParts) known |= binding.name == part;
+          match(kAxisParts);
         if (!known) bindingReader.Fail("composite '" + headBinding.name + "' has no part '" + binding.name + "'");
         head.parts.push_back(index);
       } else {
@@ -269,8 +278,10 @@ bool InputActionAsset::Enabled() const {
 }
 
 void InputActionAsset::Update(const InputDevices& devices, double now) {
-  for (const auto& map : maps_)
+  for (const auto& map : maps_) {
+    map->RefreshFilters();
     for (const auto& action : map->Actions()) action->Update(devices, now);
+  }
 }
 
 }  // namespace host

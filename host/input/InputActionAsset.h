@@ -61,10 +61,18 @@ class InputActionAsset {
 
   // Only bindings matching the mask are used (none: all).
   const std::optional<InputBinding>& BindingMask() const { return bindingMask_; }
-  void SetBindingMask(std::optional<InputBinding> mask) { bindingMask_ = std::move(mask); }
+  void SetBindingMask(std::optional<InputBinding> mask) {
+    bindingMask_ = std::move(mask);
+    ++filterGeneration_;
+  }
   // Only controls of these devices are used (none: all).
   const std::optional<std::vector<InputDeviceKind>>& Devices() const { return devices_; }
-  void SetDevices(std::optional<std::vector<InputDeviceKind>> devices) { devices_ = std::move(devices); }
+  void SetDevices(std::optional<std::vector<InputDeviceKind>> devices) {
+    devices_ = std::move(devices);
+    ++filterGeneration_;
+  }
+  // Counts the changes of the binding mask and the device list (the maps cache what passes them).
+  unsigned FilterGeneration() const { return filterGeneration_; }
 
   // Enables or disables every map.
   void Enable();
@@ -86,6 +94,7 @@ class InputActionAsset {
   std::vector<InputControlScheme> schemes_;
   std::optional<InputBinding> bindingMask_;
   std::optional<std::vector<InputDeviceKind>> devices_;
+  unsigned filterGeneration_ = 0;
   ActionMapService* service_ = nullptr;
 };
 

@@ -25,7 +25,20 @@ void InputActionMap::Disable() {
   for (const auto& action : actions_) action->Disable();
 }
 
-bool InputActionMap::BindingActive(int index) const {
+void InputActionMap::RefreshFilters() {
+  if (filterGeneration_ == asset_->FilterGeneration()) return;
+  for (size_t i = 0; i < resolved_.size(); ++i) {
+    Resolved& resolved = resolved_[i];
+    resolved.active = ComputeBindingActive(static_cast<int>(i));
+    resolved.partOfComposite = bindings_[i].isPartOfComposite;
+    resolved.controlAllowed.clear();
+    for (const InputControl& control : resolved.controls) resolved.controlAllowed.push_back(ComputeControlAllowed(control));
+  }
+  filterGeneration_ = asset_->FilterGeneration();
+  for (const auto& action : actions_) action->RebuildReaders();
+}
+
+bool InputActionMap::ComputeBindingActive(int index) const {
   const std::optional<InputBinding>& mask = asset_->BindingMask();
   if (!mask) return true;
   const Resolved& resolved = resolved_[static_cast<size_t>(index)];
@@ -35,7 +48,7 @@ bool InputActionMap::BindingActive(int index) const {
   return bindings_[static_cast<size_t>(index)].Matches(*mask);
 }
 
-bool InputActionMap::ControlAllowed(const InputControl& control) const {
+bool InputActionMap::ComputeControlAllowed(const InputControl& control) const {
   const auto& devices = asset_->Devices();
   if (!devices) return true;
   auto has = [&](InputDeviceKind kind) { return std::find(devices->begin(), devices->end(), kind) != devices->end(); };

@@ -41,16 +41,24 @@ class InputActionMap {
   InputActionMap() = default;
 
   enum class Composite { None, Vector2D, Axis1D };
+  // Parts of composites: up, down, left, right (2D vector), negative, positive (1D axis).
+  enum class PartRole : unsigned char { Up, Down, Left, Right, Negative, Positive, Count };
   struct Resolved {
     std::vector<InputControl> controls;  // empty for composite heads
     Composite composite = Composite::None;
     std::vector<int> parts;              // a composite head's part bindings
+    PartRole role = PartRole::Count;     // a part's role
+    // What passes the asset's binding mask and device list (see RefreshFilters).
+    bool active = true;
+    bool partOfComposite = false;
+    std::vector<char> controlAllowed;  // by control
   };
 
-  // The binding passes the asset's binding mask (a composite passes when one of its parts does).
-  bool BindingActive(int index) const;
-  // The control's device is one the asset is allowed to use.
-  bool ControlAllowed(const InputControl& control) const;
+  // Brings the filter results of every binding up to date with the asset's filters; the asset calls
+  // it before the actions read their bindings.
+  void RefreshFilters();
+  bool ComputeBindingActive(int index) const;
+  bool ComputeControlAllowed(const InputControl& control) const;
 
   InputActionAsset* asset_ = nullptr;
   std::string name_;
@@ -58,6 +66,7 @@ class InputActionMap {
   std::vector<std::unique_ptr<InputAction>> actions_;
   std::vector<InputBinding> bindings_;
   std::vector<Resolved> resolved_;
+  unsigned filterGeneration_ = ~0u;
   bool enabled_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "host/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <stdexcept>
@@ -45,12 +46,37 @@ struct PhysicsWorld::Impl {
     glm::quat rotation;
     glm::vec3 scale;
   };
+  // The poses of a collider's transform and its parents, the first few kept inline: the per-frame
+  // check walks every moving collider, and most have short chains.
+  class PoseChain {
+   public:
+    void clear() {
+      size_ = 0;
+      more_.clear();
+    }
+    void push_back(const LocalPose& pose) {
+      if (size_ < near_.size())
+        near_[size_] = pose;
+      else
+        more_.push_back(pose);
+      ++size_;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const LocalPose& operator[](size_t i) const { return i < near_.size() ? near_[i] : more_[i - near_.size()]; }
+    const LocalPose& front() const { return near_[0]; }
+
+   private:
+    std::array<LocalPose, 3> near_{};
+    size_t size_ = 0;
+    std::vector<LocalPose> more_;
+  };
   struct Registered {
     Collider* collider;
     int proxy;
     ColliderShape placed;
     bool moving;
-    std::vector<LocalPose> chain;  // poses `placed` was made from
+    PoseChain chain;  // poses `placed` was made from
     // Controllers: where the last move left the capsule, and the world's revision then.
     std::uint64_t settledRevision = 0;
     glm::vec3 settledCenter{0.0f};
@@ -188,8 +214,9 @@ struct PhysicsWorld::Impl {
   }
 
   static bool ChainUnchanged(const Registered& registered) {
+    if (registered.chain.empty()) return false;
     size_t i = 0;
-    for (const Transform* t = &registered.collider->GetTransform(); t; t = t->Parent(), ++i) {
+    for (const Transform* t = registered.chain.front().transform; t; t = t->Parent(), ++i) {
       if (i >= registered.chain.size()) return false;
       const LocalPose& pose = registered.chain[i];
       if (pose.transform != t || pose.position != t->localPosition || pose.rotation != t->localRotation ||
