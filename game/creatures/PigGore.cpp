@@ -41,10 +41,7 @@ void PigGore::EatSomeBacon() {
 void PigGore::EnableSound() {
   if (canMakeNoise) return;
   canMakeNoise = true;
-  audioSource->volume = fliesVolume;
-  audioSource->loop = true;
-  audioSource->clip = fliesClip;
-  audioSource->Play();
+  audioSource->PlayLooped(fliesClip, fliesVolume);
 }
 
 HOST_REGISTER(PigGore) {

@@ -83,10 +83,7 @@ void PigManAI::ChasePlayer() {
 
 void PigManAI::FootstepsManager() {
   if (isMoving && !startedMoving) {
-    footstepsSource->clip = footstepsClip;
-    footstepsSource->volume = footstepsVolume;
-    footstepsSource->loop = true;
-    footstepsSource->Play();
+    footstepsSource->PlayLooped(footstepsClip, footstepsVolume);
     startedMoving = true;
     animator->SetBool("IsMoving", true);
   } else if (!isMoving && startedMoving) {

@@ -16,9 +16,7 @@ void PigSounds::OnStart() {
   for (const auto& [source, clip] : noises) {
     if (!source) continue;
     source->maxDistance = maxDistance;
-    source->loop = true;
-    source->clip = clip;
-    source->Play();
+    source->PlayLooped(clip, source->volume);
   }
 }
 

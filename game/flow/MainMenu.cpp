@@ -11,10 +11,7 @@
 #include "host/registry/TypeBuilder.h"
 
 void MainMenu::OnStart() {
-  musicSource->clip = music;
-  musicSource->volume = musicVolume;
-  musicSource->loop = true;
-  musicSource->Play();
+  musicSource->PlayLooped(music, musicVolume);
   if (GameState::finishedGame) {
     if (!GameState::showedKnowledgeMessage) {
       knowledgeMessage->SetActive(GameState::hasKnowledge(GetEngine().Settings()));

@@ -29,10 +29,7 @@ void AmbienceManager::PlayAmbience(const host::Ref<host::AudioClip>& clip, float
   if (!clip) return;
   audioSource->Stop();
   currentVolume = volume;
-  audioSource->volume = EffectiveVolume();
-  audioSource->clip = clip;
-  audioSource->loop = true;
-  audioSource->Play();
+  audioSource->PlayLooped(clip, EffectiveVolume());
 }
 
 void AmbienceManager::StopAmbience() { audioSource->Stop(); }

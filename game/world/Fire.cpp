@@ -11,10 +11,7 @@ void Fire::OnEnable() {
     GetEngine().LogError("Fire on '" + GetOwner().name + "': no audioSource set; the fire is silent");
     return;
   }
-  audioSource->loop = true;
-  audioSource->clip = fireClip;
-  audioSource->volume = fireVolume;
-  audioSource->Play();
+  audioSource->PlayLooped(fireClip, fireVolume);
 }
 
 void Fire::OnDisable() {

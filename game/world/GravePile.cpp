@@ -11,20 +11,13 @@
 
 namespace {
 
-void PlayLoop(host::AudioSource& source, const host::Ref<host::AudioClip>& clip, float volume) {
-  source.clip = clip;
-  source.volume = volume;
-  source.loop = true;
-  source.Play();
-}
-
 constexpr int kHandgun = 3;
 
 }  // namespace
 
 void GravePile::OnEnable() {
-  PlayLoop(*squealSource, squealClip, squealVolume);
-  PlayLoop(*fliesSource, fliesClip, fliesVolume);
+  squealSource->PlayLooped(squealClip, squealVolume);
+  fliesSource->PlayLooped(fliesClip, fliesVolume);
 }
 
 void GravePile::OnTriggerExit(host::Collider&) { LookAtPile(); }

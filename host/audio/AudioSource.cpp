@@ -97,6 +97,13 @@ void AudioSource::Emit(const AudioClip& played, float playedVolume, bool oneShot
                              {"oneShot", oneShot}});
 }
 
+void AudioSource::PlayLooped(const Ref<AudioClip>& loopClip, float loopVolume) {
+  clip = loopClip;
+  volume = loopVolume;
+  loop = true;
+  Play();
+}
+
 void AudioSource::Play() {
   AdvanceTo(Now());
   AudioClip* played = clip.Get();

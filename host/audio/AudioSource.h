@@ -52,6 +52,8 @@ class AudioSource : public Component {
   // Starts `clip` on the main voice from its beginning (restarting it) and resumes a paused source.
   // Warns and does nothing without a clip or while the source is disabled.
   void Play();
+  // Sets `loopClip` as the clip, `loopVolume` as the volume and looping on, then plays it.
+  void PlayLooped(const Ref<AudioClip>& loopClip, float loopVolume);
   // Plays `clip` once on a voice of its own at volume × volumeScale; voices already playing go on.
   void PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale = 1.0f);
   // Ends every voice of the source, one-shots included.

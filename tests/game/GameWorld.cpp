@@ -6,11 +6,11 @@
 
 namespace testing_support {
 
-GameWorld::GameWorld(std::filesystem::path dir)
+GameWorld::GameWorld(std::filesystem::path dir, std::filesystem::path contentDir)
     : settingsDir(dir.empty() ? ownSettingsDir.Path() : dir),
       settings(settingsDir, log, &events),
       services(log, settings,
-               {.contentDir = PIGFARM_TEST_DATA_DIR,
+               {.contentDir = std::move(contentDir),
                 .addressLauncher = "true",
                 .mappingFile = std::filesystem::path(PIGFARM_SOURCE_CONTENT_DIR) / "input" / "mapping.json"}) {
   log.SetEcho(false);
@@ -28,9 +28,16 @@ void GameWorld::Frames(int count) {
 void GameWorld::Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
 host::SceneObject& GameWorld::Object(const std::string& name) const {
+  const std::vector<host::SceneObject*> found = ObjectsNamed(name);
+  if (found.empty()) throw std::out_of_range("no object named " + name);
+  return *found.front();
+}
+
+std::vector<host::SceneObject*> GameWorld::ObjectsNamed(const std::string& name) const {
+  std::vector<host::SceneObject*> found;
   for (host::SceneObject* object : engine.Objects())
-    if (object->name == name) return *object;
-  throw std::out_of_range("no object named " + name);
+    if (object->name == name && !object->IsDestroyed()) found.push_back(object);
+  return found;
 }
 
 std::vector<nlohmann::ordered_json> GameWorld::Events(const std::string& type) const {

@@ -20,7 +20,8 @@ namespace testing_support {
 class GameWorld {
  public:
   // `settingsDir` keeps the settings of an earlier world (a restart); empty for a fresh install.
-  explicit GameWorld(std::filesystem::path settingsDir = {});
+  // `contentDir` holds the scenes (by default tests/data).
+  explicit GameWorld(std::filesystem::path settingsDir = {}, std::filesystem::path contentDir = PIGFARM_TEST_DATA_DIR);
 
   // Loads a scene of tests/data/scenes at once (creation hooks run; the first frame has not).
   void Load(const std::string& scene);
@@ -28,8 +29,10 @@ class GameWorld {
   // Runs whole 1/60 s frames for `seconds` of unscaled time.
   void Seconds(float seconds);
 
-  // Objects by name in the loaded scene (throws when missing).
+  // The first live object named `name` in the loaded scene (throws when missing).
   host::SceneObject& Object(const std::string& name) const;
+  // Every live object named `name`, in scene order.
+  std::vector<host::SceneObject*> ObjectsNamed(const std::string& name) const;
   // Captured events of `type`, in order.
   std::vector<nlohmann::ordered_json> Events(const std::string& type) const;
   // Error, warning or info lines logged with exactly `text`.
