@@ -387,14 +387,18 @@ void Engine::RunStarts() {
   RefreshViews();
   // Components made meanwhile join next frame. A scene swapped in by a hook leaves the views stale
   // (and their pointers dangling): the walk stops there.
+  bool settled = false;  // some component started or is gone: it leaves the list
   for (size_t i = 0; i < unstarted_.size() && !viewsStale_; ++i) {
     Component* component = unstarted_[i];
-    if (component->live_ && !component->started_ && !component->destroyed_) {
+    if (component->destroyed_ || component->started_) {
+      settled = true;
+    } else if (component->live_) {
       component->started_ = true;
+      settled = true;
       RunHook(*component, "OnStart", [component] { component->OnStart(); });
     }
   }
-  if (!viewsStale_) std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
+  if (settled && !viewsStale_) std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
 }
 
 void Engine::RunUpdates(bool late) {

@@ -53,6 +53,7 @@ Transform* ProceduralPose::Target() {
   }
   if (target != rested_) {
     rested_ = target;
+    atRest_ = false;
     if (!restCopied_) {
       restPosition_ = target->localPosition;
       restRotation_ = target->localRotation;
@@ -90,6 +91,10 @@ void ProceduralPose::OnLateUpdate() {
     phase_ += dt * Positive(stepRate);
   else
     phase_ = 0.0f;
+
+  const bool resting = moveWeight_ == 0.0f && attackTime_ < 0.0f && !dead_;
+  if (resting && atRest_) return;
+  atRest_ = resting;
 
   glm::vec3 offset(0.0f);
   glm::vec3 euler(0.0f);  // pitch x, yaw y, roll z in degrees

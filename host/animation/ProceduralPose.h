@@ -63,6 +63,7 @@ class ProceduralPose : public Component {
   float phase_ = 0.0f;       // steps taken
   float attackTime_ = -1.0f; // seconds into the lunge; negative when none plays
   bool dead_ = false;
+  bool atRest_ = false;  // the target holds its rest pose (nothing to write until something moves)
   float deathTime_ = 0.0f;
   bool warnedNoBody_ = false;
 };
