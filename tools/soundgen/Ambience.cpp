@@ -215,10 +215,10 @@ Signal Flies(Random& random, double seconds) {
 }  // namespace
 
 void AddAmbience(std::vector<ClipRecipe>& clips) {
-  clips.push_back({"audio/ambience/day", "daytime outdoors: wind and rustling leaves, birds, a wood pigeon, a crow", 40.0, true,
-                   0.5f, [](Random& random) { return DayAmbience(random, 40.0); }});
-  clips.push_back({"audio/ambience/night", "night outdoors: colder wind that whistles, crickets, a far-off owl", 40.0, true,
-                   0.5f, [](Random& random) { return NightAmbience(random, 40.0); }});
+  clips.push_back({"audio/ambience/day", "daytime outdoors: wind and rustling leaves, birds, a wood pigeon, a crow", 28.0, true,
+                   0.5f, [](Random& random) { return DayAmbience(random, 28.0); }});
+  clips.push_back({"audio/ambience/night", "night outdoors: colder wind that whistles, crickets, a far-off owl", 28.0, true,
+                   0.5f, [](Random& random) { return NightAmbience(random, 28.0); }});
   clips.push_back({"audio/ambience/flies", "a cloud of flies buzzing over something dead", 10.0, true, 0.6f,
                    [](Random& random) { return Flies(random, 10.0); }});
 }
