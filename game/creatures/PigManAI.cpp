@@ -53,6 +53,7 @@ void PigManAI::AwakenPigman1() {
 }
 
 void PigManAI::AwakenPigman2() {
+  if (killedPigman) return;  // shot while it slept: it stays down
   awakened = true;
   agent->SetEnabled(true);
 }

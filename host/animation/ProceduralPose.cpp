@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 
 #include "host/Engine.h"
@@ -34,6 +35,7 @@ ProceduralPose::ProceduralPose(const ProceduralPose& other)
       attackDuration(other.attackDuration),
       deathAngle(other.deathAngle),
       deathDuration(other.deathDuration),
+      walkSpeed(other.walkSpeed),
       restPosition_(other.restPosition_),
       restRotation_(other.restRotation_),
       restCopied_(other.rested_ != nullptr) {}
@@ -82,8 +84,16 @@ void ProceduralPose::OnLateUpdate() {
       animator->ConsumeTrigger(attackTrigger))
     attackTime_ = 0.0f;
 
-  const bool moving = !dead_ && !movingBool.empty() &&
-                      animator->HasParameter(movingBool, AnimatorParameterType::Bool) && animator->GetBool(movingBool);
+  bool walking = false;
+  if (walkSpeed > 0.0f) {
+    const glm::vec3 position = GetTransform().Position();
+    walking = hasLastPosition_ && dt > 0.0f && glm::length(position - lastPosition_) > walkSpeed * dt;
+    lastPosition_ = position;
+    hasLastPosition_ = true;
+  }
+  const bool moving = !dead_ && (walking || (!movingBool.empty() &&
+                                             animator->HasParameter(movingBool, AnimatorParameterType::Bool) &&
+                                             animator->GetBool(movingBool)));
   const float blend = Positive(blendTime);
   const float step = blend > 0.0f ? dt / blend : 1.0f;
   moveWeight_ = std::clamp(moveWeight_ + (moving ? step : -step), 0.0f, 1.0f);
@@ -143,6 +153,7 @@ HOST_REGISTER_NAMED(host::ProceduralPose, "ProceduralPose") {
       .Field("attackDuration", &ProceduralPose::attackDuration)
       .Field("deathAngle", &ProceduralPose::deathAngle)
       .Field("deathDuration", &ProceduralPose::deathDuration)
+      .Field("walkSpeed", &ProceduralPose::walkSpeed)
       .Property("isDead", &ProceduralPose::IsDead)
       .ExecutionOrder(10000);
 }

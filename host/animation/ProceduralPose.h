@@ -21,6 +21,8 @@ class Transform;
 //   down at its middle, over `attackDuration` (taken only while alive; a new one restarts the lunge);
 // - the trigger `deadTrigger` tips the body `deathAngle` degrees onto its side over `deathDuration` and
 //   holds it there; walking and lunges stop.
+// With `walkSpeed` above 0 the body also walks while its object moves faster than that (world units
+// a second), for creatures whose code never sets the bool.
 // A parameter name that is empty or not declared on the animator is ignored. Runs after other
 // components' late updates, so a trigger set during a frame is taken in that frame.
 class ProceduralPose : public Component {
@@ -42,6 +44,7 @@ class ProceduralPose : public Component {
   float attackDuration = 0.5f;  // seconds
   float deathAngle = 90.0f;     // degrees
   float deathDuration = 0.6f;   // seconds
+  float walkSpeed = 0.0f;       // world units per second; 0: only the bool makes it walk
 
   // 0 at rest, 1 while fully walking.
   float MoveWeight() const { return moveWeight_; }
@@ -64,6 +67,8 @@ class ProceduralPose : public Component {
   float attackTime_ = -1.0f; // seconds into the lunge; negative when none plays
   bool dead_ = false;
   bool atRest_ = false;  // the target holds its rest pose (nothing to write until something moves)
+  glm::vec3 lastPosition_{0.0f};  // the object's, for walkSpeed
+  bool hasLastPosition_ = false;
   float deathTime_ = 0.0f;
   bool warnedNoBody_ = false;
 };

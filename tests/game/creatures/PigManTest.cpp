@@ -151,4 +151,16 @@ TEST_F(PigMan, AShotBeforeTheFallSavesThePlayerAndTheSecondEndingFollows) {
   EXPECT_EQ(world.engine.CurrentSceneName(), "MainMenu");
 }
 
+TEST_F(PigMan, ShotInItsSleepItStaysDown) {
+  PlayerTo({0, 0.1f, 60});
+  pigMan->awakeningDelay = 1.0f;
+  ObjectiveManager::instance->farmGateOpened = true;
+  world.Run(0.2f);
+  pigMan->GetShot();
+  world.Run(pigMan->endScreenDelay2 + 0.2f);  // past the wake-up it had scheduled
+  EXPECT_FALSE(pigMan->awakened);
+  EXPECT_FALSE(pigMan->agent->Enabled());
+  EXPECT_THAT(Screens(), ::testing::ElementsAre("end2"));
+}
+
 }  // namespace

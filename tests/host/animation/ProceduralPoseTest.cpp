@@ -79,6 +79,21 @@ TEST_F(AnimationPose, WhileMovingTheBodyBobsAndSwaysThenSettlesAtRest) {
   EXPECT_LT(Tilt(), 1e-3f);
 }
 
+TEST_F(AnimationPose, WithAWalkSpeedTheBodyWalksWhileItsObjectMoves) {
+  pose->walkSpeed = 0.1f;
+  for (int i = 0; i < 30; ++i) {
+    pig->GetTransform().Translate({0.0f, 0.0f, 1.0f / 60.0f});  // 1 m/s
+    Frame();
+  }
+  EXPECT_FLOAT_EQ(pose->MoveWeight(), 1.0f);
+  for (int i = 0; i < 13; ++i) {
+    pig->GetTransform().Translate({0.0f, 0.0f, 0.05f / 60.0f});  // slower than walkSpeed
+    Frame();
+  }
+  EXPECT_FLOAT_EQ(pose->MoveWeight(), 0.0f);
+  EXPECT_EQ(body->localPosition, rest);
+}
+
 TEST_F(AnimationPose, TheAttackTriggerPlaysOneLungeAndIsConsumed) {
   animator->SetTrigger("Attack");
   Frame();
