@@ -234,6 +234,23 @@ bool BoxVisible(const glm::mat4& viewProjection, const MeshBounds& box) {
   return true;
 }
 
+// The six planes of a view, pointing inwards (ax + by + cz + d >= 0 inside), normalised.
+using FrustumPlanes = std::array<glm::vec4, 6>;
+
+FrustumPlanes FrustumPlanesOf(const glm::mat4& viewProjection) {
+  const glm::mat4 m = glm::transpose(viewProjection);  // rows of the matrix as columns
+  FrustumPlanes planes{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (glm::vec4& plane : planes) plane /= std::max(glm::length(glm::vec3(plane)), 1e-8f);
+  return planes;
+}
+
+// False when the sphere lies wholly outside one of the planes.
+bool SphereVisible(const FrustumPlanes& planes, const glm::vec3& centre, float radius) {
+  for (const glm::vec4& plane : planes)
+    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
+  return true;
+}
+
 }  // namespace
 
 // Per-camera values shared by the passes.
@@ -436,8 +453,10 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     float score;
   };
   std::vector<Local> locals;
+  const FrustumPlanes frustum = FrustumPlanesOf(frame.viewProjection);
   for (const Light* light : scene.Lights())
-    if (light->type != LightType::Directional && light->intensity > 0.0f && light->range > 0.0f)
+    if (light->type != LightType::Directional && light->intensity > 0.0f && light->range > 0.0f &&
+        SphereVisible(frustum, light->GetTransform().Position(), light->range))  // else it lights nothing in view
       locals.push_back({light, glm::length(light->GetTransform().Position() - frame.cameraPosition) - light->range});
   std::sort(locals.begin(), locals.end(), [](const Local& a, const Local& b) { return a.score < b.score; });
   // Each mesh is lit by the nearest of these whose reach touches it, at most kMaxLights.

@@ -30,7 +30,8 @@ struct RenderStats {
 
 // Our forward renderer on OpenGL 3.3 core: for every enabled camera by depth, its clear, the opaque
 // mesh renderers (nearest first, by the distance to their box) lit by the sun or moon (the brightest directional light), the ambient colour and,
-// per mesh, up to kMaxLights point and spot lights whose range reaches it (nearest the camera first),
+// per mesh, up to kMaxLights point and spot lights whose range reaches it and the view (nearest the
+// camera first),
 // then the sky where no mesh was drawn, blended meshes back to front and the particles, all in the
 // fog of the RenderSettings. Scenes are drawn into a multisampled target and resolved into the
 // window (anti-aliasing), except on software renderers (llvmpipe), where that costs twice the frame;

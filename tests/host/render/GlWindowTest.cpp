@@ -155,6 +155,22 @@ TEST_F(GlWindowTest, NightIsDarkAndTheLanternLightsTheWay) {
   EXPECT_GT(near, 0.1);
 }
 
+TEST_F(GlWindowTest, ALightWhoseReachIsOutOfViewIsNotUsed) {
+  Draw();
+  const int used = renderer_->Stats().lights;
+  host::Light& lantern = Lantern();
+  host::Transform& holder = lantern.GetTransform();
+  const glm::vec3 held = holder.Position();
+  // Far behind the camera, beyond its reach: it can light nothing in view.
+  const host::Transform& eye = engine_->FindWithTag("MainCamera")->GetTransform();
+  holder.SetPosition(eye.Position() - eye.Forward() * (lantern.range + 5.0f));
+  Draw();
+  EXPECT_EQ(renderer_->Stats().lights, used - 1);
+  holder.SetPosition(held);
+  Draw();
+  EXPECT_EQ(renderer_->Stats().lights, used);
+}
+
 TEST_F(GlWindowTest, ChineseTextGetsItsGlyphsFromTheFontFound) {
   Draw();
   // The font fontconfig finds for Chinese (fonts-wqy-microhei), with the characters of the fixture.
