@@ -50,8 +50,7 @@ void TreasureBoxManager::OnUpdate() {
 }
 
 void TreasureBoxManager::Play() {
-  GetEngine().Time().SetTimeScale(1.0f);
-  GetEngine().Emit("timescale", {{"value", 1.0f}});
+  GetEngine().SetGameTimeScale(1.0f);
 }
 
 void TreasureBoxManager::IncreaseSliderValue(host::Slider& slider, float value) {

@@ -48,6 +48,11 @@ Engine::~Engine() {
   objects_.clear();
 }
 
+void Engine::SetGameTimeScale(float scale) {
+  time_.SetTimeScale(scale);
+  Emit("timescale", {{"value", scale}});
+}
+
 void Engine::Emit(std::string_view type, const nlohmann::ordered_json& fields) const {
   if (events_) events_->Emit(type, fields);
 }

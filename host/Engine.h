@@ -57,6 +57,9 @@ class Engine {
   EventStream* Events() const { return events_; }
   // Emits an observable event stamped with the current game time and frame (no-op without a stream).
   void Emit(std::string_view type, const nlohmann::ordered_json& fields = nullptr) const;
+  // Sets the game's time scale (as GameTime::SetTimeScale) and writes the `timescale` event, also
+  // when the value does not change.
+  void SetGameTimeScale(float scale);
 
   // Platform services, owned by the caller and attached for the engine's life. Reaching one that was
   // never attached throws std::logic_error naming it.

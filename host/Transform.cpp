@@ -64,6 +64,13 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
   SetRotation(LookRotation(direction, worldUp));
 }
 
+void Transform::FaceHorizontally(const glm::vec3& target) {
+  const glm::vec3 toTarget = target - Position();
+  const glm::vec3 flat(toTarget.x, 0.0f, toTarget.z);
+  if (glm::dot(flat, flat) < 1e-10f) return;
+  SetRotation(LookRotation(flat));
+}
+
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   glm::vec3 point = local;
   for (const Transform* t = this; t; t = t->parent_) point = t->localPosition + t->localRotation * (t->localScale * point);

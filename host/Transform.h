@@ -37,6 +37,9 @@ class Transform : public Component {
   glm::vec3 Up() const;
   // Turns so that forward points at `target`, keeping `worldUp` up.
   void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0.0f, 1.0f, 0.0f});
+  // Turns about the vertical only (pitch and roll 0) so that forward points at `target` seen from
+  // above; nothing when the target is straight above or below.
+  void FaceHorizontally(const glm::vec3& target);
 
   glm::mat4 LocalToWorld() const;
   glm::mat4 WorldToLocal() const;

@@ -14,6 +14,11 @@ host::InputMappingService* CustomInputManager::Service() const {
   return GetEngine().FindService<host::InputMappingService>();
 }
 
+UIController* CustomInputManager::Panel() {
+  const CustomInputManager* input = instance.Get();
+  return input ? input->UIMgr.Get() : nullptr;
+}
+
 host::InputMappingPlayer* CustomInputManager::player() const {
   host::InputMappingService* service = Service();
   if (!service || !service->IsReady()) return nullptr;

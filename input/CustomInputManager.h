@@ -39,6 +39,10 @@ class CustomInputManager : public SingletonMono<CustomInputManager> {
   bool E键_Btn_Pressed = false;
   bool R键_Btn_Pressed = false;
 
+  // The on-screen control panel of the input manager, or null without either (desktop scenes may
+  // leave the panel out).
+  static UIController* Panel();
+
   // The mapping player read, or null while the service is absent or not ready, or has no such player.
   host::InputMappingPlayer* player() const;
   glm::vec3 DirectionInput_Move() const { return moveVector; }

@@ -58,14 +58,8 @@ void PigAI::Wandering() {
 }
 
 void PigAI::FacePlayer() {
-  host::SceneObject* player = GetEngine().FindWithTag("Player");
-  if (!player) return;
-  const glm::vec3 pig = GetTransform().Position();
-  const glm::vec3 target = player->GetTransform().Position();
-  glm::vec3 direction(target.x - pig.x, 0.0f, target.z - pig.z);
-  const float length = glm::length(direction);
-  direction = length > 0.00001f ? direction / length : glm::vec3(0.0f);
-  if (glm::dot(direction, direction) >= 1e-10f) GetTransform().SetRotation(host::LookRotation(direction));
+  if (!player_ || !player_->ActiveInHierarchy()) player_ = GetEngine().FindWithTag("Player");
+  if (player_) GetTransform().FaceHorizontally(player_->GetTransform().Position());
 }
 
 void PigAI::SearchWalkPoint() {

@@ -75,4 +75,7 @@ class PigAI : public host::Component {
   host::Routine WanderCooldown();
   // pigs := every active object tagged "Pig"; the first Interactable of each (but `except`) gets `open`.
   void SetPigsOpen(bool open, const host::SceneObject* except);
+
+  // The object tagged "Player" last found (looked up again once gone or inactive).
+  host::Ref<host::SceneObject> player_;
 };

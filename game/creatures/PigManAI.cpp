@@ -95,10 +95,7 @@ void PigManAI::FootstepsManager() {
 }
 
 void PigManAI::FacePlayer() {
-  if (!player) return;
-  const glm::vec3 toPlayer = player->GetTransform().Position() - GetTransform().Position();
-  const glm::vec3 flat(toPlayer.x, 0.0f, toPlayer.z);
-  if (glm::dot(flat, flat) > 1e-8f) GetTransform().SetRotation(host::LookRotation(flat));
+  if (player) GetTransform().FaceHorizontally(player->GetTransform().Position());
 }
 
 void PigManAI::LookAtPlayer() {
@@ -126,8 +123,7 @@ void PigManAI::AttackPlayer() {
   movement.movementEnabled = movement.isWalking = movement.isSprinting = false;
   HUDController::instance->canPause = false;
   host::Transform& eye = camera->GetTransform();
-  const glm::vec3 toTarget = attackCameraTarget->Position() - eye.Position();
-  if (glm::dot(toTarget, toTarget) > 1e-8f) eye.SetRotation(host::LookRotation(toTarget));
+  eye.LookAt(attackCameraTarget->Position());
   StartRoutine(PlayerDies(camera, playerDiesDelay));
 }
 

@@ -191,8 +191,7 @@ void DayManager::SetPigsActive(bool active) {
 void DayManager::Complete(const char* objective) { ObjectiveManager::instance->CompleteObjective(objective); }
 
 void DayManager::ShowTip() {
-  const auto input = CustomInputManager::Instance();
-  if (input && input->UIMgr) input->UIMgr->ShowTip();
+  if (UIController* panel = CustomInputManager::Panel()) panel->ShowTip();
 }
 
 HOST_REGISTER(DayManager) {

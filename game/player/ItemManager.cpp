@@ -43,13 +43,8 @@ void ItemManager::OnUpdate() {
   if (input && input->R键_Btn_OnClick) UseItem();
 }
 
-UIController* ItemManager::Panel() {
-  const CustomInputManager* input = CustomInputManager::instance.Get();
-  return input ? input->UIMgr.Get() : nullptr;
-}
-
 void ItemManager::PickUpItem(int itemId) {
-  UIController* panel = Panel();
+  UIController* panel = CustomInputManager::Panel();
   if (itemId == kLantern) {
     // The lantern is carried beside whatever is shown, and cannot be used.
     if (panel) panel->ShowOrClose_R_Btn(false);
@@ -93,7 +88,7 @@ void ItemManager::UseItem() {
   }
   currentItem->SetActive(false);
   currentItem = nullptr;
-  if (UIController* panel = Panel()) {
+  if (UIController* panel = CustomInputManager::Panel()) {
     panel->ShowOrClose_R_Btn(false);
     panel->isPickItem = false;
   }

@@ -48,8 +48,4 @@ class ItemManager : public host::Component {
   void OnDisable() override;
   void OnStart() override;
   void OnUpdate() override;
-
- private:
-  // The on-screen control panel, or null without one.
-  static UIController* Panel();
 };

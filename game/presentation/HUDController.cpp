@@ -175,7 +175,7 @@ void HUDController::EnablePauseMenu() {
   Movement::instance->movementEnabled = false;
   pauseMenuOpen = true;
   AudioSlider::instance->MuteAudio();
-  SetGameTimeScale(0.0f);
+  GetEngine().SetGameTimeScale(0.0f);
   EmitScreen("pause", true);
   SetPointerCaptured(false);
 }
@@ -188,7 +188,7 @@ void HUDController::DisablePauseMenu() {
   Movement::instance->movementEnabled = true;
   pauseMenuOpen = false;
   AudioSlider::instance->UnmuteAudio();
-  SetGameTimeScale(1.0f);
+  GetEngine().SetGameTimeScale(1.0f);
   if (wasOpen) EmitScreen("pause", false);
   SetPointerCaptured(!transitionImage->ActiveSelf());
 }
@@ -256,8 +256,7 @@ host::Routine HUDController::FadeToBlackCoroutine(float duration) {
 }
 
 void HUDController::SetTouchControls(bool isOpen, bool isOpen_E) {
-  const auto input = CustomInputManager::Instance();
-  if (input && input->UIMgr) input->UIMgr->ShowOrClose_AllUI(isOpen, isOpen_E, false, false);
+  if (UIController* panel = CustomInputManager::Panel()) panel->ShowOrClose_AllUI(isOpen, isOpen_E, false, false);
 }
 
 void HUDController::SetPointerCaptured(bool captured) {
@@ -271,11 +270,6 @@ void HUDController::SetPointerCaptured(bool captured) {
 
 void HUDController::EmitScreen(const char* name, bool shown) const {
   GetEngine().Emit("screen", {{"name", name}, {"shown", shown}});
-}
-
-void HUDController::SetGameTimeScale(float scale) {
-  GetEngine().Time().SetTimeScale(scale);
-  GetEngine().Emit("timescale", {{"value", scale}});
 }
 
 HOST_REGISTER(HUDController) {

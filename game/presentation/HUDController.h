@@ -85,7 +85,6 @@ class HUDController : public host::Component {
   void SetTouchControls(bool isOpen, bool isOpen_E = false);
   void EmitScreen(const char* name, bool shown) const;
   void SetObjectivesText();
-  void SetGameTimeScale(float scale);
   void SetPointerCaptured(bool captured);
   void PauseOnFocusLoss();
 };

@@ -18,8 +18,7 @@ constexpr int kMap = 5;
 constexpr float kGracePeriod = 0.1f;
 
 void ShowTouchControls(bool isOpen, bool isOpen_E) {
-  const auto input = CustomInputManager::Instance();
-  if (input && input->UIMgr) input->UIMgr->ShowOrClose_AllUI(isOpen, isOpen_E, false, false);
+  if (UIController* panel = CustomInputManager::Panel()) panel->ShowOrClose_AllUI(isOpen, isOpen_E, false, false);
 }
 
 }  // namespace

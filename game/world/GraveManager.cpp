@@ -3,17 +3,15 @@
 #include "game/GameSingleton.h"
 #include "game/flow/DayManager.h"
 #include "game/flow/ObjectiveManager.h"
-#include "game/player/Interactable.h"
 #include "game/presentation/HUDController.h"
 #include "game/world/Grave.h"
+#include "game/world/ObjectGroup.h"
 #include "host/Transform.h"
 #include "host/physics/Collider.h"
 #include "host/registry/TypeBuilder.h"
 
 void GraveManager::OnCreate() {
-  graveObjects.clear();
-  for (size_t i = 0; i < GetTransform().ChildCount(); ++i)
-    graveObjects.emplace_back(&GetTransform().GetChild(i)->GetOwner());
+  graveObjects = ChildObjects(GetTransform());
   if (!ClaimSingleton(instance, *this)) return;
   graveyardCollider = GetComponent<host::Collider>();
 }
@@ -22,15 +20,9 @@ void GraveManager::OnEnable() { DayManager::initialiseDay.Add(this, &GraveManage
 
 void GraveManager::OnDisable() { DayManager::initialiseDay.Remove(this, &GraveManager::EnableGraves); }
 
-void GraveManager::SetGravesOpen(bool open) {
-  for (const auto& grave : graveObjects)
-    if (grave)
-      if (auto* interactable = grave->GetComponent<Interactable>()) interactable->canInteract = open;
-}
+void GraveManager::EnableGraves() { SetInteractable(graveObjects, true); }
 
-void GraveManager::EnableGraves() { SetGravesOpen(true); }
-
-void GraveManager::DisableGraves() { SetGravesOpen(false); }
+void GraveManager::DisableGraves() { SetInteractable(graveObjects, false); }
 
 void GraveManager::ChangeGraveStates() {
   for (const auto& grave : graveObjects)

@@ -40,7 +40,4 @@ class GraveManager : public host::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnTriggerEnter(host::Collider& other) override;
-
- private:
-  void SetGravesOpen(bool open);
 };

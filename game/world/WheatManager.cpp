@@ -2,15 +2,13 @@
 
 #include "game/GameSingleton.h"
 #include "game/flow/DayManager.h"
-#include "game/player/Interactable.h"
+#include "game/world/ObjectGroup.h"
 #include "host/Transform.h"
 #include "host/audio/AudioClip.h"
 #include "host/registry/TypeBuilder.h"
 
 void WheatManager::OnCreate() {
-  wheatObjects.clear();
-  for (size_t i = 0; i < GetTransform().ChildCount(); ++i)
-    wheatObjects.emplace_back(&GetTransform().GetChild(i)->GetOwner());
+  wheatObjects = ChildObjects(GetTransform());
   ClaimSingleton(instance, *this);
 }
 
@@ -18,15 +16,9 @@ void WheatManager::OnEnable() { DayManager::initialiseDay.Add(this, &WheatManage
 
 void WheatManager::OnDisable() { DayManager::initialiseDay.Remove(this, &WheatManager::EnableWheat); }
 
-void WheatManager::EnableWheat() { SetUsable(true); }
+void WheatManager::EnableWheat() { SetInteractable(wheatObjects, true); }
 
-void WheatManager::DisableWheat() { SetUsable(false); }
-
-void WheatManager::SetUsable(bool usable) {
-  for (const auto& stalk : wheatObjects)
-    if (stalk && !stalk->IsDestroyed())
-      if (auto* interactable = stalk->GetComponent<Interactable>()) interactable->canInteract = usable;
-}
+void WheatManager::DisableWheat() { SetInteractable(wheatObjects, false); }
 
 HOST_REGISTER(WheatManager) {
   type.Base<host::Component>()

@@ -27,7 +27,4 @@ class WheatManager : public host::Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
-
- private:
-  void SetUsable(bool usable);
 };

@@ -214,26 +214,6 @@ bool IsNightSky(const std::string& name) {
   return lower.find("night") != std::string::npos;
 }
 
-// False when the box lies wholly outside one side of the view.
-bool BoxVisible(const glm::mat4& viewProjection, const MeshBounds& box) {
-  std::array<glm::vec4, 8> corners;
-  for (int i = 0; i < 8; ++i) {
-    glm::vec3 p((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y, (i & 4) ? box.max.z : box.min.z);
-    corners[i] = viewProjection * glm::vec4(p, 1.0f);
-  }
-  for (int axis = 0; axis < 3; ++axis)
-    for (float side : {-1.0f, 1.0f}) {
-      bool allOut = true;
-      for (const glm::vec4& c : corners)
-        if (side * c[axis] <= c.w) {
-          allOut = false;
-          break;
-        }
-      if (allOut) return false;
-    }
-  return true;
-}
-
 // The six planes of a view, pointing inwards (ax + by + cz + d >= 0 inside), normalised.
 using FrustumPlanes = std::array<glm::vec4, 6>;
 
@@ -242,6 +222,16 @@ FrustumPlanes FrustumPlanesOf(const glm::mat4& viewProjection) {
   FrustumPlanes planes{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
   for (glm::vec4& plane : planes) plane /= std::max(glm::length(glm::vec3(plane)), 1e-8f);
   return planes;
+}
+
+// False when the box lies wholly outside one of the planes (its corner furthest inwards is out).
+bool BoxVisible(const FrustumPlanes& planes, const MeshBounds& box) {
+  for (const glm::vec4& plane : planes) {
+    const glm::vec3 inward(plane.x >= 0.0f ? box.max.x : box.min.x, plane.y >= 0.0f ? box.max.y : box.min.y,
+                           plane.z >= 0.0f ? box.max.z : box.min.z);
+    if (glm::dot(glm::vec3(plane), inward) + plane.w < 0.0f) return false;
+  }
+  return true;
 }
 
 // False when the sphere lies wholly outside one of the planes.
@@ -561,7 +551,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     const MeshData* mesh = renderer->GetMeshData();
     if (!mesh || mesh->indices.empty()) continue;
     const MeshBounds box = renderer->WorldBounds();
-    if (!BoxVisible(frame.viewProjection, box)) continue;
+    if (!BoxVisible(frustum, box)) continue;
     if (renderer->material.color.a < 1.0f) {
       blended.push_back({renderer, mesh, box, glm::length(renderer->GetTransform().Position() - frame.cameraPosition)});
       continue;
