@@ -1,6 +1,7 @@
 #include "host/audio/AudioClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -45,12 +46,19 @@ const char* FormatTagName(std::uint16_t tag) {
   }
 }
 
+// Where a WAV file's samples are: the first sample's byte and the number of frames.
+struct WavLayout {
+  WavFormat format;
+  std::size_t first = 0;
+  std::size_t frames = 0;
+};
+
 // Reads a WAV file held in memory; every offset is checked against the bytes before it is read.
 class WavParser {
  public:
   WavParser(std::string_view bytes, std::string_view label) : bytes_(bytes), label_(label) {}
 
-  std::unique_ptr<AudioClip> Parse(std::string name) {
+  WavLayout Parse() const {
     const std::size_t size = bytes_.size();
     if (size < 12) Fail(0, "too short for a RIFF/WAVE header (" + std::to_string(size) + " bytes)");
     const std::string_view magic = bytes_.substr(0, 4);
@@ -90,13 +98,32 @@ class WavParser {
     }
     if (!format) Fail(12, "no fmt chunk");
     if (!dataAt) Fail(12, "no data chunk");
-    return Decode(*format, *dataAt, dataSize, std::move(name));
+    if (dataSize % format->blockAlign != 0)
+      Fail(*dataAt, "data chunk of " + std::to_string(dataSize) + " bytes is not a whole number of " +
+                        std::to_string(format->blockAlign) + "-byte frames");
+    if (dataSize == 0) Fail(*dataAt, "data chunk holds no samples");
+    return WavLayout{*format, *dataAt + 8, dataSize / format->blockAlign};
   }
 
- private:
+  std::vector<std::int16_t> Decode(const WavLayout& layout) const {
+    const WavFormat& f = layout.format;
+    const std::size_t bytesPerSample = f.bits / 8;
+    std::vector<std::int16_t> samples(layout.frames * f.channels);
+    if constexpr (std::endian::native == std::endian::little) {
+      if (f.tag == kFormatPcm && f.bits == 16) {
+        std::memcpy(samples.data(), bytes_.data() + layout.first, samples.size() * sizeof(std::int16_t));
+        return samples;
+      }
+    }
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = SampleAt(f, layout.first + i * bytesPerSample);
+    return samples;
+  }
+
   [[noreturn]] void Fail(std::size_t at, const std::string& what) const {
     throw std::runtime_error(std::string(label_) + ": " + what + " (at byte " + std::to_string(at) + ")");
   }
+
+ private:
 
   std::uint16_t U16(std::size_t at) const {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + at);
@@ -180,19 +207,6 @@ class WavParser {
     }
   }
 
-  std::unique_ptr<AudioClip> Decode(const WavFormat& f, std::size_t header, std::size_t size, std::string name) const {
-    if (size % f.blockAlign != 0)
-      Fail(header, "data chunk of " + std::to_string(size) + " bytes is not a whole number of " +
-                       std::to_string(f.blockAlign) + "-byte frames");
-    if (size == 0) Fail(header, "data chunk holds no samples");
-    const std::size_t bytesPerSample = f.bits / 8;
-    const std::size_t count = size / bytesPerSample;
-    std::vector<std::int16_t> samples(count);
-    const std::size_t first = header + 8;
-    for (std::size_t i = 0; i < count; ++i) samples[i] = SampleAt(f, first + i * bytesPerSample);
-    return AudioClip::FromSamples(std::move(name), f.channels, static_cast<int>(f.frequency), std::move(samples));
-  }
-
   std::string_view bytes_;
   std::string_view label_;
 };
@@ -213,16 +227,46 @@ const bool clipLoaderRegistered = [] {
 
 }  // namespace
 
-std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, std::string name) {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error(file.string() + ": cannot open the sound file (" + std::strerror(errno) + ")");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw std::runtime_error(file.string() + ": read error");
-  return FromWavBytes(bytes, std::move(name), file.string());
+  return bytes;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file, std::string name) {
+  const std::string bytes = ReadFile(file);
+  const WavLayout layout = WavParser(bytes, file.string()).Parse();
+  auto clip = std::make_unique<AudioClip>();
+  clip->name_ = std::move(name);
+  clip->channels_ = layout.format.channels;
+  clip->frequency_ = static_cast<int>(layout.format.frequency);
+  clip->frameCount_ = layout.frames;
+  clip->file_ = file;
+  return clip;
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromWavBytes(std::string_view bytes, std::string name, std::string_view label) {
-  return WavParser(bytes, label).Parse(std::move(name));
+  WavParser parser(bytes, label);
+  const WavLayout layout = parser.Parse();
+  return FromSamples(std::move(name), layout.format.channels, static_cast<int>(layout.format.frequency),
+                     parser.Decode(layout));
+}
+
+std::vector<std::int16_t> AudioClip::ReadSamples() const {
+  if (file_.empty()) return samples_;
+  const std::string bytes = ReadFile(file_);
+  WavParser parser(bytes, file_.string());
+  const WavLayout layout = parser.Parse();
+  if (layout.format.channels != channels_ || static_cast<int>(layout.format.frequency) != frequency_ ||
+      layout.frames != frameCount_)
+    throw std::runtime_error(file_.string() + ": the sound file changed since it was loaded");
+  return parser.Decode(layout);
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
@@ -236,6 +280,7 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
   clip->name_ = std::move(name);
   clip->channels_ = channels;
   clip->frequency_ = frequency;
+  clip->frameCount_ = samples.size() / channels;
   clip->samples_ = std::move(samples);
   return clip;
 }

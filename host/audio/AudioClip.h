@@ -11,7 +11,9 @@
 
 namespace host {
 
-// A sound held in memory as signed 16-bit samples, interleaved by channel (mono or stereo).
+// A sound as signed 16-bit samples, interleaved by channel (mono or stereo). A clip loaded from a
+// file keeps only its format and length and reads the samples again when an output asks for them
+// (headless and silent runs never hold them); clips from bytes or samples keep them in memory.
 // An asset: the asset store owns the clips it loads from content/NAME.wav; sources hold Refs.
 class AudioClip : public Object {
  public:
@@ -35,17 +37,23 @@ class AudioClip : public Object {
   // Sample frames per second.
   int Frequency() const { return frequency_; }
   // Number of sample frames (one sample per channel each).
-  std::size_t FrameCount() const { return channels_ > 0 ? samples_.size() / channels_ : 0; }
+  std::size_t FrameCount() const { return frameCount_; }
   // Duration in seconds at pitch 1.
   float Length() const;
   double LengthExact() const;
-  // The samples, interleaved by channel.
-  const std::vector<std::int16_t>& Samples() const { return samples_; }
+  // The samples, interleaved by channel: read from the clip's file again when it came from one.
+  // Throws std::runtime_error naming the file when it can no longer be read or no longer holds the
+  // sound that was loaded.
+  std::vector<std::int16_t> ReadSamples() const;
+  // The file the samples are read from; empty for a clip held in memory.
+  const std::filesystem::path& File() const { return file_; }
 
  private:
   std::string name_;
   int channels_ = 1;
   int frequency_ = 44100;
+  std::size_t frameCount_ = 0;
+  std::filesystem::path file_;
   std::vector<std::int16_t> samples_;
 };
 

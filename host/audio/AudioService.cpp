@@ -43,6 +43,8 @@ void AudioService::Attach(Engine& engine) {
     engine.LogInfo("audio: no sound device found; sounds play silently");
 }
 
+std::size_t AudioService::DeviceBufferBytes() const { return output_ ? output_->BufferBytes() : 0; }
+
 std::string AudioService::DeviceName() const { return output_ ? output_->DeviceName() : std::string(); }
 
 AudioMixer& AudioService::MasterMixer() {
@@ -144,6 +146,7 @@ void AudioService::Present() {
     }
   }
   output_->End();
+  for (const std::string& error : output_->TakeErrors()) engine_->LogWarning("audio: " + error);
   if (!allVoiced && !warnedVoices_) {
     warnedVoices_ = true;
     engine_->LogWarning("audio: the device has no free voice left; some sounds are silent");

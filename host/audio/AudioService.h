@@ -52,6 +52,9 @@ class AudioService {
   bool HasDevice() const { return output_ != nullptr; }
   // The device's name, empty without one.
   std::string DeviceName() const;
+  // Bytes of sample data the device holds (0 without one): short clips once played, long ones while
+  // they play.
+  std::size_t DeviceBufferBytes() const;
 
   // The master mixer: the one set with SetMasterMixer, else the asset kMasterMixerName from the global
   // asset store; when that cannot be loaded, a mixer of the service's own with "Volume" at 0 dB (with a

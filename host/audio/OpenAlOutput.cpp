@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "host/Object.h"
 #include "host/audio/AudioClip.h"
@@ -63,13 +64,20 @@ void SetUpContext() {
 
 }  // namespace
 
+// Clips longer than this many bytes keep a buffer only while a voice plays them (the day's ambience,
+// the menu's music); shorter ones keep theirs for as long as the clip lives.
+constexpr std::size_t kKeptBufferBytes = 512 * 1024;
+
 struct OpenAlOutput::Device {
   struct Buffer {
     std::shared_ptr<LifeToken> token;  // the clip's; its object reads null once the clip is gone
-    ALuint name = 0;
+    ALuint name = 0;                   // 0: the clip could not be read; it stays silent
+    std::size_t bytes = 0;
+    int voices = 0;
   };
   struct Voice {
     ALuint source = 0;
+    const LifeToken* clip = nullptr;
     bool seen = false;
     bool paused = false;
   };
@@ -79,6 +87,7 @@ struct OpenAlOutput::Device {
   LPALCRENDERSAMPLESSOFT render = nullptr;
   std::unordered_map<const LifeToken*, Buffer> buffers;
   std::unordered_map<std::uint64_t, Voice> voices;
+  std::vector<std::string> errors;
 
   ~Device() {
     if (context) {
@@ -87,7 +96,8 @@ struct OpenAlOutput::Device {
         alSourceStop(voice.source);
         alDeleteSources(1, &voice.source);
       }
-      for (auto& [key, buffer] : buffers) alDeleteBuffers(1, &buffer.name);
+      for (auto& [key, buffer] : buffers)
+        if (buffer.name) alDeleteBuffers(1, &buffer.name);
       alcMakeContextCurrent(nullptr);
       alcDestroyContext(context);
     }
@@ -98,22 +108,54 @@ struct OpenAlOutput::Device {
     if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
   }
 
-  ALuint BufferFor(const AudioClip& clip) {
+  // The clip's buffer, made from its samples on first use; null when OpenAL has no room for it.
+  Buffer* BufferFor(const AudioClip& clip) {
     const auto& token = clip.Token();
-    if (auto found = buffers.find(token.get()); found != buffers.end()) return found->second.name;
+    if (auto found = buffers.find(token.get()); found != buffers.end()) return &found->second;
+    std::vector<std::int16_t> samples;
+    try {
+      samples = clip.ReadSamples();
+    } catch (const std::exception& error) {
+      errors.push_back(std::string(error.what()) + "; the clip '" + clip.Name() + "' stays silent");
+      return &buffers.emplace(token.get(), Buffer{token, 0, 0, 0}).first->second;
+    }
     alGetError();
     ALuint name = 0;
     alGenBuffers(1, &name);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    const auto& samples = clip.Samples();
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    const std::size_t bytes = samples.size() * sizeof(samples[0]);
     alBufferData(name, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
-                 static_cast<ALsizei>(samples.size() * sizeof(samples[0])), clip.Frequency());
+                 static_cast<ALsizei>(bytes), clip.Frequency());
     if (alGetError() != AL_NO_ERROR) {
       alDeleteBuffers(1, &name);
-      return 0;
+      return nullptr;
     }
-    buffers.emplace(token.get(), Buffer{token, name});
-    return name;
+    return &buffers.emplace(token.get(), Buffer{token, name, bytes, 0}).first->second;
+  }
+
+  void EndVoice(Voice& voice) {
+    alSourceStop(voice.source);
+    alSourcei(voice.source, AL_BUFFER, 0);
+    alDeleteSources(1, &voice.source);
+    if (auto found = buffers.find(voice.clip); found != buffers.end()) --found->second.voices;
+  }
+
+  // Buffers of clips that are gone, and of long clips no voice plays.
+  void DropUnusedBuffers() {
+    for (auto it = buffers.begin(); it != buffers.end();) {
+      const Buffer& buffer = it->second;
+      const bool unused = buffer.voices == 0 && (!buffer.token->object || buffer.bytes > kKeptBufferBytes);
+      if (!unused) {
+        ++it;
+        continue;
+      }
+      alGetError();
+      if (buffer.name) alDeleteBuffers(1, &buffer.name);
+      if (alGetError() == AL_NO_ERROR)
+        it = buffers.erase(it);
+      else
+        ++it;  // still attached somewhere; tried again next frame
+    }
   }
 };
 
@@ -182,16 +224,18 @@ bool OpenAlOutput::Voice(const VoiceState& state) {
   const bool fresh = found == device_->voices.end();
   if (fresh) {
     if (!state.clip) return false;
-    const ALuint buffer = device_->BufferFor(*state.clip);
+    Device::Buffer* buffer = device_->BufferFor(*state.clip);
     if (!buffer) return false;
+    if (!buffer->name) return true;  // unreadable: silent, and said once through TakeErrors
     alGetError();
     ALuint source = 0;
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) return false;
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer->name));
     alSourcef(source, AL_MAX_GAIN, 16.0f);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-    found = device_->voices.emplace(state.id, Device::Voice{source, false, false}).first;
+    ++buffer->voices;
+    found = device_->voices.emplace(state.id, Device::Voice{source, state.clip->Token().get(), false, false}).first;
   }
   Device::Voice& voice = found->second;
   const ALuint source = voice.source;
@@ -228,23 +272,18 @@ void OpenAlOutput::End() {
       ++it;
       continue;
     }
-    alSourceStop(it->second.source);
-    alSourcei(it->second.source, AL_BUFFER, 0);
-    alDeleteSources(1, &it->second.source);
+    device_->EndVoice(it->second);
     it = device_->voices.erase(it);
   }
-  for (auto it = device_->buffers.begin(); it != device_->buffers.end();) {
-    if (it->second.token->object) {
-      ++it;
-      continue;
-    }
-    alGetError();
-    alDeleteBuffers(1, &it->second.name);
-    if (alGetError() == AL_NO_ERROR)
-      it = device_->buffers.erase(it);
-    else
-      ++it;  // still attached somewhere; tried again next frame
-  }
+  device_->DropUnusedBuffers();
+}
+
+std::vector<std::string> OpenAlOutput::TakeErrors() { return std::exchange(device_->errors, {}); }
+
+std::size_t OpenAlOutput::BufferBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [key, buffer] : device_->buffers) bytes += buffer.bytes;
+  return bytes;
 }
 
 std::vector<float> OpenAlOutput::Render(int frames) {

@@ -12,8 +12,8 @@ namespace host {
 class AudioClip;
 
 // The OpenAL side of the audio service (internal to host/audio): a device and context, one OpenAL
-// source per voice and one buffer per clip. Positions are in the game's left-handed axes (z forward)
-// and converted here. Owned by AudioService.
+// source per voice and one buffer per clip (a long clip's only while it plays). Positions are in the
+// game's left-handed axes (z forward) and converted here. Owned by AudioService.
 class OpenAlOutput {
  public:
   // What a voice should sound like this frame.
@@ -44,6 +44,10 @@ class OpenAlOutput {
   // Starts or updates a voice; false when OpenAL could not give it a source (it is then silent).
   bool Voice(const VoiceState& voice);
   void End();
+  // Clips that could not be read since the last call (each once; they stay silent).
+  std::vector<std::string> TakeErrors();
+  // Bytes of sample data held by the device's buffers.
+  std::size_t BufferBytes() const;
 
   // Renders `frames` interleaved stereo frames (loopback only).
   std::vector<float> Render(int frames);

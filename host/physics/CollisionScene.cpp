@@ -71,10 +71,19 @@ class SphereTriangleTest : public btTriangleCallback {
   float radius2_;
 };
 
+// Queries only make short-lived contact algorithms: small pools (Bullet's default of 4096 each holds
+// about 4 MB); a full pool falls back to the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+  return info;
+}
+
 }  // namespace
 
 struct CollisionScene::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btNullPairCache pairs;  // queries only: no pair bookkeeping
   btDbvtBroadphase broadphase{&pairs};

@@ -76,7 +76,7 @@ TEST(SoundGen, WritesEveryClipAsAPlayableReproducibleWav) {
     EXPECT_EQ(clip.Channels(), 1);
     EXPECT_EQ(clip.Frequency(), 44100);
     EXPECT_EQ(clip.FrameCount(), static_cast<std::size_t>(std::lround(recipe.seconds * 44100)));
-    const std::vector<std::int16_t>& samples = clip.Samples();
+    const std::vector<std::int16_t> samples = clip.ReadSamples();
     int peak = 0;
     double steps = 0.0;
     for (std::size_t i = 0; i < samples.size(); ++i) {

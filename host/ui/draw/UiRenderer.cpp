@@ -268,7 +268,13 @@ void UiRenderer::Draw(const UiSystem& ui, const RenderScene& scene, glm::ivec2 v
   ImGuiIO& io = ImGui::GetIO();
   io.DisplaySize = ImVec2(screen.x, screen.y);
   io.DeltaTime = delta > 0.0f ? delta : 1.0f / 60.0f;
-  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplOpenGL3_NewFrame();  // on the first frame this also uploads the atlas
+  // The font file and the pixels now live in the glyph table and the GL texture; a rebuild reads the
+  // file again.
+  if (io.Fonts->TexPixelsAlpha8 || io.Fonts->TexPixelsRGBA32 || !io.Fonts->ConfigData.empty()) {
+    io.Fonts->ClearInputData();
+    io.Fonts->ClearTexData();
+  }
   ImGui::NewFrame();
   ImGui::PushFont(imFont_);
   DrawTextMeshes(scene, viewport);

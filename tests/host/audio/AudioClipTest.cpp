@@ -85,7 +85,7 @@ TEST(AudioClip, LoadsAWavFromTheContentFolderByAssetName) {
   EXPECT_EQ(clip.FrameCount(), 2000u);
   EXPECT_FLOAT_EQ(clip.Length(), 0.25f);
   std::int16_t peak = 0;
-  for (std::int16_t s : clip.Samples()) peak = std::max<std::int16_t>(peak, s);
+  for (std::int16_t s : clip.ReadSamples()) peak = std::max<std::int16_t>(peak, s);
   EXPECT_NEAR(peak, 16000, 200);  // the file's 440 Hz tone at about half scale
 
   try {
@@ -112,7 +112,7 @@ TEST_P(AudioClipFormats, DecodeToSixteenBitSamples) {
   auto clip = host::AudioClip::FromWavBytes(MakeWav(spec), "clip", "clip.wav");
   EXPECT_EQ(clip->Channels(), c.channels);
   EXPECT_EQ(clip->Frequency(), static_cast<int>(spec.rate));
-  EXPECT_EQ(clip->Samples(), c.expected);
+  EXPECT_EQ(clip->ReadSamples(), c.expected);
   EXPECT_DOUBLE_EQ(clip->LengthExact(), double(c.expected.size() / c.channels) / spec.rate);
 }
 

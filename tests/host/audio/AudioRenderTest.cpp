@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -12,6 +15,8 @@
 #include "host/audio/AudioService.h"
 #include "host/audio/AudioSource.h"
 #include "host/platform/Logger.h"
+#include "tools/soundgen/Signal.h"
+#include "tools/soundgen/WavFile.h"
 
 namespace {
 
@@ -122,6 +127,45 @@ TEST_F(AudioRender, AOneShotFallsSilentWhenItsClipEnds) {
   for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60);  // two seconds: the clip's length
   EXPECT_FALSE(source.IsPlaying());
   EXPECT_LT(Settled().left, kSilent);
+}
+
+// Clips from files are read when they first sound; a long one's samples are held only while it
+// plays, a short one's stay for its next play; a file gone since loading leaves its clip silent.
+TEST_F(AudioRender, FileClipsAreReadWhenTheySoundAndLongOnesAreDroppedWhenTheyStop) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("audio-render-" + std::to_string(::getpid()));
+  const auto tone = [](double seconds) {
+    return soundgen::Synthesize(seconds, [](double t) { return 0.5 * std::sin(2 * M_PI * 440 * t); });
+  };
+  soundgen::WriteWav(dir / "long.wav", tone(8.0));
+  soundgen::WriteWav(dir / "short.wav", tone(0.5));
+  soundgen::WriteWav(dir / "gone.wav", tone(0.5));
+  auto longClip = host::AudioClip::LoadWav(dir / "long.wav", "long");
+  auto shortClip = host::AudioClip::LoadWav(dir / "short.wav", "short");
+  auto goneClip = host::AudioClip::LoadWav(dir / "gone.wav", "gone");
+  std::filesystem::remove(dir / "gone.wav");
+  EXPECT_EQ(longClip->FrameCount(), 8u * soundgen::kSampleRate);
+  EXPECT_EQ(audio.DeviceBufferBytes(), 0u);
+
+  auto& source = Source({0.0f, 0.0f, 0.0f});
+  source.clip = longClip.get();
+  source.loop = true;
+  source.Play();
+  EXPECT_GT(Settled().left, kAudible);
+  EXPECT_EQ(audio.DeviceBufferBytes(), longClip->FrameCount() * 2);
+  source.Stop();
+  source.PlayOneShot(shortClip.get());
+  EXPECT_GT(Settled().left, kAudible);
+  EXPECT_EQ(audio.DeviceBufferBytes(), shortClip->FrameCount() * 2);
+  for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60);
+  EXPECT_EQ(audio.DeviceBufferBytes(), shortClip->FrameCount() * 2);
+
+  source.PlayOneShot(goneClip.get());
+  EXPECT_LT(Settled().left, kSilent);
+  const auto lines = log.Captured();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, host::LogLevel::Warning);
+  EXPECT_NE(lines[0].text.find("gone.wav"), std::string::npos) << lines[0].text;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
