@@ -14,6 +14,7 @@
 #include <epoxy/gl.h>
 
 #include "app/GameServices.h"
+#include "BenchDisplay.h"
 #include "host/Engine.h"
 #include "host/platform/SettingsStore.h"
 #include "host/Transform.h"
@@ -57,10 +58,7 @@ class ProcessCpuCounter {
   double start_;
 };
 
-host::WindowDisplay* Display() {
-  static host::WindowDisplay display(1280, 720);
-  return display.Started() ? &display : nullptr;
-}
+host::WindowDisplay* Display() { return BenchDisplay(); }
 
 // The night farm: ground, farmhouse, barn, eight pens of fences and troughs, pigs, graves, trees,
 // the moon, the lantern and six fires with their particles, fog, and a HUD of Chinese labels. About
