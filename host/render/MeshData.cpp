@@ -4,9 +4,21 @@
 #include <stdexcept>
 #include <string>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace host {
+
+MeshBounds MeshBounds::Transformed(const glm::mat4& toWorld) const {
+  MeshBounds world;
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 p((corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z);
+    const glm::vec3 w = glm::vec3(toWorld * glm::vec4(p, 1.0f));
+    world.min = corner == 0 ? w : glm::min(world.min, w);
+    world.max = corner == 0 ? w : glm::max(world.max, w);
+  }
+  return world;
+}
 
 MeshBounds MeshData::Bounds() const {
   MeshBounds bounds;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 namespace host {
@@ -15,6 +16,8 @@ struct MeshBounds {
 
   glm::vec3 Center() const { return (min + max) * 0.5f; }
   glm::vec3 Size() const { return max - min; }
+  // The box around this one's corners carried by `toWorld`.
+  MeshBounds Transformed(const glm::mat4& toWorld) const;
 };
 
 // Triangles over shared vertices. Front faces: for a triangle (a, b, c), cross(b - a, c - a) points

@@ -32,17 +32,8 @@ MeshBounds MeshRenderer::WorldBounds() const {
     glm::vec3 p = transform.Position();
     return {p, p};
   }
-  MeshBounds local = mesh ? mesh->Bounds() : data->Bounds();
-  glm::mat4 toWorld = transform.LocalToWorld();
-  MeshBounds world;
-  for (int corner = 0; corner < 8; ++corner) {
-    glm::vec3 p((corner & 1) ? local.max.x : local.min.x, (corner & 2) ? local.max.y : local.min.y,
-                (corner & 4) ? local.max.z : local.min.z);
-    glm::vec3 w = glm::vec3(toWorld * glm::vec4(p, 1.0f));
-    world.min = corner == 0 ? w : glm::min(world.min, w);
-    world.max = corner == 0 ? w : glm::max(world.max, w);
-  }
-  return world;
+  const MeshBounds local = mesh ? mesh->Bounds() : data->Bounds();
+  return local.Transformed(transform.LocalToWorld());
 }
 
 void MeshRenderer::OnEnable() {

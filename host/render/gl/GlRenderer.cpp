@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -466,30 +467,39 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
   int boundCount = -1;
   std::array<int, kMaxLights> bound{};
   GlProgram* current = nullptr;  // the lit program in use; the lights are bound to it
-  auto bindLights = [&](const MeshBounds& box) {
-    std::array<int, kMaxLights> chosen{};
+  struct LightSet {
     int count = 0;
-    for (size_t i = 0; i < lights.size() && count < kMaxLights; ++i) {
+    std::array<int, kMaxLights> lights{};
+    bool operator==(const LightSet& other) const {
+      return count == other.count && std::equal(lights.begin(), lights.begin() + count, other.lights.begin());
+    }
+  };
+  auto lightsFor = [&](const MeshBounds& box) {
+    LightSet set;
+    for (size_t i = 0; i < lights.size() && set.count < kMaxLights; ++i) {
       glm::vec3 centre(lights[i].position);
       glm::vec3 nearest = glm::clamp(centre, box.min, box.max);
       float reach = lights[i].position.w;
-      if (glm::dot(nearest - centre, nearest - centre) < reach * reach) chosen[count++] = static_cast<int>(i);
+      if (glm::dot(nearest - centre, nearest - centre) < reach * reach) set.lights[set.count++] = static_cast<int>(i);
     }
-    if (count == boundCount && std::equal(chosen.begin(), chosen.begin() + count, bound.begin())) return;
-    for (int k = 0; k < count; ++k) {
-      positions[k] = lights[chosen[k]].position;
+    return set;
+  };
+  auto bindLights = [&](const LightSet& set) {
+    if (set.count == boundCount && std::equal(set.lights.begin(), set.lights.begin() + set.count, bound.begin())) return;
+    for (int k = 0; k < set.count; ++k) {
+      positions[k] = lights[set.lights[k]].position;
       positions[k].w = 1.0f / (positions[k].w * positions[k].w);
-      colors[k] = lights[chosen[k]].color;
-      spots[k] = lights[chosen[k]].spot;
+      colors[k] = lights[set.lights[k]].color;
+      spots[k] = lights[set.lights[k]].spot;
     }
-    current->Set("uLightCount", count);
-    if (count > 0) {
-      current->SetArray("uLightPosition", positions.data(), count);
-      current->SetArray("uLightColor", colors.data(), count);
-      current->SetArray("uLightSpot", spots.data(), count);
+    current->Set("uLightCount", set.count);
+    if (set.count > 0) {
+      current->SetArray("uLightPosition", positions.data(), set.count);
+      current->SetArray("uLightColor", colors.data(), set.count);
+      current->SetArray("uLightSpot", spots.data(), set.count);
     }
-    boundCount = count;
-    bound = chosen;
+    boundCount = set.count;
+    bound = set.lights;
   };
 
   for (GlProgram* lit : {litTextured_.get(), lit_.get()}) {
@@ -531,7 +541,6 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       current = wanted;
       boundCount = -1;  // the other program's lights are not this one's
     }
-    bindLights(item.box);
     const glm::mat4 model = renderer.GetTransform().LocalToWorld();
     GlProgram& lit = *current;
     lit.Set("uModel", model);
@@ -541,10 +550,45 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     if (const unsigned id = texture ? texture->id : 0; id != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = id);
     const GlMeshCache::Entry& entry = meshes_->Get(*item.mesh, frameNumber_);
     if (entry.vertexArray != boundVertexArray) glBindVertexArray(boundVertexArray = entry.vertexArray);
-    glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
     ++stats_.meshes;
-    stats_.triangles += entry.indexCount / 3;
+    auto draw = [&](int firstIndex, int indexCount) {
+      glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)));
+      ++stats_.drawCalls;
+      stats_.triangles += indexCount / 3;
+    };
+    const LightSet whole = lightsFor(item.box);
+    const glm::vec3 extent = item.box.Size();
+    if (entry.parts.empty() || whole.count < 2 || std::max({extent.x, extent.y, extent.z}) < kPartedMeshSize) {
+      bindLights(whole);
+      draw(0, entry.indexCount);
+      return;
+    }
+    // A large mesh under several lights: each part gets only the lights that reach it (every pixel
+    // pays for each light it is given), parts out of view are skipped, and neighbours in the index
+    // order with the same lights are drawn together.
+    int runFirst = 0, runCount = 0;
+    LightSet runLights;
+    for (const GlMeshCache::Part& part : entry.parts) {
+      const MeshBounds box = part.box.Transformed(model);
+      if (!BoxVisible(frustum, box)) continue;
+      const LightSet partLights = lightsFor(box);
+      if (runCount > 0 && part.firstIndex == runFirst + runCount && partLights == runLights) {
+        runCount += part.indexCount;
+        continue;
+      }
+      if (runCount > 0) {
+        bindLights(runLights);
+        draw(runFirst, runCount);
+      }
+      runFirst = part.firstIndex;
+      runCount = part.indexCount;
+      runLights = partLights;
+    }
+    if (runCount > 0) {
+      bindLights(runLights);
+      draw(runFirst, runCount);
+    }
   };
   for (const MeshRenderer* renderer : scene.MeshRenderers()) {
     if (!(camera.cullingMask & (1 << (renderer->GetOwner().layer & 31)))) continue;

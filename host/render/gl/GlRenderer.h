@@ -42,6 +42,9 @@ struct RenderStats {
 class GlRenderer {
  public:
   static constexpr int kMaxLights = 8;
+  // Meshes at least this long (metres, any side) under two lights or more are lit and culled by
+  // parts (see GlMeshCache::Part).
+  static constexpr float kPartedMeshSize = 8.0f;
   // On software renderers, opaque meshes drawn between flushes (see Draw).
   static constexpr size_t kFlushEvery = 40;
 
