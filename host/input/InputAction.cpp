@@ -37,6 +37,7 @@ void InputAction::Raise(const StaticEvent<const CallbackContext&>& event, InputA
 
 void InputAction::RebuildReaders() {
   readers_.clear();
+  actuationRevision_ = 0;
   const InputActionMap& map = *map_;
   for (int index : bindingIndexes_) {
     const InputActionMap::Resolved& resolved = map.resolved_[static_cast<size_t>(index)];
@@ -108,9 +109,13 @@ InputAction::Actuation InputAction::Evaluate(const InputDevices& devices) const 
   return best;
 }
 
-void InputAction::Update(const InputDevices& devices, double now) {
+void InputAction::Update(const InputDevices& devices, std::uint64_t revision, double now) {
   if (!enabled_) return;
-  Actuation actuation = Evaluate(devices);
+  if (revision != actuationRevision_) {
+    actuation_ = Evaluate(devices);
+    actuationRevision_ = revision;
+  }
+  const Actuation actuation = actuation_;
   const bool actuated = actuation.magnitude >= kPressPoint;
   glm::vec2 value = type_ == InputActionType::Button ? glm::vec2(actuation.magnitude, 0.0f) : actuation.value;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -84,8 +85,9 @@ class InputAction {
 
   enum class Interaction { Default, Press, Hold };
 
-  // Works out this frame's state from the devices; raises the notifications.
-  void Update(const InputDevices& devices, double now);
+  // Works out this frame's state from the devices (read again only when `revision`, their
+  // StateRevision, changed); raises the notifications.
+  void Update(const InputDevices& devices, std::uint64_t revision, double now);
   void Raise(const StaticEvent<const CallbackContext&>& event, InputActionPhase phase, double now);
   struct Actuation {
     glm::vec2 value{0.0f};
@@ -121,6 +123,9 @@ class InputAction {
 
   bool enabled_ = false;
   bool fresh_ = false;  // enabled since the last update
+  // The last actuation and the device revision it was read at (0: none).
+  Actuation actuation_;
+  std::uint64_t actuationRevision_ = 0;
   bool held_ = false;
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;

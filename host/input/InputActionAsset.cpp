@@ -1,5 +1,7 @@
 #include "host/input/InputActionAsset.h"
 
+#include "host/input/InputDevices.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -278,9 +280,10 @@ bool InputActionAsset::Enabled() const {
 }
 
 void InputActionAsset::Update(const InputDevices& devices, double now) {
+  const std::uint64_t revision = devices.StateRevision();
   for (const auto& map : maps_) {
     map->RefreshFilters();
-    for (const auto& action : map->Actions()) action->Update(devices, now);
+    for (const auto& action : map->Actions()) action->Update(devices, revision, now);
   }
 }
 

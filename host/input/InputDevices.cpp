@@ -1,5 +1,7 @@
 #include "host/input/InputDevices.h"
 
+#include <atomic>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -279,6 +281,43 @@ void InputDevices::SetVirtualVector(std::string_view name, glm::vec2 value) {
 const VirtualControl* InputDevices::FindVirtual(std::string_view name) const {
   auto it = virtual_.find(name);
   return it == virtual_.end() ? nullptr : &it->second;
+}
+
+InputDevices::PlainState InputDevices::Plain() const {
+  return {keys_,        anyKey_,          mouse_,        mousePosition_, mouseDelta_,
+          scroll_,      gamepad_,         gamepadAxes_,  joystickStick_, joystickTrigger_,
+          joystickHat_, pointerPosition_, pointerDelta_, pointerPress_,  mouseClaimed_};
+}
+
+bool InputDevices::PlainSameAs(const PlainState& seen) const {
+  return keys_ == seen.keys && anyKey_ == seen.anyKey && mouse_ == seen.mouse && mousePosition_ == seen.mousePosition &&
+         mouseDelta_ == seen.mouseDelta && scroll_ == seen.scroll && gamepad_ == seen.gamepad &&
+         gamepadAxes_ == seen.gamepadAxes && joystickStick_ == seen.joystickStick &&
+         joystickTrigger_ == seen.joystickTrigger && joystickHat_ == seen.joystickHat &&
+         pointerPosition_ == seen.pointerPosition && pointerDelta_ == seen.pointerDelta &&
+         pointerPress_ == seen.pointerPress && mouseClaimed_ == seen.mouseClaimed;
+}
+
+std::uint64_t InputDevices::StateRevision() const {
+  bool same = !seenTouches_ && touches_.empty() && seenVirtual_.size() == virtual_.size();
+  if (same) {
+    size_t i = 0;
+    for (const auto& [name, control] : virtual_) {
+      const auto& [where, value] = seenVirtual_[i++];
+      if (where != &control || !(value == control)) {
+        same = false;
+        break;
+      }
+    }
+  }
+  if (same && revision_ != 0 && PlainSameAs(seen_)) return revision_;
+  seen_ = Plain();
+  seenVirtual_.clear();
+  for (const auto& [name, control] : virtual_) seenVirtual_.emplace_back(&control, control);
+  seenTouches_ = !touches_.empty();
+  // Unique across all devices objects, so a reader fed by two never mistakes one for the other.
+  static std::atomic<std::uint64_t> lastRevision{0};
+  return revision_ = ++lastRevision;
 }
 
 void InputDevices::ClaimTouch(long long id) {

@@ -24,6 +24,8 @@ struct ButtonState {
   bool held = false;
   bool wentDown = false;
   bool wentUp = false;
+
+  bool operator==(const ButtonState&) const = default;
 };
 
 // A finger on the screen. Positions are view pixels from the bottom-left corner, y up (as UI and
@@ -44,6 +46,8 @@ struct Touch {
 struct VirtualControl {
   ButtonState button;
   glm::vec2 vector{0.0f};  // stick or pad value; (0, 0) for a button
+
+  bool operator==(const VirtualControl&) const = default;
 };
 
 // The raw state of every input device for the current frame: keyboard, mouse, one merged gamepad,
@@ -154,7 +158,30 @@ class InputDevices {
   void ClaimTouch(long long id);
   bool TouchClaimed(long long id) const;
 
+  // A number that changes whenever what a control reads may have changed since it was last asked
+  // (it compares the state with the one it last saw; any touch counts as a change, as touch readings
+  // depend on the time). Readers of many controls keep their result while it stays the same.
+  std::uint64_t StateRevision() const;
+
  private:
+  // What the controls read, apart from touches and on-screen controls.
+  struct PlainState {
+    std::array<ButtonState, static_cast<size_t>(Key::Count)> keys{};
+    ButtonState anyKey;
+    std::array<ButtonState, static_cast<size_t>(MouseButton::Count)> mouse{};
+    glm::vec2 mousePosition{0.0f}, mouseDelta{0.0f}, scroll{0.0f};
+    std::array<ButtonState, static_cast<size_t>(GamepadButton::Count)> gamepad{};
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> gamepadAxes{};
+    glm::vec2 joystickStick{0.0f};
+    ButtonState joystickTrigger;
+    glm::vec2 joystickHat{0.0f};
+    glm::vec2 pointerPosition{0.0f}, pointerDelta{0.0f};
+    ButtonState pointerPress;
+    bool mouseClaimed = false;
+  };
+  PlainState Plain() const;
+  bool PlainSameAs(const PlainState& seen) const;
+
   static void Press(ButtonState& state, bool down);
   void RefreshAnyKey();
   void CloseControllers();
@@ -184,6 +211,11 @@ class InputDevices {
   std::vector<std::pair<SourceId, std::function<void(InputDevices&)>>> samplers_;
   SourceId nextId_ = 1;
   std::vector<void*> controllers_;  // SDL_GameController handles opened on device-added events
+
+  mutable std::uint64_t revision_ = 0;  // 0: not asked yet
+  mutable PlainState seen_;
+  mutable std::vector<std::pair<const VirtualControl*, VirtualControl>> seenVirtual_;
+  mutable bool seenTouches_ = false;
 };
 
 }  // namespace host

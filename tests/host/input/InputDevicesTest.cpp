@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "host/input/InputDevices.h"
 
 namespace {
@@ -173,6 +177,53 @@ TEST(InputDevices, SourcesFeedEachFrameAndSamplersSeeTheResult) {
   devices.RunFrame(0.2);
   EXPECT_FALSE(devices.FindVirtual("Jump")->button.wentDown);
   EXPECT_TRUE(devices.FindVirtual("Jump")->button.held);
+}
+
+}  // namespace
+
+namespace {
+
+// Readers keep what they read while the revision stays: it must move with every change they see.
+TEST(InputDevices, TheStateRevisionMovesWithEveryChangeAControlCanRead) {
+  InputDevices devices;
+  double now = 0.0;
+  auto frame = [&](const std::function<void(InputDevices&)>& feed) {
+    devices.BeginFrame(now += 0.1);
+    if (feed) feed(devices);
+    devices.EndFrame();
+    return devices.StateRevision();
+  };
+  const std::uint64_t quiet = frame({});
+  EXPECT_EQ(frame({}), quiet);
+  EXPECT_EQ(devices.StateRevision(), quiet);
+
+  const std::vector<std::pair<const char*, std::function<void(InputDevices&)>>> changes = {
+      {"key", [](InputDevices& d) { d.SetKey(Key::W, true); }},
+      {"mouse motion", [](InputDevices& d) { d.MoveMouse({10, 10}, {1, 0}); }},
+      {"scroll", [](InputDevices& d) { d.AddScroll({0, 1}); }},
+      {"gamepad axis", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::LeftStickX, 0.5f); }},
+      {"new on-screen control", [](InputDevices& d) { d.SetVirtualVector("stick", {0, 1}); }},
+      {"on-screen control", [](InputDevices& d) { d.SetVirtualVector("stick", {1, 0}); }},
+      {"claimed mouse", [](InputDevices& d) { d.ClaimMouse(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const std::uint64_t before = devices.StateRevision();
+    EXPECT_NE(frame(change), before) << what;
+  }
+  // A key held down settles; its release changes again.
+  frame({});
+  const std::uint64_t held = frame({});
+  EXPECT_EQ(frame({}), held);
+  EXPECT_NE(frame([](InputDevices& d) { d.SetKey(Key::W, false); }), held);
+
+  // A touch reads differently as time passes: every frame with one is new.
+  frame([](InputDevices& d) { d.TouchDown(1, {5, 5}); });
+  const std::uint64_t touching = frame({});
+  EXPECT_NE(frame({}), touching);
+
+  // Two devices never share a revision.
+  InputDevices other;
+  EXPECT_NE(other.StateRevision(), devices.StateRevision());
 }
 
 }  // namespace
