@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,40 +27,157 @@ struct ChildRun {
   double peakMB = 0.0;
 };
 
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* data, size_t size) {
+  char* p = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, p, size);
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool WriteStrings(int fd, const std::vector<std::string>& strings) {
+  const std::uint32_t count = static_cast<std::uint32_t>(strings.size());
+  if (!WriteAll(fd, &count, sizeof count)) return false;
+  for (const std::string& text : strings) {
+    const std::uint32_t size = static_cast<std::uint32_t>(text.size());
+    if (!WriteAll(fd, &size, sizeof size) || !WriteAll(fd, text.data(), size)) return false;
+  }
+  return true;
+}
+
+bool ReadStrings(int fd, std::vector<std::string>& strings) {
+  std::uint32_t count = 0;
+  if (!ReadAll(fd, &count, sizeof count)) return false;
+  strings.assign(count, {});
+  for (std::string& text : strings) {
+    std::uint32_t size = 0;
+    if (!ReadAll(fd, &size, sizeof size)) return false;
+    text.resize(size);
+    if (!ReadAll(fd, text.data(), size)) return false;
+  }
+  return true;
+}
+
+// Starts the game from a small process forked while this one is still small: on Linux a child's
+// peak resident set starts at its parent's (exec keeps the larger), so children of this process,
+// grown by the drawing benchmarks, would all read as large as it.
+class Launcher {
+ public:
+  Launcher() {
+    int requests[2], replies[2];
+    if (pipe(requests) != 0) return;
+    if (pipe(replies) != 0) {
+      close(requests[0]);
+      close(requests[1]);
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(requests[1]);
+      close(replies[0]);
+      Serve(requests[0], replies[1]);
+      _exit(0);
+    }
+    close(requests[0]);
+    close(replies[1]);
+    if (pid_ < 0) {
+      close(requests[1]);
+      close(replies[0]);
+      return;
+    }
+    toLauncher_ = requests[1];
+    fromLauncher_ = replies[0];
+  }
+  ~Launcher() {
+    if (pid_ <= 0) return;
+    close(toLauncher_);
+    close(fromLauncher_);
+    waitpid(pid_, nullptr, 0);
+  }
+
+  // Runs `argv` with the environment `env` and waits for it.
+  ChildRun Run(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    ChildRun run;
+    Reply reply{};
+    if (pid_ <= 0 || !WriteStrings(toLauncher_, argv) || !WriteStrings(toLauncher_, env) ||
+        !ReadAll(fromLauncher_, &reply, sizeof reply)) {
+      run.problem = "the launcher process is not running";
+      return run;
+    }
+    if (!reply.started) {
+      run.problem = "cannot start " + argv[0];
+    } else if (!WIFEXITED(reply.status) || WEXITSTATUS(reply.status) != 0) {
+      run.problem = "the game did not exit cleanly";
+    } else {
+      run.ok = true;
+      run.peakMB = static_cast<double>(reply.maxResidentKb) / 1024.0;
+    }
+    return run;
+  }
+
+ private:
+  struct Reply {
+    int started;
+    int status;
+    long maxResidentKb;
+  };
+
+  [[noreturn]] static void Serve(int requests, int replies) {
+    std::vector<std::string> args, env;
+    while (ReadStrings(requests, args) && ReadStrings(requests, env)) {
+      std::vector<char*> argv, envp;
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      for (std::string& entry : env) envp.push_back(entry.data());
+      envp.push_back(nullptr);
+      Reply reply{0, 0, 0};
+      const pid_t child = fork();
+      if (child == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+      }
+      rusage usage{};
+      if (child > 0 && wait4(child, &reply.status, 0, &usage) == child) {
+        reply.started = !(WIFEXITED(reply.status) && WEXITSTATUS(reply.status) == 127);
+        reply.maxResidentKb = usage.ru_maxrss;  // kilobytes on Linux
+      }
+      if (!WriteAll(replies, &reply, sizeof reply)) break;
+    }
+    _exit(0);
+  }
+
+  pid_t pid_ = -1;
+  int toLauncher_ = -1;
+  int fromLauncher_ = -1;
+};
+
+// Made while the benchmarks load, before any of them runs.
+Launcher launcher;
+
 // Runs the game with `args` and `extraEnvironment` added to this process's, and waits for it.
 ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::string>& extraEnvironment) {
-  std::vector<std::string> argStorage{PIGFARM_EXECUTABLE};
-  argStorage.insert(argStorage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argStorage) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> envStorage(extraEnvironment);
-  for (char** e = environ; *e; ++e) envStorage.emplace_back(*e);
-  std::vector<char*> envp;
-  for (std::string& entry : envStorage) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ChildRun run;
-  if (spawned != 0) {
-    run.problem = std::string("cannot start ") + argv[0];
-    return run;
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    run.problem = "the game did not exit cleanly";
-    return run;
-  }
-  run.ok = true;
-  run.peakMB = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-  return run;
+  std::vector<std::string> argv{PIGFARM_EXECUTABLE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> env(extraEnvironment);
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  return launcher.Run(argv, env);
 }
 
 void Report(benchmark::State& state, const ChildRun& run) {
