@@ -109,19 +109,23 @@ class Launcher {
     waitpid(pid_, nullptr, 0);
   }
 
-  // Runs `argv` with the environment `env` and waits for it.
-  ChildRun Run(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  // Runs `argv` with the environment `env` and waits for it; its standard error goes to `log`.
+  ChildRun Run(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+               const std::filesystem::path& log) {
     ChildRun run;
     Reply reply{};
     if (pid_ <= 0 || !WriteStrings(toLauncher_, argv) || !WriteStrings(toLauncher_, env) ||
-        !ReadAll(fromLauncher_, &reply, sizeof reply)) {
+        !WriteStrings(toLauncher_, {log.string()}) || !ReadAll(fromLauncher_, &reply, sizeof reply)) {
       run.problem = "the launcher process is not running";
       return run;
     }
     if (!reply.started) {
       run.problem = "cannot start " + argv[0];
     } else if (!WIFEXITED(reply.status) || WEXITSTATUS(reply.status) != 0) {
-      run.problem = "the game did not exit cleanly";
+      run.problem = "the game did not exit cleanly (" +
+                    (WIFEXITED(reply.status) ? "exit code " + std::to_string(WEXITSTATUS(reply.status))
+                                             : "signal " + std::to_string(WTERMSIG(reply.status))) +
+                    "); its log: " + log.string();
     } else {
       run.ok = true;
       run.peakMB = static_cast<double>(reply.maxResidentKb) / 1024.0;
@@ -137,8 +141,8 @@ class Launcher {
   };
 
   [[noreturn]] static void Serve(int requests, int replies) {
-    std::vector<std::string> args, env;
-    while (ReadStrings(requests, args) && ReadStrings(requests, env)) {
+    std::vector<std::string> args, env, log;
+    while (ReadStrings(requests, args) && ReadStrings(requests, env) && ReadStrings(requests, log) && log.size() == 1) {
       std::vector<char*> argv, envp;
       for (std::string& arg : args) argv.push_back(arg.data());
       argv.push_back(nullptr);
@@ -148,8 +152,9 @@ class Launcher {
       const pid_t child = fork();
       if (child == 0) {
         const int quiet = open("/dev/null", O_WRONLY);
+        const int errors = open(log[0].c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
+        dup2(errors >= 0 ? errors : quiet, STDERR_FILENO);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
       }
@@ -176,8 +181,15 @@ ChildRun RunGame(const std::vector<std::string>& args, const std::vector<std::st
   std::vector<std::string> argv{PIGFARM_EXECUTABLE};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> env(extraEnvironment);
+  // A sanitizer build's leak check at exit can fail on its own with the rasteriser's threads about;
+  // leaks are the tests' business. (The first entry of a name wins.)
+  env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  return launcher.Run(argv, env);
+  const std::filesystem::path log =
+      std::filesystem::temp_directory_path() / ("pigfarm-bench-game-" + std::to_string(::getpid()) + ".log");
+  ChildRun run = launcher.Run(argv, env, log);
+  if (run.ok) std::filesystem::remove(log);
+  return run;
 }
 
 void Report(benchmark::State& state, const ChildRun& run) {

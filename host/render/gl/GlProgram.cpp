@@ -45,6 +45,9 @@ GlProgram::GlProgram(std::string name, std::string_view vertexSource, std::strin
   glAttachShader(program_, vertex);
   glAttachShader(program_, fragment);
   glLinkProgram(program_);
+  // Detached, the shaders are freed now with their compiled form; the program keeps its own.
+  glDetachShader(program_, vertex);
+  glDetachShader(program_, fragment);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
   GLint ok = GL_FALSE;

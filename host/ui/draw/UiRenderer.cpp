@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
 
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
@@ -211,6 +214,33 @@ bool UiRenderer::Require(const std::string& text) {
   return added;
 }
 
+namespace {
+
+// The whole file in memory ImGui can own and free, or null with `problem` set.
+void* ReadFontFile(const std::string& path, int& size, std::string& problem) {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  if (error) {
+    problem = "cannot read the font file (" + error.message() + ")";
+    return nullptr;
+  }
+  if (bytes == 0 || bytes > static_cast<std::uintmax_t>(std::numeric_limits<int>::max())) {
+    problem = bytes == 0 ? "the font file is empty" : "the font file is too large";
+    return nullptr;
+  }
+  std::ifstream in(path, std::ios::binary);
+  void* data = IM_ALLOC(static_cast<size_t>(bytes));
+  if (!in || !in.read(static_cast<char*>(data), static_cast<std::streamsize>(bytes))) {
+    IM_FREE(data);
+    problem = "cannot read the font file";
+    return nullptr;
+  }
+  size = static_cast<int>(bytes);
+  return data;
+}
+
+}  // namespace
+
 void UiRenderer::BuildAtlas() {
   ImGuiIO& io = ImGui::GetIO();
   ImGui_ImplOpenGL3_DestroyFontsTexture();
@@ -233,8 +263,16 @@ void UiRenderer::BuildAtlas() {
     config.FontNo = font_.faceIndex;
     config.OversampleH = 1;
     config.OversampleV = 1;
-    imFont_ = io.Fonts->AddFontFromFileTTF(font_.path.c_str(), kFontPixels, &config,
-                                           reinterpret_cast<const ImWchar*>(ranges_.data()));
+    // Read here rather than by ImGui, which stops the program on a file it cannot read.
+    std::string problem;
+    int size = 0;
+    if (void* data = ReadFontFile(font_.path, size, problem)) {
+      imFont_ = io.Fonts->AddFontFromMemoryTTF(data, size, kFontPixels, &config,
+                                               reinterpret_cast<const ImWchar*>(ranges_.data()));
+    } else {
+      if (warn_) warn_(font_.path + ": " + problem + "; using the built-in font");
+      font_ = FontFile{};
+    }
     if (imFont_ && !io.Fonts->Build()) {
       if (warn_) warn_("cannot build glyphs from " + font_.path + "; using the built-in font");
       io.Fonts->Clear();

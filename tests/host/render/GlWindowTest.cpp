@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 #include "host/AssetStore.h"
 #include "host/Engine.h"
@@ -181,6 +184,21 @@ TEST_F(GlWindowTest, ChineseTextGetsItsGlyphsFromTheFontFound) {
   const int builds = uiRenderer_->AtlasBuilds();
   Draw();
   EXPECT_EQ(uiRenderer_->AtlasBuilds(), builds);
+}
+
+TEST_F(GlWindowTest, AnEmptyFontFileGivesTheBuiltInFontAndOneWarning) {
+  const std::filesystem::path empty =
+      std::filesystem::path(::testing::TempDir()) / ("empty-font-" + std::to_string(::getpid()) + ".ttc");
+  std::ofstream{empty};
+  uiRenderer_->SetFont({empty.string(), 0});
+  Draw();
+  std::filesystem::remove(empty);
+  EXPECT_NE(warnings_.find(empty.string() + ": the font file is empty"), std::string::npos) << warnings_;
+  EXPECT_NE(warnings_.find("built-in font"), std::string::npos) << warnings_;
+  EXPECT_EQ(uiRenderer_->Font().path, "");
+  const std::string said = warnings_;
+  Draw();
+  EXPECT_EQ(warnings_, said);
 }
 
 TEST_F(GlWindowTest, ShaderErrorsNameTheShader) {
