@@ -9,11 +9,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace host {
 
@@ -31,9 +29,8 @@ void PutEnv(const char* name, const std::optional<std::string>& value) {
     unsetenv(name);
 }
 
-}  // namespace
-
-bool WindowDisplay::XvfbInstalled() {
+// The Xvfb program on the PATH, or empty.
+std::string FindXvfb() {
   const char* path = std::getenv("PATH");
   std::string folders = path ? path : "/usr/bin:/bin";
   size_t start = 0;
@@ -41,14 +38,19 @@ bool WindowDisplay::XvfbInstalled() {
     size_t end = folders.find(':', start);
     if (end == std::string::npos) end = folders.size();
     std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / "Xvfb";
-    if (access(candidate.c_str(), X_OK) == 0) return true;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
     start = end + 1;
   }
-  return false;
+  return {};
 }
 
+}  // namespace
+
+bool WindowDisplay::XvfbInstalled() { return !FindXvfb().empty(); }
+
 WindowDisplay::WindowDisplay(int width, int height) {
-  if (!XvfbInstalled()) {
+  const std::string program = FindXvfb();
+  if (program.empty()) {
     problem_ = "Xvfb is not installed (Debian package xvfb)";
     return;
   }
@@ -61,17 +63,26 @@ WindowDisplay::WindowDisplay(int width, int height) {
   fcntl(pipeEnds[0], F_SETFD, FD_CLOEXEC);
   std::string fd = std::to_string(pipeEnds[1]);
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> args = {program, "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // Its chatter on start-up says nothing useful to a test log.
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // It ends with the process that started it, even one that crashed, and keeps off its output
+    // (its chatter on start-up says nothing useful to a test log).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(1);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  const int spawned = pid < 0 ? errno : 0;
   close(pipeEnds[1]);
   if (spawned != 0) {
     close(pipeEnds[0]);
