@@ -38,6 +38,13 @@ namespace {
 // Text meshes and world-space canvases are laid out at this many units a line, then scaled down.
 constexpr float kWorldTextUnits = 64.0f;
 
+// The height in pixels a screen-space text is drawn at; world-space text counts as ordinary (its
+// size on screen changes with the view, and it is rarely large).
+float ShownPixels(const Text& text, const UiDrawItem& item, glm::vec2 screen) {
+  if (item.canvas->renderMode == CanvasRenderMode::WorldSpace) return UiRenderer::kFontPixels;
+  return static_cast<float>(text.fontSize) * item.canvas->ScaleFactor(screen);
+}
+
 ImU32 Pack(const Color& c) {
   auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
@@ -163,7 +170,7 @@ void UiRenderer::EndTextDepth(const ImDrawList*, const ImDrawCmd*) { glDepthMask
 
 UiRenderer::UiRenderer(GlTextureCache& textures, std::function<void(const std::string&)> warn,
                        std::optional<FontFile> font)
-    : textures_(textures), warn_(std::move(warn)), known_(0x10000, false) {
+    : textures_(textures), warn_(std::move(warn)), known_(0x10000, false), knownLarge_(0x10000, false) {
   if (font) {
     font_ = *font;
   } else if (auto found = FontFinder::ForLanguage("zh-cn")) {
@@ -204,14 +211,19 @@ void UiRenderer::SetFont(const FontFile& font) {
   atlasDirty_ = true;
 }
 
-bool UiRenderer::Require(const std::string& text) {
+bool UiRenderer::Require(const std::string& text, float pixels) {
+  const bool large = pixels >= kLargeFrom;
   bool added = false;
   for (std::uint32_t c : UiTextLayout::Decode(text)) {
-    if (c > 0xFFFF || known_[c]) continue;
-    known_[c] = true;
-    added = true;
+    if (c > 0xFFFF) continue;
+    if (!known_[c]) added = known_[c] = true;
+    if (large && !knownLarge_[c]) added = knownLarge_[c] = true;
   }
   return added;
+}
+
+const ImFont& UiRenderer::FontFor(float pixels) const {
+  return pixels >= kLargeFrom && imLargeFont_ ? *imLargeFont_ : *imFont_;
 }
 
 namespace {
@@ -245,19 +257,24 @@ void UiRenderer::BuildAtlas() {
   ImGuiIO& io = ImGui::GetIO();
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   io.Fonts->Clear();
-  ImFontGlyphRangesBuilder builder;
-  glyphCount_ = 0;
-  for (std::uint32_t c = 1; c < known_.size(); ++c)
-    if (known_[c]) {
-      builder.AddChar(static_cast<ImWchar>(c));
-      ++glyphCount_;
-    }
-  ImVector<ImWchar> ranges;
-  builder.BuildRanges(&ranges);
-  ranges_.assign(ranges.begin(), ranges.end());
+  auto rangesOf = [](const std::vector<bool>& known, std::vector<std::uint16_t>& out) {
+    ImFontGlyphRangesBuilder builder;
+    int count = 0;
+    for (std::uint32_t c = 1; c < known.size(); ++c)
+      if (known[c]) {
+        builder.AddChar(static_cast<ImWchar>(c));
+        ++count;
+      }
+    ImVector<ImWchar> ranges;
+    builder.BuildRanges(&ranges);
+    out.assign(ranges.begin(), ranges.end());
+    return count;
+  };
+  glyphCount_ = rangesOf(known_, ranges_);
+  largeGlyphCount_ = rangesOf(knownLarge_, largeRanges_);
   io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
   io.Fonts->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
-  imFont_ = nullptr;
+  imFont_ = imLargeFont_ = nullptr;
   if (!font_.path.empty()) {
     ImFontConfig config;
     config.FontNo = font_.faceIndex;
@@ -269,6 +286,11 @@ void UiRenderer::BuildAtlas() {
     if (void* data = ReadFontFile(font_.path, size, problem)) {
       imFont_ = io.Fonts->AddFontFromMemoryTTF(data, size, kFontPixels, &config,
                                                reinterpret_cast<const ImWchar*>(ranges_.data()));
+      if (largeGlyphCount_ > 0) {
+        config.FontDataOwnedByAtlas = false;  // the same bytes, freed with the first
+        imLargeFont_ = io.Fonts->AddFontFromMemoryTTF(data, size, kLargeFontPixels, &config,
+                                                      reinterpret_cast<const ImWchar*>(largeRanges_.data()));
+      }
     } else {
       if (warn_) warn_(font_.path + ": " + problem + "; using the built-in font");
       font_ = FontFile{};
@@ -276,7 +298,7 @@ void UiRenderer::BuildAtlas() {
     if (imFont_ && !io.Fonts->Build()) {
       if (warn_) warn_("cannot build glyphs from " + font_.path + "; using the built-in font");
       io.Fonts->Clear();
-      imFont_ = nullptr;
+      imFont_ = imLargeFont_ = nullptr;
       font_ = FontFile{};
     }
   }
@@ -299,8 +321,9 @@ void UiRenderer::Draw(const UiSystem& ui, const RenderScene& scene, glm::ivec2 v
   const glm::vec2 screen(viewport);
   std::vector<UiDrawItem> items = ui.DrawList(screen);
   for (const UiDrawItem& item : items)
-    if (auto* text = dynamic_cast<const Text*>(item.graphic)) atlasDirty_ |= Require(text->DisplayedText());
-  for (const TextMesh* mesh : scene.TextMeshes()) atlasDirty_ |= Require(mesh->DisplayedText());
+    if (auto* text = dynamic_cast<const Text*>(item.graphic))
+      atlasDirty_ |= Require(text->DisplayedText(), ShownPixels(*text, item, screen));
+  for (const TextMesh* mesh : scene.TextMeshes()) atlasDirty_ |= Require(mesh->DisplayedText(), kFontPixels);
   if (atlasDirty_) BuildAtlas();
 
   ImGuiIO& io = ImGui::GetIO();
@@ -371,8 +394,9 @@ void UiRenderer::DrawItems(const std::vector<UiDrawItem>& items, glm::ivec2 view
       const glm::vec2 anchor = AnchorFraction(text->alignment);
       style.horizontalAlign = anchor.x;
       style.maxHeight = text->verticalOverflow == VerticalWrapMode::Truncate ? box.y : 0.0f;
-      UiTextLayout::Result laid = UiTextLayout::Layout(*imFont_, text->GetText(), style);
-      UiTextLayout::Emit(list, *imFont_, laid.glyphs, {0.0f, (box.y - laid.size.y) * anchor.y});
+      const ImFont& font = FontFor(ShownPixels(*text, item, screen));
+      UiTextLayout::Result laid = UiTextLayout::Layout(font, text->GetText(), style);
+      UiTextLayout::Emit(list, font, laid.glyphs, {0.0f, (box.y - laid.size.y) * anchor.y});
     } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
       const GlTextureCache::Texture* texture = textures_.Get(image->sprite);
       if (texture) {

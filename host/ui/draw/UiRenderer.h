@@ -35,8 +35,11 @@ class UiSystem;
 // OpenGL context for its life.
 class UiRenderer {
  public:
-  // Pixel height glyphs are rasterised at; text of other sizes is scaled from it.
+  // Pixel height glyphs are rasterised at; text of other sizes is scaled from it. Text shown at
+  // kLargeFrom pixels or more (titles) has its characters rasterised at kLargeFontPixels as well.
   static constexpr float kFontPixels = 40.0f;
+  static constexpr float kLargeFontPixels = 120.0f;
+  static constexpr float kLargeFrom = 60.0f;
 
   // `font`: a font file to use instead of the one fontconfig finds for Chinese. Problems (no font,
   // an unreadable file) go to `warn` once and the text is drawn with ImGui's built-in font.
@@ -55,13 +58,17 @@ class UiRenderer {
   void SetFont(const FontFile& font);
   // The font file in use (empty path: the built-in font).
   const FontFile& Font() const { return font_; }
-  // Characters in the atlas and how many times it was built.
+  // Characters in the atlas (at the usual size; LargeGlyphCount at the large one) and how many
+  // times it was built.
   int GlyphCount() const { return glyphCount_; }
+  int LargeGlyphCount() const { return largeGlyphCount_; }
   int AtlasBuilds() const { return atlasBuilds_; }
 
  private:
-  // Adds the characters of `text`; true when one was new.
-  bool Require(const std::string& text);
+  // Adds the characters of `text` (shown at `pixels`); true when one was new.
+  bool Require(const std::string& text, float pixels);
+  // The font to lay out text shown at `pixels` with.
+  const ImFont& FontFor(float pixels) const;
   void BuildAtlas();
   void DrawItems(const std::vector<UiDrawItem>& items, glm::ivec2 viewport);
   void DrawTextMeshes(const RenderScene& scene, glm::ivec2 viewport);
@@ -75,9 +82,13 @@ class UiRenderer {
   FontFile font_;
   ImGuiContext* context_ = nullptr;
   ImFont* imFont_ = nullptr;
+  ImFont* imLargeFont_ = nullptr;        // null while no large text was shown
   std::vector<bool> known_;              // by code point (the basic plane)
+  std::vector<bool> knownLarge_;         // the same, of large text
   std::vector<std::uint16_t> ranges_;    // glyph ranges of the atlas (pairs, zero-terminated)
+  std::vector<std::uint16_t> largeRanges_;
   int glyphCount_ = 0;
+  int largeGlyphCount_ = 0;
   int atlasBuilds_ = 0;
   bool atlasDirty_ = true;
   std::unique_ptr<GlProgram> textDepthProgram_;  // made at the first text mesh drawn

@@ -25,6 +25,9 @@
 #include "host/render/RenderSettings.h"
 #include "host/render/gl/GlProgram.h"
 #include "host/render/gl/GlRenderer.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
 #include "host/ui/TextMesh.h"
 #include "host/ui/UiSystem.h"
 #include "host/ui/draw/UiRenderer.h"
@@ -184,6 +187,25 @@ TEST_F(GlWindowTest, ChineseTextGetsItsGlyphsFromTheFontFound) {
   const int builds = uiRenderer_->AtlasBuilds();
   Draw();
   EXPECT_EQ(uiRenderer_->AtlasBuilds(), builds);
+}
+
+TEST_F(GlWindowTest, LargeTextHasItsCharactersRasterisedLarger) {
+  Draw();
+  EXPECT_EQ(uiRenderer_->LargeGlyphCount(), 0);  // the fixture's labels are small at this size
+  const int glyphs = uiRenderer_->GlyphCount();
+  auto& canvas = engine_->CreateObject("Title Canvas").AddComponent<host::Canvas>();
+  canvas.scaleMode = host::CanvasScaleMode::ConstantPixelSize;  // 100 units: 100 pixels
+  host::SceneObject& title = engine_->CreateObject("Title", &canvas.GetTransform());
+  title.AddComponent<host::RectTransform>().sizeDelta = {600, 200};
+  auto& text = title.AddComponent<host::Text>();
+  text.fontSize = 100;
+  text.SetText("猪猪农场");
+  engine_->Step(1.0f / 60.0f);
+  const host::PixelImage shot = Draw();
+  EXPECT_EQ(uiRenderer_->LargeGlyphCount(), 3);
+  EXPECT_GE(uiRenderer_->GlyphCount(), glyphs);
+  EXPECT_GT(MeanBrightness(shot, 0.0, 0.0, 1.0, 1.0), 0.0);
+  EXPECT_EQ(warnings_, "");
 }
 
 TEST_F(GlWindowTest, AnEmptyFontFileGivesTheBuiltInFontAndOneWarning) {
