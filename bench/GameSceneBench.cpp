@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/GameServices.h"
+#include "game/creatures/PigManAI.h"
+#include "game/flow/ObjectiveManager.h"
 #include "host/Engine.h"
+#include "host/SceneObject.h"
+#include "host/Transform.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
 #include "translation/TranslatorManager.h"
@@ -37,6 +42,15 @@ void BM_GameSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond);
 
+// Frame times as counters: "median_us" is the budget's figure.
+void ReportFrames(benchmark::State& state, ShippedGame& game, std::vector<double>& frames) {
+  state.counters["objects"] = static_cast<double>(game.engine.Objects().size());
+  if (!frames.empty()) {
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_us"] = frames[frames.size() / 2];
+  }
+}
+
 // One headless frame of the farm in the middle of day 1 (the opening transition is over).
 void BM_GameSceneFrame(benchmark::State& state) {
   ShippedGame game;
@@ -50,12 +64,58 @@ void BM_GameSceneFrame(benchmark::State& state) {
     const auto end = std::chrono::steady_clock::now();
     if (frames.size() < frames.capacity()) frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
-  state.counters["objects"] = static_cast<double>(game.engine.Objects().size());
-  if (!frames.empty()) {
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_us"] = frames[frames.size() / 2];
-  }
+  ReportFrames(state, game, frames);
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
+
+host::SceneObject* Named(host::Engine& engine, const std::string& name) {
+  for (host::SceneObject* object : engine.Objects())
+    if (object->name == name) return object;
+  return nullptr;
+}
+
+// One headless frame of the farm while the pig man hunts the player along the road: its agent
+// steering through the crowd, footsteps, the attack test. It is put back 20 m away whenever it
+// comes within 8 m, so the chase never ends.
+void BM_GameSceneHuntFrame(benchmark::State& state) {
+  ShippedGame game;
+  game.engine.LoadSceneNow("Game");
+  for (int frame = 0; frame < 240; ++frame) game.engine.Step(1.0f / 60);
+  host::SceneObject* player = Named(game.engine, "Player");
+  host::SceneObject* pigManObject = Named(game.engine, "Pig Man");
+  PigManAI* pigMan = pigManObject ? pigManObject->GetComponent<PigManAI>() : nullptr;
+  if (!player || !pigMan || !ObjectiveManager::instance) {
+    state.SkipWithError("the farm has no player, pig man or objective manager");
+    return;
+  }
+  const glm::vec3 standing(0.0f, 0.1f, 60.0f);
+  player->GetTransform().SetPosition(standing);
+  pigMan->GetTransform().SetPosition(standing + glm::vec3(0.0f, -0.1f, 20.0f));
+  pigMan->awakeningDelay = 0.5f;
+  ObjectiveManager::instance->farmGateOpened = true;
+  for (int frame = 0; frame < 60; ++frame) game.engine.Step(1.0f / 60);
+  if (!pigMan->awakened) {
+    state.SkipWithError("the pig man did not wake");
+    return;
+  }
+  std::vector<double> frames;
+  frames.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    game.engine.Step(1.0f / 60);
+    const auto end = std::chrono::steady_clock::now();
+    if (frames.size() < frames.capacity()) frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    state.PauseTiming();
+    player->GetTransform().SetPosition(standing);
+    if (glm::distance(pigMan->GetTransform().Position(), standing) < 8.0f)
+      pigMan->GetTransform().SetPosition(standing + glm::vec3(0.0f, -0.1f, 20.0f));
+    state.ResumeTiming();
+  }
+  if (!pigMan->awakened) state.SkipWithError("the pig man stopped hunting");
+  state.counters["moving"] = pigMan->isMoving ? 1 : 0;
+  state.counters["z"] = pigMan->GetTransform().Position().z;
+  ReportFrames(state, game, frames);
+}
+BENCHMARK(BM_GameSceneHuntFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "host/Engine.h"
 
@@ -290,8 +292,12 @@ InputDevices::PlainState InputDevices::Plain() const {
 }
 
 bool InputDevices::PlainSameAs(const PlainState& seen) const {
-  return keys_ == seen.keys && anyKey_ == seen.anyKey && mouse_ == seen.mouse && mousePosition_ == seen.mousePosition &&
-         mouseDelta_ == seen.mouseDelta && scroll_ == seen.scroll && gamepad_ == seen.gamepad &&
+  // Button states are three bools without padding: their arrays compare as bytes.
+  static_assert(sizeof(ButtonState) == 3 && std::has_unique_object_representations_v<ButtonState>);
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; };
+  return same(keys_, seen.keys) && anyKey_ == seen.anyKey && same(mouse_, seen.mouse) &&
+         mousePosition_ == seen.mousePosition && mouseDelta_ == seen.mouseDelta && scroll_ == seen.scroll &&
+         same(gamepad_, seen.gamepad) &&
          gamepadAxes_ == seen.gamepadAxes && joystickStick_ == seen.joystickStick &&
          joystickTrigger_ == seen.joystickTrigger && joystickHat_ == seen.joystickHat &&
          pointerPosition_ == seen.pointerPosition && pointerDelta_ == seen.pointerDelta &&
