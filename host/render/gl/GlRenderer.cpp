@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -464,8 +465,6 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
   }
   stats_.lights = static_cast<int>(lights.size()) + (glm::length(frame.sunColor) > 0.0f ? 1 : 0);
   std::array<glm::vec4, kMaxLights> positions{}, colors{}, spots{};
-  int boundCount = -1;
-  std::array<int, kMaxLights> bound{};
   GlProgram* current = nullptr;  // the lit program in use; the lights are bound to it
   struct LightSet {
     int count = 0;
@@ -484,8 +483,9 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     }
     return set;
   };
+  std::optional<LightSet> bound;  // what `current` has
   auto bindLights = [&](const LightSet& set) {
-    if (set.count == boundCount && std::equal(set.lights.begin(), set.lights.begin() + set.count, bound.begin())) return;
+    if (bound == set) return;
     for (int k = 0; k < set.count; ++k) {
       positions[k] = lights[set.lights[k]].position;
       positions[k].w = 1.0f / (positions[k].w * positions[k].w);
@@ -498,8 +498,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       current->SetArray("uLightColor", colors.data(), set.count);
       current->SetArray("uLightSpot", spots.data(), set.count);
     }
-    boundCount = set.count;
-    bound = set.lights;
+    bound = set;
   };
 
   for (GlProgram* lit : {litTextured_.get(), lit_.get()}) {
@@ -539,7 +538,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     if (GlProgram* wanted = texture ? litTextured_.get() : lit_.get(); wanted != current) {
       wanted->Use();
       current = wanted;
-      boundCount = -1;  // the other program's lights are not this one's
+      bound.reset();  // the other program's lights are not this one's
     }
     const glm::mat4 model = renderer.GetTransform().LocalToWorld();
     GlProgram& lit = *current;
