@@ -120,7 +120,7 @@ Options:
   --data-dir DIR      keep settings in DIR (default: $XDG_CONFIG_HOME/pigfarm or ~/.config/pigfarm)
   --content DIR       read scenes, prefabs and resources from DIR (default: the content folder of the build)
   --events FILE|-     write observable events as JSON lines to FILE, or to standard output with -
-  --script FILE       feed timed input from FILE in a headless run, e.g. "at 2.5 key down e"
+  --script FILE       feed timed input from FILE at unscaled game times, e.g. "at 2.5 key down e"
                       (format: docs/input.md)
   --step S            frame time of headless and screenshot runs in seconds (default 1/60)
 

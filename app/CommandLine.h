@@ -18,7 +18,7 @@ struct Options {
   std::optional<std::string> dataDir;    // settings folder
   std::optional<std::string> contentDir; // content folder (scenes, prefabs, Resources)
   std::optional<std::string> events;     // file path or "-" for standard output
-  std::optional<std::string> script;     // timed input for headless runs
+  std::optional<std::string> script;     // timed input (any run; screenshots repeat with it)
   double step = 1.0 / 60.0;              // fixed frame time of headless runs (and of screenshot runs)
   // Window runs.
   bool fullscreen = false;               // --fullscreen; --windowed turns it off again
