@@ -20,7 +20,6 @@
 #include "host/Transform.h"
 #include "host/platform/Logger.h"
 #include "host/platform/Window.h"
-#include "host/platform/WindowDisplay.h"
 #include "host/render/Camera.h"
 #include "host/render/Light.h"
 #include "host/render/MeshRenderer.h"
@@ -57,8 +56,6 @@ class ProcessCpuCounter {
   benchmark::State& state_;
   double start_;
 };
-
-host::WindowDisplay* Display() { return BenchDisplay(); }
 
 // The night farm: ground, farmhouse, barn, eight pens of fences and troughs, pigs, graves, trees,
 // the moon, the lantern and six fires with their particles, fog, and a HUD of Chinese labels. About
@@ -186,7 +183,7 @@ struct Renderers {
 };
 
 void BM_DrawFarm1280x720(benchmark::State& state) {
-  if (!Display()) {
+  if (!BenchDisplay()) {
     state.SkipWithError("Xvfb is not installed or did not start");
     return;
   }
@@ -208,7 +205,7 @@ BENCHMARK(BM_DrawFarm1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parts alone, without showing the frame: the scene, then the UI.
 void BM_DrawFarmPart(benchmark::State& state) {
-  if (!Display()) {
+  if (!BenchDisplay()) {
     state.SkipWithError("Xvfb is not installed or did not start");
     return;
   }
@@ -251,7 +248,7 @@ struct GameFarm {
 };
 
 void BM_DrawGameScene1280x720(benchmark::State& state) {
-  if (!Display()) {
+  if (!BenchDisplay()) {
     state.SkipWithError("Xvfb is not installed or did not start");
     return;
   }
@@ -282,7 +279,7 @@ BENCHMARK(BM_DrawGameScene1280x720)->Unit(benchmark::kMillisecond)->UseRealTime(
 // Opening the window and the renderers, making the farm and drawing its first frame. Counters give
 // the share of each step (milliseconds, averaged).
 void BM_StartToFirstFrame(benchmark::State& state) {
-  if (!Display()) {
+  if (!BenchDisplay()) {
     state.SkipWithError("Xvfb is not installed or did not start");
     return;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <string>
 #include <vector>
 
 #include "app/GameServices.h"
@@ -42,37 +41,37 @@ void BM_GameSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond);
 
-// Frame times as counters: "median_us" is the budget's figure.
-void ReportFrames(benchmark::State& state, ShippedGame& game, std::vector<double>& frames) {
-  state.counters["objects"] = static_cast<double>(game.engine.Objects().size());
-  if (!frames.empty()) {
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_us"] = frames[frames.size() / 2];
+// Times single frames of a game; Report sets the counters ("median_us" is the budget's figure).
+class FrameTimes {
+ public:
+  FrameTimes() { frames_.reserve(1 << 16); }
+  void Step(ShippedGame& game) {
+    const auto start = std::chrono::steady_clock::now();
+    game.engine.Step(1.0f / 60);
+    const auto end = std::chrono::steady_clock::now();
+    if (frames_.size() < frames_.capacity()) frames_.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
-}
+  void Report(benchmark::State& state, const ShippedGame& game) {
+    state.counters["objects"] = static_cast<double>(game.engine.Objects().size());
+    if (frames_.empty()) return;
+    std::sort(frames_.begin(), frames_.end());
+    state.counters["median_us"] = frames_[frames_.size() / 2];
+  }
+
+ private:
+  std::vector<double> frames_;
+};
 
 // One headless frame of the farm in the middle of day 1 (the opening transition is over).
 void BM_GameSceneFrame(benchmark::State& state) {
   ShippedGame game;
   game.engine.LoadSceneNow("Game");
   for (int frame = 0; frame < 300; ++frame) game.engine.Step(1.0f / 60);
-  std::vector<double> frames;
-  frames.reserve(1 << 16);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    game.engine.Step(1.0f / 60);
-    const auto end = std::chrono::steady_clock::now();
-    if (frames.size() < frames.capacity()) frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-  }
-  ReportFrames(state, game, frames);
+  FrameTimes times;
+  for (auto _ : state) times.Step(game);
+  times.Report(state, game);
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
-
-host::SceneObject* Named(host::Engine& engine, const std::string& name) {
-  for (host::SceneObject* object : engine.Objects())
-    if (object->name == name) return object;
-  return nullptr;
-}
 
 // One headless frame of the farm while the pig man hunts the player along the road: its agent
 // steering through the crowd, footsteps, the attack test. It is put back 20 m away whenever it
@@ -81,9 +80,8 @@ void BM_GameSceneHuntFrame(benchmark::State& state) {
   ShippedGame game;
   game.engine.LoadSceneNow("Game");
   for (int frame = 0; frame < 240; ++frame) game.engine.Step(1.0f / 60);
-  host::SceneObject* player = Named(game.engine, "Player");
-  host::SceneObject* pigManObject = Named(game.engine, "Pig Man");
-  PigManAI* pigMan = pigManObject ? pigManObject->GetComponent<PigManAI>() : nullptr;
+  host::SceneObject* player = game.engine.FindWithTag("Player");
+  PigManAI* pigMan = game.engine.FindObjectOfType<PigManAI>();
   if (!player || !pigMan || !ObjectiveManager::instance) {
     state.SkipWithError("the farm has no player, pig man or objective manager");
     return;
@@ -98,13 +96,9 @@ void BM_GameSceneHuntFrame(benchmark::State& state) {
     state.SkipWithError("the pig man did not wake");
     return;
   }
-  std::vector<double> frames;
-  frames.reserve(1 << 16);
+  FrameTimes times;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    game.engine.Step(1.0f / 60);
-    const auto end = std::chrono::steady_clock::now();
-    if (frames.size() < frames.capacity()) frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    times.Step(game);
     state.PauseTiming();
     player->GetTransform().SetPosition(standing);
     if (glm::distance(pigMan->GetTransform().Position(), standing) < 8.0f)
@@ -114,7 +108,7 @@ void BM_GameSceneHuntFrame(benchmark::State& state) {
   if (!pigMan->awakened) state.SkipWithError("the pig man stopped hunting");
   state.counters["moving"] = pigMan->isMoving ? 1 : 0;
   state.counters["z"] = pigMan->GetTransform().Position().z;
-  ReportFrames(state, game, frames);
+  times.Report(state, game);
 }
 BENCHMARK(BM_GameSceneHuntFrame)->Unit(benchmark::kMicrosecond);
 

@@ -45,15 +45,13 @@ class AudioClip : public Object {
   // Throws std::runtime_error naming the file when it can no longer be read or no longer holds the
   // sound that was loaded.
   std::vector<std::int16_t> ReadSamples() const;
-  // The file the samples are read from; empty for a clip held in memory.
-  const std::filesystem::path& File() const { return file_; }
 
  private:
   std::string name_;
   int channels_ = 1;
   int frequency_ = 44100;
   std::size_t frameCount_ = 0;
-  std::filesystem::path file_;
+  std::filesystem::path file_;  // where the samples are read from; empty for a clip held in memory
   std::vector<std::int16_t> samples_;
 };
 

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <type_traits>
 
 #include "host/Engine.h"
 
@@ -291,19 +289,6 @@ InputDevices::PlainState InputDevices::Plain() const {
           joystickHat_, pointerPosition_, pointerDelta_, pointerPress_,  mouseClaimed_};
 }
 
-bool InputDevices::PlainSameAs(const PlainState& seen) const {
-  // Button states are three bools without padding: their arrays compare as bytes.
-  static_assert(sizeof(ButtonState) == 3 && std::has_unique_object_representations_v<ButtonState>);
-  auto same = [](const auto& a, const auto& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; };
-  return same(keys_, seen.keys) && anyKey_ == seen.anyKey && same(mouse_, seen.mouse) &&
-         mousePosition_ == seen.mousePosition && mouseDelta_ == seen.mouseDelta && scroll_ == seen.scroll &&
-         same(gamepad_, seen.gamepad) &&
-         gamepadAxes_ == seen.gamepadAxes && joystickStick_ == seen.joystickStick &&
-         joystickTrigger_ == seen.joystickTrigger && joystickHat_ == seen.joystickHat &&
-         pointerPosition_ == seen.pointerPosition && pointerDelta_ == seen.pointerDelta &&
-         pointerPress_ == seen.pointerPress && mouseClaimed_ == seen.mouseClaimed;
-}
-
 std::uint64_t InputDevices::StateRevision() const {
   bool same = !seenTouches_ && touches_.empty() && seenVirtual_.size() == virtual_.size();
   if (same) {
@@ -316,8 +301,9 @@ std::uint64_t InputDevices::StateRevision() const {
       }
     }
   }
-  if (same && revision_ != 0 && PlainSameAs(seen_)) return revision_;
-  seen_ = Plain();
+  PlainState now = Plain();
+  if (same && revision_ != 0 && now == seen_) return revision_;
+  seen_ = now;
   seenVirtual_.clear();
   for (const auto& [name, control] : virtual_) seenVirtual_.emplace_back(&control, control);
   seenTouches_ = !touches_.empty();

@@ -178,9 +178,10 @@ class InputDevices {
     glm::vec2 pointerPosition{0.0f}, pointerDelta{0.0f};
     ButtonState pointerPress;
     bool mouseClaimed = false;
+
+    bool operator==(const PlainState&) const = default;
   };
   PlainState Plain() const;
-  bool PlainSameAs(const PlainState& seen) const;
 
   static void Press(ButtonState& state, bool down);
   void RefreshAnyKey();
