@@ -51,8 +51,8 @@ struct AgentSlot {
 };
 
 // Moves agents over the mesh with a dtCrowd. The crowd only steers by velocity (avoidance,
-// agent-agent collision, staying on the surface); each agent follows its own path corridor, which
-// gives Unity-like stopping distance, braking and remaining distance.
+// agent-agent collision, staying on the surface); each agent follows its own path corridor, so it
+// stops within its stopping distance, brakes as it arrives and knows its remaining distance.
 class CrowdAgents {
  public:
   CrowdAgents();

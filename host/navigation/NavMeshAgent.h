@@ -10,10 +10,11 @@ namespace host {
 class NavigationService;
 struct AgentSlot;
 
-// Moves its object over the navigation mesh towards a destination, Unity NavMeshAgent style. While
-// enabled (and a NavigationService is attached) it is an agent of the service's crowd: placed on
-// the mesh at its object's position, moved each frame in the Navigation phase, and a body for
-// trigger volumes when a PhysicsWorld is attached. Disabled, it keeps its settings and nothing else.
+// Moves its object over the navigation mesh towards a destination, steering, braking and stopping
+// short of it by its stopping distance. While enabled (and a NavigationService is attached) it is
+// an agent of the service's crowd: placed on the mesh at its object's position, moved each frame
+// in the Navigation phase, and a body for trigger volumes when a PhysicsWorld is attached.
+// Disabled, it keeps its settings and nothing else.
 //
 // Paths are computed at once when a destination is set, so PathPending() reads false after
 // SetDestination returns. Moving the object by code teleports the agent (as Warp does).
