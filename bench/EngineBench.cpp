@@ -1,11 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "BenchFarm.h"
+#include "FrameTimes.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
 #include "host/platform/Logger.h"
@@ -28,25 +27,16 @@ void BM_EngineFrame(benchmark::State& state) {
   // Two seconds of game time: every component has started, timers and routines are in their cycle.
   for (int frame = 0; frame < 120; ++frame) engine.Step(1.0f / 60);
 
-  std::vector<double> frames;
-  frames.reserve(1 << 16);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    engine.Step(1.0f / 60);
-    const auto end = std::chrono::steady_clock::now();
-    if (frames.size() < frames.capacity()) frames.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-  }
+  bench_support::FrameTimes times;
+  for (auto _ : state) times.Step(engine);
 
   size_t components = 0;
   const std::vector<host::SceneObject*> objects = engine.Objects();
   for (const host::SceneObject* object : objects) components += object->Components().size() - 1;  // less the transform
   state.counters["objects"] = static_cast<double>(objects.size());
   state.counters["components"] = static_cast<double>(components);
-  if (!frames.empty()) {
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_us"] = frames[frames.size() / 2];
-    state.counters["p99_us"] = frames[frames.size() * 99 / 100];
-  }
+  times.Report(state);
+  state.counters["p99_us"] = times.PercentileMicros(0.99);
 }
 BENCHMARK(BM_EngineFrame)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 

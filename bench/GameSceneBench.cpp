@@ -1,37 +1,17 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <vector>
-
-#include "app/GameServices.h"
+#include "FrameTimes.h"
+#include "ShippedGame.h"
 #include "game/creatures/PigManAI.h"
 #include "game/flow/ObjectiveManager.h"
 #include "host/Engine.h"
 #include "host/SceneObject.h"
 #include "host/Transform.h"
-#include "host/platform/Logger.h"
-#include "host/platform/SettingsStore.h"
-#include "translation/TranslatorManager.h"
 
 namespace {
 
-// The shipped farm, wired as the game wires a headless run.
-struct ShippedGame {
-  ShippedGame() : settings(SettingsDir(), log), services(log, settings, {.contentDir = PIGFARM_SOURCE_CONTENT_DIR}) {
-    log.SetEcho(false);
-    services.Attach(engine);
-    services.StartTranslation(engine);
-  }
-  ~ShippedGame() { TranslatorManager::Reset(); }
-  // Settings are never saved here; a folder that need not exist is enough.
-  static std::filesystem::path SettingsDir() { return std::filesystem::temp_directory_path() / "pigfarm-bench-settings"; }
-  host::Logger log;
-  host::SettingsStore settings;
-  app::GameServices services;
-  host::Engine engine{log};
-};
+using bench_support::FrameTimes;
+using bench_support::ShippedGame;
 
 // Loading "Game" headless: parsing, objects and components, the collision world, the navigation
 // mesh, the translation marks and every creation hook.
@@ -41,35 +21,15 @@ void BM_GameSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond);
 
-// Times single frames of a game; Report sets the counters ("median_us" is the budget's figure).
-class FrameTimes {
- public:
-  FrameTimes() { frames_.reserve(1 << 16); }
-  void Step(ShippedGame& game) {
-    const auto start = std::chrono::steady_clock::now();
-    game.engine.Step(1.0f / 60);
-    const auto end = std::chrono::steady_clock::now();
-    if (frames_.size() < frames_.capacity()) frames_.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-  }
-  void Report(benchmark::State& state, const ShippedGame& game) {
-    state.counters["objects"] = static_cast<double>(game.engine.Objects().size());
-    if (frames_.empty()) return;
-    std::sort(frames_.begin(), frames_.end());
-    state.counters["median_us"] = frames_[frames_.size() / 2];
-  }
-
- private:
-  std::vector<double> frames_;
-};
-
 // One headless frame of the farm in the middle of day 1 (the opening transition is over).
 void BM_GameSceneFrame(benchmark::State& state) {
   ShippedGame game;
   game.engine.LoadSceneNow("Game");
   for (int frame = 0; frame < 300; ++frame) game.engine.Step(1.0f / 60);
   FrameTimes times;
-  for (auto _ : state) times.Step(game);
-  times.Report(state, game);
+  for (auto _ : state) times.Step(game.engine);
+  state.counters["objects"] = static_cast<double>(game.engine.Objects().size());
+  times.Report(state);
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
 
@@ -98,7 +58,7 @@ void BM_GameSceneHuntFrame(benchmark::State& state) {
   }
   FrameTimes times;
   for (auto _ : state) {
-    times.Step(game);
+    times.Step(game.engine);
     state.PauseTiming();
     player->GetTransform().SetPosition(standing);
     if (glm::distance(pigMan->GetTransform().Position(), standing) < 8.0f)
@@ -108,7 +68,8 @@ void BM_GameSceneHuntFrame(benchmark::State& state) {
   if (!pigMan->awakened) state.SkipWithError("the pig man stopped hunting");
   state.counters["moving"] = pigMan->isMoving ? 1 : 0;
   state.counters["z"] = pigMan->GetTransform().Position().z;
-  times.Report(state, game);
+  state.counters["objects"] = static_cast<double>(game.engine.Objects().size());
+  times.Report(state);
 }
 BENCHMARK(BM_GameSceneHuntFrame)->Unit(benchmark::kMicrosecond);
 

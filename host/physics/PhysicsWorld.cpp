@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <map>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <glm/trigonometric.hpp>
@@ -72,10 +73,10 @@ struct PhysicsWorld::Impl {
     std::vector<LocalPose> more_;
   };
   struct Registered {
-    Collider* collider;
-    int proxy;
+    Collider* collider = nullptr;
+    int proxy = 0;
     ColliderShape placed;
-    bool moving;
+    bool moving = false;
     PoseChain chain;  // poses `placed` was made from
     // Controllers: where the last move left the capsule, and the world's revision then.
     std::uint64_t settledRevision = 0;
@@ -113,12 +114,18 @@ struct PhysicsWorld::Impl {
 
   CollisionScene scene;
   Engine* engine = nullptr;
-  std::vector<Registered> colliders;          // in the order they joined
+  // In the order they joined. A removed collider leaves a gap (a null collider) until the gaps
+  // outnumber the rest, so removing stays cheap and the order stays.
+  std::vector<Registered> colliders;
+  std::unordered_map<const Collider*, size_t> slots;  // where each collider is in `colliders`
+  std::vector<size_t> movingSlots;                    // colliders that follow their objects
+  size_t gaps = 0;
   std::unordered_set<Collider*> known;         // every collider whose world_ is this world
   std::map<int, Body> bodies;                  // by id (= participant key)
   int nextKey = 1;
   std::uint64_t revision = 1;                  // grows whenever solid geometry changes
   std::vector<Side> roles;                     // colliders that are triggers or bodies
+  std::unordered_map<int, size_t> triggerRoles;  // proxy -> index in roles, for the triggers
   bool rolesChanged = true;
   std::vector<Pair> pairs;                     // sorted by key
   std::vector<Event>* delivering = nullptr;    // events being delivered now
@@ -129,9 +136,35 @@ struct PhysicsWorld::Impl {
   }
 
   Registered* Find(const Collider& collider) {
-    for (Registered& registered : colliders)
-      if (registered.collider == &collider) return &registered;
-    return nullptr;
+    const auto found = slots.find(&collider);
+    return found == slots.end() ? nullptr : &colliders[found->second];
+  }
+
+  void Join(const Registered& registered) {
+    slots.emplace(registered.collider, colliders.size());
+    if (registered.moving) movingSlots.push_back(colliders.size());
+    colliders.push_back(registered);
+  }
+
+  void Leave(const Collider& collider) {
+    const auto found = slots.find(&collider);
+    if (found == slots.end()) return;
+    const size_t slot = found->second;
+    slots.erase(found);
+    if (colliders[slot].moving) std::erase(movingSlots, slot);
+    colliders[slot] = Registered{};
+    if (++gaps > 32 && gaps * 2 > colliders.size()) CloseGaps();
+  }
+
+  void CloseGaps() {
+    std::erase_if(colliders, [](const Registered& registered) { return registered.collider == nullptr; });
+    slots.clear();
+    movingSlots.clear();
+    for (size_t slot = 0; slot < colliders.size(); ++slot) {
+      slots.emplace(colliders[slot].collider, slot);
+      if (colliders[slot].moving) movingSlots.push_back(slot);
+    }
+    gaps = 0;
   }
 
   void LogError(const std::string& text) const {
@@ -248,23 +281,28 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  std::vector<Side> Sides(bool& anyTrigger) {
-    if (rolesChanged) {
-      roles.clear();
-      for (const Registered& registered : colliders) {
-        const ProxyEntry& entry = scene.Entry(registered.proxy);
-        if (entry.trigger || entry.body)
-          roles.push_back({entry.participant, registered.proxy, registered.collider, entry.owner, entry.trigger, entry.body});
-      }
-      rolesChanged = false;
+  // Colliders that are triggers or bodies, kept until a role changes; `triggerRoles` finds the
+  // triggers among them by proxy.
+  void RefreshRoles() {
+    if (!rolesChanged) return;
+    roles.clear();
+    triggerRoles.clear();
+    for (const Registered& registered : colliders) {
+      if (!registered.collider) continue;
+      const ProxyEntry& entry = scene.Entry(registered.proxy);
+      if (!entry.trigger && !entry.body) continue;
+      if (entry.trigger) triggerRoles.emplace(registered.proxy, roles.size());
+      roles.push_back({entry.participant, registered.proxy, registered.collider, entry.owner, entry.trigger, entry.body});
     }
-    std::vector<Side> sides;
-    anyTrigger = false;
-    for (const Side& side : roles) {
-      if (side.collider->IsDestroyed()) continue;
-      sides.push_back(side);
-      anyTrigger = anyTrigger || side.trigger;
-    }
+    rolesChanged = false;
+  }
+
+  // What sets off triggers now: bodies and trigger bodies among the colliders, and the bodies added
+  // with AddBody whose objects are active.
+  std::vector<Side> Movers() {
+    std::vector<Side> movers;
+    for (const Side& side : roles)
+      if (side.body && !side.collider->IsDestroyed()) movers.push_back(side);
     for (auto it = bodies.begin(); it != bodies.end();) {
       SceneObject* owner = it->second.owner.Get();
       if (!owner) {  // its object is gone without removing it
@@ -273,46 +311,42 @@ struct PhysicsWorld::Impl {
         continue;
       }
       if (!owner->IsDestroyed() && owner->ActiveInHierarchy())
-        sides.push_back({it->first, it->second.proxy, nullptr, owner, false, true});
+        movers.push_back({it->first, it->second.proxy, nullptr, owner, false, true});
       ++it;
     }
-    return sides;
+    return movers;
   }
 
-  // What overlaps now, sorted by pair key; each entry holds (trigger-ish side, other side).
+  // What overlaps now, sorted by pair key; each entry holds (trigger-ish side, other side). Each
+  // mover asks the broadphase what is near it, so the cost follows the movers and what they touch,
+  // not the number of triggers.
   std::vector<std::pair<Side, Side>> Overlaps() {
-    bool anyTrigger = false;
-    std::vector<Side> sides = Sides(anyTrigger);
+    RefreshRoles();
     std::vector<std::pair<Side, Side>> found;
-    if (sides.empty()) return found;
-    struct Placed {
-      Side side;
-      glm::vec3 min, max;
-    };
-    std::vector<Placed> triggers, movers;
-    for (const Side& side : sides) {
-      Placed placed{side, {}, {}};
-      scene.Bounds(side.proxy, placed.min, placed.max);
-      if (side.trigger) triggers.push_back(placed);
-      if (side.body) movers.push_back(placed);
-    }
+    if (triggerRoles.empty()) return found;
     std::vector<int> candidates;
-    for (const Placed& body : movers) {
-      for (const Placed& trigger : triggers) {
-        if (trigger.side.key == body.side.key || trigger.side.owner == body.side.owner) continue;
-        if (!BoundsMeet(trigger.min, trigger.max, body.min, body.max)) continue;
-        if (scene.Touching(trigger.side.proxy, body.side.proxy)) found.emplace_back(trigger.side, body.side);
-      }
-      if (!body.side.trigger) continue;
-      // A trigger body also meets plain solid colliders.
+    for (const Side& body : Movers()) {
+      glm::vec3 bodyMin, bodyMax;
+      scene.Bounds(body.proxy, bodyMin, bodyMax);
       candidates.clear();
-      scene.Candidates(body.min, body.max, candidates);
+      scene.Candidates(bodyMin, bodyMax, candidates);
       for (int id : candidates) {
+        if (const auto role = triggerRoles.find(id); role != triggerRoles.end()) {
+          const Side& trigger = roles[role->second];
+          if (trigger.collider->IsDestroyed() || trigger.key == body.key || trigger.owner == body.owner) continue;
+          glm::vec3 triggerMin, triggerMax;
+          scene.Bounds(trigger.proxy, triggerMin, triggerMax);
+          if (!BoundsMeet(triggerMin, triggerMax, bodyMin, bodyMax)) continue;
+          if (scene.Touching(trigger.proxy, body.proxy)) found.emplace_back(trigger, body);
+          continue;
+        }
+        if (!body.trigger) continue;
+        // A trigger body also meets plain solid colliders.
         const ProxyEntry& entry = scene.Entry(id);
         if (!entry.collider || entry.trigger || entry.body || entry.collider->IsDestroyed()) continue;
-        if (entry.owner == body.side.owner) continue;
-        if (scene.Touching(body.side.proxy, id))
-          found.emplace_back(body.side, Side{entry.participant, id, entry.collider, entry.owner, false, false});
+        if (entry.owner == body.owner) continue;
+        if (scene.Touching(body.proxy, id))
+          found.emplace_back(body, Side{entry.participant, id, entry.collider, entry.owner, false, false});
       }
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
@@ -456,8 +490,7 @@ void PhysicsWorld::RemoveBody(int id) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (Impl::Registered& registered : impl_->colliders)
-    if (registered.moving) impl_->Sync(registered);
+  for (const size_t slot : impl_->movingSlots) impl_->Sync(impl_->colliders[slot]);
 }
 
 void PhysicsWorld::StepTriggers() {
@@ -468,7 +501,8 @@ void PhysicsWorld::StepTriggers() {
 std::vector<Collider*> PhysicsWorld::Colliders() const {
   std::vector<Collider*> list;
   list.reserve(impl_->colliders.size());
-  for (const Impl::Registered& registered : impl_->colliders) list.push_back(registered.collider);
+  for (const Impl::Registered& registered : impl_->colliders)
+    if (registered.collider) list.push_back(registered.collider);
   return list;
 }
 
@@ -499,7 +533,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
   impl_->rolesChanged = true;
   impl_->known.insert(&collider);
   const bool moving = !owner.isStatic || dynamic_cast<CharacterController*>(&collider) != nullptr;
-  impl_->colliders.push_back({&collider, collider.proxy_, shape, moving, {}});
+  impl_->Join({&collider, collider.proxy_, shape, moving, {}});
   Impl::RememberChain(impl_->colliders.back());
 }
 
@@ -508,7 +542,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   impl_->scene.Remove(collider.proxy_);
   ++impl_->revision;
   impl_->rolesChanged = true;
-  std::erase_if(impl_->colliders, [&](const Impl::Registered& registered) { return registered.collider == &collider; });
+  impl_->Leave(collider);
   collider.proxy_ = 0;
 }
 
@@ -566,7 +600,11 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& controller, con
   Transform& transform = controller.GetTransform();
   transform.SetPosition(transform.Position() + moved);
   grounded = result.grounded;
+  // A swept move stops short of everything solid, so it leaves nothing for other controllers to be
+  // pushed out of: it does not count as a change of the solid geometry.
+  const std::uint64_t revision = impl_->revision;
   impl_->Sync(*registered, true);
+  impl_->revision = revision;
   registered->settledRevision = impl_->revision;
   registered->settledCenter = registered->placed.position;
   return result.flags;
