@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct ContentProblem {
   std::string ToString() const;
   bool operator==(const ContentProblem&) const = default;
 };
+
+// For test messages.
+inline void PrintTo(const ContentProblem& problem, std::ostream* out) { *out << problem.ToString(); }
 
 // Checks a content folder the way the game uses it, headless, without touching the player's files:
 // every scene loads and runs a second with all services attached and nothing logged amiss; every
