@@ -1,6 +1,5 @@
 #include "content/ContentWorld.h"
 
-
 #include "app/ContentChecker.h"
 #include "translation/TranslatorManager.h"
 
