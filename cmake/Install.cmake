@@ -16,6 +16,7 @@ set(PIGFARM_LICENSE_TEXT "All rights reserved." CACHE STRING "The licence's text
 # The date of this version's release, for the metainfo and the package's changelog.
 set(PIGFARM_RELEASE_DATE "2026-12-25")
 set(PIGFARM_RELEASE_DATE_RFC2822 "Fri, 25 Dec 2026 00:00:00 +0000")
+set(PIGFARM_RELEASE_EPOCH 1798156800)  # the same, for help2man's date (SOURCE_DATE_EPOCH)
 
 find_program(HELP2MAN help2man)
 pigfarm_require(HELP2MAN help2man)
@@ -43,7 +44,7 @@ add_custom_command(OUTPUT ${PIGFARM_ICON_FILES}
 
 # The manual page, made from --help and --version (compressed, as Debian wants it).
 add_custom_command(OUTPUT "${PIGFARM_DIST_DIR}/pigfarm.6.gz"
-                   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                   COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 SOURCE_DATE_EPOCH=${PIGFARM_RELEASE_EPOCH}
                            ${HELP2MAN} --no-info --section=6 --name=${PROJECT_DESCRIPTION}
                            --source=pigfarm --manual=Games --output=${PIGFARM_DIST_DIR}/pigfarm.6 $<TARGET_FILE:pigfarm>
                    COMMAND ${GZIP} -9n -f "${PIGFARM_DIST_DIR}/pigfarm.6"
