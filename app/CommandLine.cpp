@@ -65,7 +65,7 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (flag == "--check-content") {
       options.checkContent = true;
       // The folder is optional: the next word is it unless it is another option.
-      if (inlineValue || (i + 1 < arguments.size() && arguments[i + 1].rfind("--", 0) != 0)) checkedDir = value();
+      if (inlineValue || (i + 1 < arguments.size() && arguments[i + 1].rfind("-", 0) != 0)) checkedDir = value();
     } else if (flag == "--events") {
       options.events = value();
     } else if (flag == "--script") {

@@ -17,6 +17,7 @@ TEST(CheckContentOption, TakesAnOptionalFolder) {
       {{"--check-content", "/srv/content"}, "/srv/content"},
       {{"--check-content=/srv/content"}, "/srv/content"},
       {{"--check-content", "--headless"}, std::nullopt},
+      {{"--check-content", "-h"}, std::nullopt},
       {{"--content", "/srv/content", "--check-content"}, "/srv/content"},
       {{"--check-content", "/srv/content", "--content", "/srv/content"}, "/srv/content"},
   };
