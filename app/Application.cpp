@@ -49,6 +49,11 @@ int Application::Run(const Options& options) {
   if (options.checkContent) return CheckContent();
   userDirectories_ = options.dataDir ? host::UserDirectories::InOneFolder(*options.dataDir)
                                      : host::UserDirectories::FromEnvironment();
+  host::Logger& log = host::Logger::Global();
+  host::LogFile logFile(log, userDirectories_.LastRunLog());
+  if (!logFile.IsOpen()) log.Warning("no log file: " + logFile.Problem());
+  // Said before any event stream is attached: the stream stays the same wherever the game is installed.
+  log.Info("content from " + content_.dir.string() + " (" + content_.source + ")");
   if (options.headless) return RunHeadless(options);
   if (!HasDisplay()) {
     std::cerr << "pigfarm: no display found. To run without a window:\n"
@@ -105,8 +110,9 @@ int Application::RunWindow(const Options& options) {
   try {
     runner.Open(host::Logger::Global(), content_.dir);
   } catch (const std::exception& error) {
-    std::cerr << "pigfarm: " << error.what() << "\n"
-              << "(pigfarm --headless runs without a window)\n";
+    // Logged, so that the last run's log says why the window did not open.
+    host::Logger::Global().Error(error.what());
+    std::cerr << "(pigfarm --headless runs without a window)\n";
     return 1;
   }
   try {
@@ -122,10 +128,6 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
                          const std::function<void(GameWiring&)>& beforeLoad,
                          const std::function<int(GameWiring&)>& loop) {
   host::Logger& log = host::Logger::Global();
-  host::LogFile logFile(log, userDirectories_.LastRunLog());
-  if (!logFile.IsOpen()) log.Warning("no log file: " + logFile.Problem());
-  // Said before the event stream is attached: the stream stays the same wherever the game is installed.
-  log.Info("content from " + content_.dir.string() + " (" + content_.source + ")");
   host::EventStream events;
   try {
     if (options.events) events.Open(*options.events);
