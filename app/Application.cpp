@@ -9,12 +9,14 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ContentChecker.h"
 #include "app/GameServices.h"
 #include "app/WindowRunner.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
 #include "host/input/InputServices.h"
 #include "host/platform/EventStream.h"
+#include "host/platform/LogFile.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
 
@@ -37,6 +39,21 @@ bool HasDisplay() {
 }  // namespace
 
 int Application::Run(const Options& options) {
+  // The content is found before anything opens, so a missing folder is the only thing said.
+  try {
+    content_ = ContentLocator::Find(ContentSearch::FromProcess(options.contentDir));
+  } catch (const ContentNotFound& error) {
+    std::cerr << "pigfarm: " << error.what() << "\n";
+    return 1;
+  }
+  if (options.checkContent) return CheckContent();
+  userDirectories_ = options.dataDir ? host::UserDirectories::InOneFolder(*options.dataDir)
+                                     : host::UserDirectories::FromEnvironment();
+  host::Logger& log = host::Logger::Global();
+  host::LogFile logFile(log, userDirectories_.LastRunLog());
+  if (!logFile.IsOpen()) log.Warning("no log file: " + logFile.Problem());
+  // Said before any event stream is attached: the stream stays the same wherever the game is installed.
+  log.Info("content from " + content_.dir.string() + " (" + content_.source + ")");
   if (options.headless) return RunHeadless(options);
   if (!HasDisplay()) {
     std::cerr << "pigfarm: no display found. To run without a window:\n"
@@ -45,6 +62,24 @@ int Application::Run(const Options& options) {
     return 2;
   }
   return RunWindow(options);
+}
+
+int Application::CheckContent() {
+  std::cout << "pigfarm: checking the content in " << content_.dir.string() << "\n";
+  std::vector<ContentProblem> problems;
+  try {
+    problems = ContentChecker(content_).Run();
+  } catch (const std::exception& error) {
+    std::cerr << "pigfarm: the content check stopped: " << error.what() << "\n";
+    return 1;
+  }
+  for (const ContentProblem& problem : problems) std::cout << problem.ToString() << "\n";
+  if (problems.empty()) {
+    std::cout << "pigfarm: no problems found\n";
+    return 0;
+  }
+  std::cout << "pigfarm: " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " found\n";
+  return 1;
 }
 
 int Application::RunHeadless(const Options& options) {
@@ -72,12 +107,12 @@ int Application::RunHeadless(const Options& options) {
 
 int Application::RunWindow(const Options& options) {
   WindowRunner runner(options);
-  std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
   try {
-    runner.Open(host::Logger::Global(), contentRoot);
+    runner.Open(host::Logger::Global(), content_.dir);
   } catch (const std::exception& error) {
-    std::cerr << "pigfarm: " << error.what() << "\n"
-              << "(pigfarm --headless runs without a window)\n";
+    // Logged, so that the last run's log says why the window did not open.
+    host::Logger::Global().Error(error.what());
+    std::cerr << "(pigfarm --headless runs without a window)\n";
     return 1;
   }
   try {
@@ -106,12 +141,12 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     ~Detach() { log.AttachEvents(nullptr); }
   } detach{log};
 
-  std::string dataDir = options.dataDir ? *options.dataDir : host::SettingsStore::DefaultDirectory().string();
-  host::SettingsStore settings(dataDir, log, &events);
+  host::SettingsStore settings(userDirectories_.config, log, &events);
 
   // Services are made before the engine and outlive it: its last hooks may still reach them.
-  std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
-  GameServices services(log, settings, {.contentDir = contentRoot, .audio = output});
+  const std::string contentRoot = content_.dir.string();
+  GameServices services(log, settings,
+                        {.contentDir = content_.dir, .audio = output, .generatedContentDir = content_.generatedDir});
   if (options.script) {
     try {
       services.input.FeedScript(host::InputScript::LoadFile(*options.script));
@@ -141,7 +176,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
                     services.input.Devices(), services.ui,
                     services.renderScene,     services.renderSettings,
                     services.focus,           services.cursor,
-                    dataDir,                  [] { return interrupted != 0; },
+                    userDirectories_.Screenshots(), [] { return interrupted != 0; },
                     &settings};
   if (beforeLoad) beforeLoad(wiring);
   try {

@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "app/CommandLine.h"
+#include "app/ContentLocator.h"
 #include "host/audio/AudioService.h"
+#include "host/platform/UserDirectories.h"
 
 namespace app {
 
@@ -16,12 +18,17 @@ class Application {
   int Run(const Options& options);
 
  private:
+  // --check-content: checks the content folder, prints each problem; 0 when there is none.
+  int CheckContent();
   int RunHeadless(const Options& options);
   int RunWindow(const Options& options);
   // Makes and wires every service, runs `beforeLoad`, loads the first scene, then runs `loop` and
   // saves the settings. Headless and window runs share it, so both wire the game the same way.
   int RunGame(const Options& options, host::AudioOutput output, const std::function<void(GameWiring&)>& beforeLoad,
               const std::function<int(GameWiring&)>& loop);
+
+  ContentLocation content_;
+  host::UserDirectories userDirectories_;
 };
 
 }  // namespace app

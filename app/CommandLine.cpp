@@ -21,6 +21,7 @@ T ParseNumber(const std::string& flag, const std::string& text) {
 Options ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
   bool screenshotAtGiven = false;
+  std::optional<std::string> checkedDir;
   for (size_t i = 0; i < arguments.size(); ++i) {
     std::string flag = arguments[i];
     std::optional<std::string> inlineValue;
@@ -61,6 +62,10 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       options.dataDir = value();
     } else if (flag == "--content") {
       options.contentDir = value();
+    } else if (flag == "--check-content") {
+      options.checkContent = true;
+      // The folder is optional: the next word is it unless it is another option.
+      if (inlineValue || (i + 1 < arguments.size() && arguments[i + 1].rfind("-", 0) != 0)) checkedDir = value();
     } else if (flag == "--events") {
       options.events = value();
     } else if (flag == "--script") {
@@ -98,6 +103,11 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       throw std::invalid_argument("unknown option '" + arguments[i] + "' (see --help)");
     }
   }
+  if (checkedDir) {
+    if (options.contentDir && *options.contentDir != *checkedDir)
+      throw std::invalid_argument("--check-content DIR and --content name different folders");
+    options.contentDir = checkedDir;
+  }
   if (screenshotAtGiven && !options.screenshot) throw std::invalid_argument("--screenshot-at needs --screenshot FILE");
   if (options.screenshot && options.headless) throw std::invalid_argument("--screenshot needs a window (drop --headless)");
   return options;
@@ -117,8 +127,13 @@ Options:
   --seconds S         stop after S seconds of game time (counted unscaled, so a paused game still ends)
   --frames N          stop after N frames
   --seed N            seed of every random draw (default: a fixed seed, so runs repeat)
-  --data-dir DIR      keep settings in DIR (default: $XDG_CONFIG_HOME/pigfarm or ~/.config/pigfarm)
-  --content DIR       read scenes, prefabs and resources from DIR (default: the content folder of the build)
+  --data-dir DIR      keep settings, screenshots and the log in DIR (default: $XDG_CONFIG_HOME/pigfarm
+                      or ~/.config/pigfarm for settings)
+  --content DIR       read scenes, prefabs and resources from DIR (default: $PIGFARM_CONTENT, else
+                      ../share/pigfarm beside the program, else the build tree's content)
+  --check-content [DIR]  check the content folder (DIR, or the one the game would use): load every
+                      scene and prefab, resolve references, callbacks and resources, check the
+                      translations; print each problem with its file and place; exit 1 on any
   --events FILE|-     write observable events as JSON lines to FILE, or to standard output with -
   --script FILE       feed timed input from FILE at unscaled game times, e.g. "at 2.5 key down e"
                       (format: docs/input.md)
@@ -136,7 +151,9 @@ Window options:
   --screenshot-at S   game time of that screenshot in seconds (default 0: the first frame)
 
 In a window: F3 shows frame times and counts, F11 toggles fullscreen, F12 saves a screenshot into
-the screenshots folder of the data directory.
+$XDG_DATA_HOME/pigfarm/screenshots (or ~/.local/share/pigfarm/screenshots, or DIR/screenshots with
+--data-dir DIR). Each run's log is kept in $XDG_STATE_HOME/pigfarm/last-run.log (or
+~/.local/state/pigfarm/last-run.log, or DIR/last-run.log).
 
 Without --seconds or --frames a run lasts until the game quits (Ctrl-C also ends it cleanly).
 Example: pigfarm --headless --scene Sandbox --seconds 5 --events -

@@ -11,6 +11,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool checkContent = false;             // --check-content [DIR]: check the content folder and exit
   std::optional<std::string> scene;      // name or path to a .json file; default: first of the build order
   std::optional<double> seconds;         // stop after this much unscaled game time
   std::optional<long long> frames;       // stop after this many frames

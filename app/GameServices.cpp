@@ -33,9 +33,10 @@ void GameServices::Attach(host::Engine& engine) {
   engine.AttachAddressOpener(&addresses);
   input.LoadMapping(config_.mappingFile.empty() ? config_.contentDir / "input" / "mapping.json" : config_.mappingFile);
   host::AssetStore::Global().SetContentDir(config_.contentDir);
-  // Clips made at build time live in the build tree, after the hand-made content.
-  if (std::error_code missing; std::filesystem::is_directory(PIGFARM_GENERATED_CONTENT_DIR, missing))
-    host::AssetStore::Global().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
+  // A build tree keeps what it generates apart from the hand-made content.
+  if (std::error_code missing; !config_.generatedContentDir.empty() &&
+                               std::filesystem::is_directory(config_.generatedContentDir, missing))
+    host::AssetStore::Global().AddContentDir(config_.generatedContentDir);
   physics.Attach(engine);
   navigation.Attach(engine);
   renderSettings.Attach(engine);

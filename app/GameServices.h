@@ -31,6 +31,8 @@ struct GameServicesConfig {
   host::AudioOutput audio = host::AudioOutput::None;
   std::string addressLauncher = "xdg-open";     // the program that opens link addresses
   std::filesystem::path mappingFile;            // input mapping; empty: contentDir/input/mapping.json
+  // Sounds and textures made at build time, searched after contentDir; empty: none apart from it.
+  std::filesystem::path generatedContentDir = PIGFARM_GENERATED_CONTENT_DIR;
 };
 
 // Every service the game runs with, wired the same way for the game, the tests and the benchmarks.
@@ -44,8 +46,8 @@ class GameServices {
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
 
-  // Joins every service to `engine`, points the global asset store at the content (and at the clips
-  // made at build time), loads the input mapping, sets the scene catalogue and installs the desktop
+  // Joins every service to `engine`, points the global asset store at the content (and at the
+  // generated content when that folder exists), loads the input mapping, sets the scene catalogue and installs the desktop
   // advertising service (recording into the engine's event stream).
   void Attach(host::Engine& engine);
 

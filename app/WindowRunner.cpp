@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -138,6 +139,7 @@ int WindowRunner::Run(GameWiring& wiring) {
     if (fixedStep) lastFrame = lastFrame ? std::min(*lastFrame, frames) : frames;
   }
   Clock::time_point last = Clock::now();
+  bool screenshotTaken = false;
   double delta = fixedStep ? options_.step : 1.0 / 60.0;
   while (!engine.QuitRequested()) {
     if (lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *lastFrame) break;
@@ -159,13 +161,14 @@ int WindowRunner::Run(GameWiring& wiring) {
       const glm::ivec2 size = window_->DrawableSize();
       host::Screenshot::WritePng(*options_.screenshot, host::Screenshot::ReadFramebuffer(size.x, size.y));
       wiring.log.Info("screenshot written to " + *options_.screenshot);
+      screenshotTaken = true;
       engine.Quit("screenshot taken");
       break;
     }
     if (screenshotRequested_) {
       screenshotRequested_ = false;
       const glm::ivec2 size = window_->DrawableSize();
-      std::filesystem::path file = host::Screenshot::NewFileIn(wiring.dataDir / "screenshots");
+      std::filesystem::path file = host::Screenshot::NewFileIn(wiring.screenshotsDir);
       try {
         host::Screenshot::WritePng(file, host::Screenshot::ReadFramebuffer(size.x, size.y));
         wiring.log.Info("screenshot written to " + file.string());
@@ -185,6 +188,13 @@ int WindowRunner::Run(GameWiring& wiring) {
     last = now;
   }
   if (!engine.QuitRequested()) engine.Quit(options_.frames || options_.seconds ? "time up" : "ended");
+  if (options_.screenshot && !screenshotTaken) {
+    char at[64];
+    std::snprintf(at, sizeof at, "%.3g s of game time, before --screenshot-at %.3g s",
+                  engine.Time().UnscaledTimeExact(), options_.screenshotAt);
+    wiring.log.Error("no screenshot written to " + *options_.screenshot + ": the run ended at " + at);
+    return 1;
+  }
   return 0;
 }
 

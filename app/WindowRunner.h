@@ -34,7 +34,7 @@ struct GameWiring {
   host::RenderSettings& renderSettings;
   host::AppFocus& focus;
   host::CursorState& cursor;
-  std::filesystem::path dataDir;
+  std::filesystem::path screenshotsDir;  // where F12 saves
   std::function<bool()> interrupted;  // Ctrl-C or a termination signal arrived
   host::SettingsStore* settings = nullptr;  // the player's settings, when there are any
 };

@@ -49,14 +49,18 @@ void Logger::Measurement(std::string_view text) { Write(LogLevel::Plain, text, f
 
 void Logger::Write(LogLevel level, std::string_view text, bool toEvents) {
   std::lock_guard lock(mutex_);
-  if (echo_) {
+  if (echo_ || file_) {
     std::string line = WallClockStamp();
     line += " [";
     line += LogLevelName(level);
     line += "] ";
     line += text;
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    if (echo_) std::fwrite(line.data(), 1, line.size(), stderr);
+    if (file_) {
+      std::fwrite(line.data(), 1, line.size(), file_);
+      std::fflush(file_);
+    }
   }
   if (events_ && toEvents) {
     nlohmann::ordered_json fields;
@@ -70,6 +74,11 @@ void Logger::Write(LogLevel level, std::string_view text, bool toEvents) {
 void Logger::AttachEvents(EventStream* events) {
   std::lock_guard lock(mutex_);
   events_ = events;
+}
+
+void Logger::AttachFile(std::FILE* file) {
+  std::lock_guard lock(mutex_);
+  file_ = file;
 }
 
 void Logger::SetEcho(bool echo) {

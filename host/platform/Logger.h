@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ class Logger {
 
   // Also writes lines to `events` (null detaches). The stream must outlive the attachment.
   void AttachEvents(EventStream* events);
+  // Also writes each line, as on standard error, to `file` and flushes it (null detaches). The file
+  // stays open and owned by the caller for as long as it is attached (see LogFile).
+  void AttachFile(std::FILE* file);
   // Turns the standard error copy on or off (on by default).
   void SetEcho(bool echo);
 
@@ -60,6 +64,7 @@ class Logger {
   void Write(LogLevel level, std::string_view text, bool toEvents);
   mutable std::mutex mutex_;
   EventStream* events_ = nullptr;
+  std::FILE* file_ = nullptr;
   bool echo_ = true;
   bool capture_ = false;
   std::vector<LogLine> captured_;

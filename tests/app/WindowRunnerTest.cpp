@@ -86,7 +86,8 @@ TEST_F(WindowRunnerTest, FocusLossReachesTheGameAndFreesThePointer) {
   app::Options options = app::ParseCommandLine({"--frames", "3", "--width", "320", "--height", "180"});
   app::WindowRunner runner(options);
   runner.Open(log, PIGFARM_SOURCE_CONTENT_DIR);
-  app::GameWiring wiring{log, engine, devices, ui, scene, settings, focus, cursor, folder, [] { return false; }};
+  app::GameWiring wiring{log,   engine, devices, ui, scene, settings, focus, cursor, folder / "screenshots",
+                         [] { return false; }};
   runner.Prepare(wiring);
   // Let the display's own events about the new window (focus gained) arrive and go first.
   for (int i = 0; i < 10; ++i) {
@@ -110,7 +111,7 @@ TEST_F(WindowRunnerTest, FocusLossReachesTheGameAndFreesThePointer) {
   EXPECT_FALSE(focus.HasFocus());
   EXPECT_FALSE(runner.PointerCaptured());
   EXPECT_EQ(engine.Time().FrameCount(), 3u);
-  // F12 saved a screenshot into the data folder.
+  // F12 saved a screenshot into the screenshots folder.
   ASSERT_TRUE(std::filesystem::exists(folder / "screenshots"));
   EXPECT_FALSE(std::filesystem::is_empty(folder / "screenshots"));
   focus.focusLost.Remove(&recorder, &Recorder::OnLost);

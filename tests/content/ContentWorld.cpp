@@ -1,24 +1,11 @@
 #include "content/ContentWorld.h"
 
-#include <array>
-#include <string_view>
-
+#include "app/ContentChecker.h"
 #include "translation/TranslatorManager.h"
 
 namespace content_testing {
 
-namespace {
-
-// Error-level lines the game writes as progress notes; they report nothing wrong.
-constexpr std::array<std::string_view, 4> kProgressNotes = {"初始化操作界面", "操作页面：", "G键点击", "player不为空"};
-
-}  // namespace
-
-bool IsProgressNote(const std::string& text) {
-  for (std::string_view note : kProgressNotes)
-    if (text.rfind(note, 0) == 0) return true;
-  return false;
-}
+bool IsProgressNote(const std::string& text) { return app::ContentChecker::IsProgressNote(text); }
 
 std::filesystem::path ContentDir() { return PIGFARM_SOURCE_CONTENT_DIR; }
 

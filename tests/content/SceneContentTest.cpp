@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentChecker.h"
 #include "content/ContentWorld.h"
 #include "host/CallbackList.h"
 #include "host/SceneCatalog.h"
@@ -28,73 +29,11 @@ namespace {
 using content_testing::ContentDir;
 using content_testing::ContentWorld;
 
-// Reference fields a scene may leave empty, and why.
-const std::set<std::string> kMayBeEmpty = {
-    "Canvas.worldCamera",         // screen-space canvases have no camera
-    "MeshRenderer.mesh",          // built-in primitives
-    "AudioSource.clip",           // sources whose clips are given by code (one-shots, loops)
-    "AudioSource.output",         // straight to the master mixer
-    "Selectable.targetGraphic",   // tints the graphic on the control's own object
-    "CustomInputManager.UIMgr",   // the menu has no touch panel
-    "Interaction.currentInteractable",  // nothing under the crosshair
-    "ItemManager.currentItem",    // empty hands
-};
-
-// Sound clips come from the build-time generator; without its output they stay empty.
-bool GeneratedSoundsPresent() {
-#ifdef PIGFARM_GENERATED_CONTENT_DIR
-  std::error_code missing;
-  return std::filesystem::is_directory(std::filesystem::path(PIGFARM_GENERATED_CONTENT_DIR) / "audio", missing);
-#else
-  return false;
-#endif
-}
-
 std::string PathOf(const host::SceneObject& object) {
   std::string path = object.name;
   for (host::Transform* parent = object.GetTransform().Parent(); parent; parent = parent->Parent())
     path = parent->GetOwner().name + "/" + path;
   return path;
-}
-
-// Every unresolved reference and every broken callback of one component, as readable lines.
-void CheckComponent(const host::Component& component, const std::string& where, std::vector<std::string>& faults) {
-  const host::TypeInfo* type = host::Registry::Global().RuntimeType(component);
-  if (!type) return;
-  void* instance = const_cast<host::Component*>(&component);
-  for (const host::TypeInfo* level = type; level; level = level->Base()) {
-    for (const host::MemberInfo* member : level->Members()) {
-      if (member->IsStatic() || member->Kind() != host::MemberKind::Field || !member->CanRead()) continue;
-      const std::string name = level->Name() + "." + member->Name();
-      const host::TypeInfo& declared = member->DeclaredType();
-      if (&declared == &host::TypeOf<host::CallbackList>()) {
-        const auto* list = static_cast<const host::CallbackList*>(member->Address(instance));
-        for (const host::CallbackList::Call& call : list->Calls()) {
-          if (!call.target) {
-            faults.push_back(where + " " + name + ": the target of '" + call.method + "' is gone");
-            continue;
-          }
-          try {
-            host::CallbackList::Resolve(*call.target, call.method, call.argument, !call.argument);
-          } catch (const std::exception& error) {
-            faults.push_back(where + " " + name + ": " + error.what());
-          }
-        }
-        continue;
-      }
-      const bool isClip = declared.DerivesFrom(host::TypeOf<host::AudioClip>()) ||
-                          (declared.ElementType() && declared.ElementType()->DerivesFrom(host::TypeOf<host::AudioClip>()));
-      if (isClip && !GeneratedSoundsPresent()) continue;
-      if (member->IsReference()) {
-        if (member->Get(instance).IsNull() && !kMayBeEmpty.count(name)) faults.push_back(where + " " + name + " is empty");
-      } else if (declared.IsSequence() && declared.ElementIsReference()) {
-        const host::Value items = member->Get(instance);
-        for (size_t i = 0; i < items.Length(); ++i)
-          if (items.GetElement(i).IsNull())
-            faults.push_back(where + " " + name + "[" + std::to_string(i) + "] is empty");
-      }
-    }
-  }
 }
 
 TEST(SceneContent, BuildOrderStartsAtTheMainMenu) {
@@ -119,7 +58,7 @@ TEST_P(ShippedScene, EveryReferenceAndCallbackReachesSomething) {
   std::vector<std::string> faults;
   for (host::SceneObject* object : world.Objects())
     for (const auto& component : object->Components())
-      if (!component->IsDestroyed()) CheckComponent(*component, PathOf(*object), faults);
+      if (!component->IsDestroyed()) app::ContentChecker::CheckComponent(*component, PathOf(*object), faults);
   EXPECT_THAT(faults, ::testing::IsEmpty());
 }
 
