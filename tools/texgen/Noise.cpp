@@ -72,8 +72,10 @@ Cell WorleyNoise(float u, float v, int cellsX, int cellsY, std::uint32_t seed) {
   const float x = u * cellsX, y = v * cellsY;
   const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
   Cell cell{1e9f, 1e9f, 0};
-  for (int j = cy - 1; j <= cy + 1; ++j)
-    for (int i = cx - 1; i <= cx + 1; ++i) {
+  // Two cells around: the second nearest point can lie that far, and missing it would leave steps
+  // along the cell borders (the image's border among them).
+  for (int j = cy - 2; j <= cy + 2; ++j)
+    for (int i = cx - 2; i <= cx + 2; ++i) {
       const int wi = Wrap(i, cellsX), wj = Wrap(j, cellsY);
       const float px = i + Hash01(wi, wj, seed), py = j + Hash01(wi, wj, seed ^ 0x5bd1e995u);
       const float d = std::hypot(px - x, py - y);
