@@ -1,6 +1,7 @@
 #include "host/render/Material.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "host/registry/ConversionError.h"
@@ -21,15 +22,25 @@ HOST_REGISTER_NAMED(host::Material, "Material") {
 
 namespace host {
 
+namespace {
+
+std::string Number(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+}  // namespace
+
 void Material::SetTiling(float value) {
   if (!std::isfinite(value) || value <= 0.0f)
-    throw ConversionError("tiling must be above 0 (repeats per metre), got " + std::to_string(value));
+    throw ConversionError("tiling must be above 0 (repeats per metre), got " + Number(value));
   tiling = value;
 }
 
 void Material::SetRoughness(float value) {
   if (!std::isfinite(value) || value < 0.0f || value > 1.0f)
-    throw ConversionError("roughness must be between 0 and 1, got " + std::to_string(value));
+    throw ConversionError("roughness must be between 0 and 1, got " + Number(value));
   roughness = value;
 }
 
