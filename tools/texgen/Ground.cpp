@@ -31,12 +31,12 @@ void AddGround(std::vector<TextureRecipe>& catalog) {
                        mud = Mix(mud, Rgb::Hex(0x30251b), hoof * 0.6f);
                        return Texel{mud, 0.5f + 0.3f * churn - 0.3f * puddle - 0.2f * hoof};
                      }});
-  catalog.push_back({"textures/grass", "short rough grass with dry patches", 128, false, [](float u, float v, std::uint32_t seed) {
-                       const float patch = FractalNoise(u, v, 3, 3, 4, seed);
+  catalog.push_back({"textures/grass", "short rough grass with dry patches", 256, false, [](float u, float v, std::uint32_t seed) {
+                       const float patch = FractalNoise(u, v, 5, 5, 4, seed);
                        // Blades: thin streaks at random slants, one texel wide.
-                       const float blades = FractalNoise(u, v, 64, 16, 2, seed + 1) * 0.5f +
-                                            FractalNoise(u, v, 16, 64, 2, seed + 2) * 0.5f;
-                       const float speck = Hash01(static_cast<int>(u * 128), static_cast<int>(v * 128), seed + 3);
+                       const float blades = FractalNoise(u, v, 128, 32, 2, seed + 1) * 0.5f +
+                                            FractalNoise(u, v, 32, 128, 2, seed + 2) * 0.5f;
+                       const float speck = Hash01(static_cast<int>(u * 256), static_cast<int>(v * 256), seed + 3);
                        Rgb grass = Mix(Rgb::Hex(0x5a6838), Rgb::Hex(0x8a9254), Clamp01(0.5f + blades * 1.6f));
                        grass = Mix(grass, Rgb::Hex(0x8e8050), SmoothStep(0.1f, 0.4f, patch) * 0.7f);
                        grass = Mix(grass, Rgb::Hex(0x3a3f24), speck > 0.85f ? 0.6f : 0.0f);

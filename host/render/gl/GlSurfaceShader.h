@@ -23,9 +23,10 @@ struct SurfaceFeatures {
   std::string Defines() const;
 };
 
-// GLSL declarations, placed before the lit shader's main(). The vertex part defines
-// SurfaceVertex(position, normal), called from main(); the fragment part defines SurfaceUv(),
-// ImageUv(uv), SurfaceNormal(n, uv) (with NORMAL_MAP) and Highlight(n, toLight, toEye) (with SPECULAR).
+// GLSL declarations, placed before the lit shader's main() (after the #define lines of Defines()).
+// The vertex part defines SurfaceVertex(position, normal), called from main() with the object-space
+// values; the fragment part defines, with TEXTURED, SurfaceUv(meshUv) and ImageUv(uv), with
+// NORMAL_MAP SurfaceNormal(n, worldPosition, uv), and with SPECULAR Highlight(n, toLight, toEye).
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 

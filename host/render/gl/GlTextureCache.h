@@ -32,8 +32,9 @@ class GlTextureCache {
   const Texture* Get(const std::string& name);
   // Adds a folder searched after the ones before it (the textures generated at build time).
   void AddContentDir(std::filesystem::path contentDir);
-  // The sampler of material textures: repeating, trilinear when far, texels shown as squares when
-  // near (the game's style); made on first use.
+  // The sampler of material textures: repeating, texels shown as squares when near (the game's
+  // style), bilinear from the nearest mipmap when far (half the cost of trilinear filtering on a
+  // software renderer); made on first use.
   unsigned SurfaceSampler();
 
  private:
