@@ -578,9 +578,12 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     const MeshRenderer& renderer = *item.renderer;
     const Material& material = renderer.material;
     const GlTextureCache::Texture* texture = material.texture.empty() ? nullptr : textures_->Get(material.texture);
-    const GlTextureCache::Texture* normals =
-        texture && !material.normalMap.empty() ? textures_->Get(material.normalMap) : nullptr;
-    const SurfaceFeatures features{texture != nullptr, normals != nullptr, material.roughness < 1.0f};
+    const GlTextureCache::Texture* normals = material.normalMap.empty() ? nullptr : textures_->Get(material.normalMap);
+    const SurfaceFeatures features = SurfaceFeatures::Of(texture != nullptr, normals != nullptr, material.roughness);
+    if (features.detailed) {
+      if (!texture) texture = &textures_->White();
+      if (!normals) normals = &textures_->FlatNormal();
+    }
     useLit(features);
     const glm::mat4 model = renderer.GetTransform().LocalToWorld();
     GlProgram& lit = *current;

@@ -87,7 +87,7 @@ class GlRenderer {
 
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<GlMeshCache> meshes_;
-  std::array<std::unique_ptr<GlProgram>, 8> lit_;  // by SurfaceFeatures::Index()
+  std::array<std::unique_ptr<GlProgram>, 3> lit_;  // by SurfaceFeatures::Index()
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> particle_;
   unsigned emptyVertexArray_ = 0;

@@ -70,14 +70,20 @@ float Highlight(vec3 n, vec3 toLight, vec3 toEye) {
 #endif
 )";
 
+SurfaceFeatures SurfaceFeatures::Of(bool hasTexture, bool hasNormalMap, float roughness) {
+  const bool detailed = hasNormalMap || roughness < 1.0f;
+  return {hasTexture || detailed, detailed};
+}
+
 std::string SurfaceFeatures::Defines() const {
-  return std::string("#define TEXTURED ") + (textured ? "1" : "0") + "\n#define NORMAL_MAP " +
-         (textured && normalMap ? "1" : "0") + "\n#define SPECULAR " + (specular ? "1" : "0") + "\n";
+  const char* on = detailed ? "1" : "0";
+  return std::string("#define TEXTURED ") + (textured || detailed ? "1" : "0") + "\n#define NORMAL_MAP " + on +
+         "\n#define SPECULAR " + on + "\n";
 }
 
 void SetSurfaceUniforms(GlProgram& program, const SurfaceFeatures& features, const Material& material, bool primitive,
                         const glm::mat4& model) {
-  if (features.textured) {
+  if (features.textured || features.detailed) {
     const bool box = material.uvMode == UvMode::Box || (material.uvMode == UvMode::Auto && primitive);
     program.Set("uBoxUv", box ? 1 : 0);
     program.Set("uTiling", material.tiling);
@@ -85,7 +91,7 @@ void SetSurfaceUniforms(GlProgram& program, const SurfaceFeatures& features, con
                           glm::length(glm::vec3(model[2])));
     program.Set("uBoxScale", scale * material.tiling);
   }
-  if (features.specular) {
+  if (features.detailed) {
     // Smoother surfaces: a brighter, tighter highlight.
     const float smooth = 1.0f - std::clamp(material.roughness, 0.0f, 1.0f);
     program.Set("uSpecular", glm::vec2(0.6f * smooth * smooth, 4.0f + 92.0f * smooth * smooth));

@@ -10,16 +10,20 @@ class GlProgram;
 struct Material;
 
 // The material part of the lit shader: texture coordinates by UV mode, the colour texture, the
-// normal map and a highlight for materials rougher than 0 and smoother than 1. The lit program is
-// built in variants of these features, so a surface pays only for what its material uses.
+// normal map and a highlight for materials smoother than 1. The lit program is built in three
+// variants, so most surfaces skip the work they do not need: plain (the colour alone), textured,
+// and detailed (texture, normal map and highlight; a material with only some of them gets a white
+// texture or a flat normal map for the others). Each variant costs a software renderer about 1.5 MB
+// of compiled code, so there are no more.
 struct SurfaceFeatures {
   bool textured = false;
-  bool normalMap = false;  // only with a texture
-  bool specular = false;
+  bool detailed = false;  // texture, normal map and highlight
 
-  static constexpr int kVariants = 8;
-  int Index() const { return (textured ? 1 : 0) | (normalMap ? 2 : 0) | (specular ? 4 : 0); }
-  // The #define lines that select these features in kSurfaceVertex and kSurfaceFragment.
+  static constexpr int kVariants = 3;
+  // The variant of a material with (or without) a loaded texture and normal map.
+  static SurfaceFeatures Of(bool hasTexture, bool hasNormalMap, float roughness);
+  int Index() const { return detailed ? 2 : textured ? 1 : 0; }
+  // The #define lines (TEXTURED, NORMAL_MAP, SPECULAR) that select these in the shader parts.
   std::string Defines() const;
 };
 

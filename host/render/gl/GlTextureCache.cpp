@@ -47,6 +47,20 @@ GlTextureCache::~GlTextureCache() {
   for (auto& [name, texture] : textures_)
     if (texture.id) glDeleteTextures(1, &texture.id);
   if (surfaceSampler_) glDeleteSamplers(1, &surfaceSampler_);
+  for (const Texture* texture : {&white_, &flatNormal_})
+    if (texture->id) glDeleteTextures(1, &texture->id);
+}
+
+const GlTextureCache::Texture& GlTextureCache::White() {
+  static constexpr unsigned char kWhite[4] = {255, 255, 255, 255};
+  if (!white_.id) white_ = Upload(1, 1, kWhite);
+  return white_;
+}
+
+const GlTextureCache::Texture& GlTextureCache::FlatNormal() {
+  static constexpr unsigned char kOut[4] = {128, 128, 255, 255};
+  if (!flatNormal_.id) flatNormal_ = Upload(1, 1, kOut);
+  return flatNormal_;
 }
 
 void GlTextureCache::AddContentDir(std::filesystem::path contentDir) {

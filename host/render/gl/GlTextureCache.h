@@ -30,6 +30,10 @@ class GlTextureCache {
   // The texture named `name`, or null when there is none. Rows are stored top first (v = 0 is the
   // top row, as UI drawing expects; meshes flip v).
   const Texture* Get(const std::string& name);
+  // A white texel and a flat normal (a surface without its own texture or normal map in a shader
+  // that samples one); made on first use.
+  const Texture& White();
+  const Texture& FlatNormal();
   // Adds a folder searched after the ones before it (the textures generated at build time).
   void AddContentDir(std::filesystem::path contentDir);
   // The sampler of material textures: repeating, texels shown as squares when near (the game's
@@ -42,6 +46,8 @@ class GlTextureCache {
 
   std::vector<std::filesystem::path> contentDirs_;
   unsigned surfaceSampler_ = 0;
+  Texture white_;
+  Texture flatNormal_;
   std::function<void(const std::string&)> warn_;
   std::unordered_map<std::string, Texture> textures_;  // id 0: could not be loaded
 };

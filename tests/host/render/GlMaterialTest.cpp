@@ -193,14 +193,20 @@ TEST_F(GlMaterial, NormalMapsShadeTheReliefAndSmoothSurfacesCatchAHighlight) {
   EXPECT_GT(reliefMeasure.deviation, flatMeasure.deviation * 1.1);
   EXPECT_NEAR(reliefMeasure.r, flatMeasure.r, 0.08) << "the relief moves light about, it does not add much";
 
-  // The sun straight behind the camera: a smooth face shines, a rough one does not.
+  // The sun straight behind the camera: a smooth face shines, a rough one does not, textured or not.
   sunObject.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
   sample_->material.normalMap.clear();
-  sample_->material.roughness = 1.0f;
-  const Measure rough = [&] { host::PixelImage i = Draw(256, 256); return MeasureOf(i.rgba.data(), 256, 0, 256, 256); }();
-  sample_->material.roughness = 0.2f;
-  const Measure smooth = [&] { host::PixelImage i = Draw(256, 256); return MeasureOf(i.rgba.data(), 256, 0, 256, 256); }();
-  EXPECT_GT(smooth.r, rough.r + 0.05);
+  sample_->material.color = {0.5f, 0.5f, 0.5f, 1.0f};  // short of white when lit
+  auto brightness = [&](const char* texture, float roughness) {
+    sample_->material.texture = texture;
+    sample_->material.roughness = roughness;
+    const host::PixelImage image = Draw(256, 256);
+    return MeasureOf(image.rgba.data(), 256, 0, 256, 256).r;
+  };
+  for (const char* texture : {"textures/stone", ""}) {
+    SCOPED_TRACE(texture);
+    EXPECT_GT(brightness(texture, 0.2f), brightness(texture, 1.0f) + 0.05);
+  }
   EXPECT_EQ(warnings_, "");
 }
 
