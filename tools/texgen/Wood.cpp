@@ -20,15 +20,16 @@ struct BoardLook {
 Texel Boards(float u, float v, std::uint32_t seed, const BoardLook& look) {
   const float pixel = 1.0f / look.size;
   const Piece board = PieceAt(u, v, {look.rows, look.piecesPerRow, false, 0.5f}, seed);
-  const float tone = Hash01(static_cast<int>(board.id & 0xffff), 3, seed);
-  const float weathering = Hash01(static_cast<int>(board.id & 0xffff), 5, seed);
+  const float tone = 0.3f + 0.4f * Hash01(static_cast<int>(board.id & 0xffff), 3, seed);
+  const float weathering = Hash01(static_cast<int>(board.id & 0xffff), 5, seed) * 0.7f;
   // Grain: long streaks along the board, waving a little.
-  const float wave = PerlinNoise(u, v, 2, 8, seed + 1) * 2.5f;
+  const int across = look.size / 32;  // grain cells scale with the board's length in texels
+  const float wave = PerlinNoise(u, v, across / 2, look.rows * 2, seed + 1) * 2.5f;
   const float rings = 0.5f + 0.5f * std::sin((v * look.rows * 7.0f + wave + tone * 9.0f) * 6.2831853f);
-  const float streaks = FractalNoise(u, v, 2, 64, 3, seed + 2);
+  const float streaks = FractalNoise(u, v, across / 2, look.rows * 16, 3, seed + 2);
   float grain = Clamp01(0.55f * rings + 0.45f * (0.5f + streaks));
   // A knot: a dark eye with rings pushed round it.
-  const Cell knot = WorleyNoise(u, v, 3, look.rows * 2, seed + 3);
+  const Cell knot = WorleyNoise(u, v, across * 3 / 4, look.rows * 2, seed + 3);
   const bool hasKnot = (knot.id & 7u) == 0;
   const float knotShade = hasKnot ? SmoothStep(0.22f, 0.05f, knot.nearest) : 0.0f;
   Rgb wood = Mix(look.dark, look.light, 0.25f + 0.5f * tone);
@@ -55,17 +56,17 @@ Texel Boards(float u, float v, std::uint32_t seed, const BoardLook& look) {
 }  // namespace
 
 void AddWood(std::vector<TextureRecipe>& catalog) {
-  catalog.push_back({"textures/wood_planks", "weathered boards for walls, doors and fences", 128, true,
+  catalog.push_back({"textures/wood_planks", "weathered boards for walls, doors and fences (2 m a side)", 256, true,
                      [](float u, float v, std::uint32_t seed) {
                        return Boards(u, v, seed,
                                      {Rgb::Hex(0xbaa07e), Rgb::Hex(0x7a624a), Rgb::Hex(0xa29e94), Rgb::Hex(0x2a2119),
-                                      4, 2, 1.6f, 128});
+                                      8, 1, 1.6f, 256});
                      }});
   catalog.push_back({"textures/wood_dark", "dark oiled wood for furniture", 128, false,
                      [](float u, float v, std::uint32_t seed) {
                        return Boards(u, v, seed,
                                      {Rgb::Hex(0xa8805e), Rgb::Hex(0x624630), Rgb::Hex(0x86705c), Rgb::Hex(0x2a1d13),
-                                      2, 1, 1.0f, 128});
+                                      4, 1, 1.0f, 128});
                      }});
   catalog.push_back({"textures/bark", "furrowed bark of old trees", 128, false, [](float u, float v, std::uint32_t seed) {
                        // Ridges run up the trunk (along v): cells stretched tall, split by deep furrows.

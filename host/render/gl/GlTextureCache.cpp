@@ -71,7 +71,7 @@ void GlTextureCache::AddContentDir(std::filesystem::path contentDir) {
 unsigned GlTextureCache::SurfaceSampler() {
   if (!surfaceSampler_) {
     glGenSamplers(1, &surfaceSampler_);
-    glSamplerParameteri(surfaceSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(surfaceSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
     glSamplerParameteri(surfaceSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glSamplerParameteri(surfaceSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glSamplerParameteri(surfaceSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -36,9 +36,9 @@ class GlTextureCache {
   const Texture& FlatNormal();
   // Adds a folder searched after the ones before it (the textures generated at build time).
   void AddContentDir(std::filesystem::path contentDir);
-  // The sampler of material textures: repeating, texels shown as squares when near (the game's
-  // style), bilinear from the nearest mipmap when far (half the cost of trilinear filtering on a
-  // software renderer); made on first use.
+  // The sampler of material textures: repeating, the nearest texel of the nearest mipmap (texels
+  // show as squares, the game's style, at half the cost of filtering on a software renderer); made
+  // on first use.
   unsigned SurfaceSampler();
 
  private:

@@ -163,7 +163,7 @@ TEST_F(GlMaterial, BoxProjectionTilesAtAConstantDensityWhateverTheSize) {
         }
     return sum / (128.0 * image.height * 3.0);
   };
-  sample_->material.texture = "textures/wood_planks";
+  sample_->material.texture = "textures/stone";  // 128 pixels: one texel a pixel
   for (host::UvMode mode : {host::UvMode::Auto, host::UvMode::Box}) {
     sample_->material.uvMode = mode;
     EXPECT_LT(blockDifference(Draw(512, 128)), 1.0) << static_cast<int>(mode);
