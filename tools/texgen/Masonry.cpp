@@ -25,18 +25,20 @@ void AddMasonry(std::vector<TextureRecipe>& catalog) {
                        const float pixel = 1.0f / 128;
                        const Piece shingle = PieceAt(u, v, {8, 6, true, 0.3f}, seed);
                        const float tone = Hash01(static_cast<int>(shingle.id & 0xffff), 1, seed);
-                       const float grain = FractalNoise(u, v, 4, 32, 3, seed + 1);
-                       Rgb wood = Mix(Rgb::Hex(0x625648), Rgb::Hex(0xa09080), 0.3f + 0.5f * tone + 0.2f * grain);
-                       // Each shingle darkens towards its lower edge, where the next row overlaps it,
-                       // and the gap between shingles is a dark slit.
-                       wood = wood * (1.1f - 0.5f * shingle.across * shingle.across);
+                       // Each shingle ends a little short of the row's edge, at its own length: below
+                       // it shows the dark shadow of the overlap.
+                       const float end = 0.8f + 0.18f * Hash01(static_cast<int>(shingle.id & 0xffff), 2, seed);
+                       const bool under = shingle.across > end;
+                       // Split wood: streaks down the shingle.
+                       const float grain = FractalNoise(u, v, 48, 6, 3, seed + 1);
+                       Rgb wood = Mix(Rgb::Hex(0x5a4e42), Rgb::Hex(0xa89684), 0.2f + 0.55f * tone + 0.35f * grain);
+                       wood = wood * (1.08f - 0.3f * (shingle.across / end));
                        const float slit = SmoothStep(1.2f * pixel, 0.2f * pixel, shingle.fromCut);
-                       const float lip = SmoothStep(1.5f * pixel, 0.0f, (1.0f - shingle.across) / 8.0f);
                        const float moss = SmoothStep(0.1f, 0.45f, FractalNoise(u, v, 3, 3, 4, seed + 2)) *
                                           (0.4f + 0.6f * shingle.across);
                        wood = Mix(wood, Rgb::Hex(0x5a6438), moss * 0.7f);
-                       wood = Mix(wood, Rgb::Hex(0x1e1a16), std::max(slit, lip * 0.8f));
-                       const float height = 0.3f + 0.6f * (1.0f - shingle.across) - slit * 0.4f + 0.05f * grain;
+                       wood = Mix(wood, Rgb::Hex(0x1e1a16), under ? 0.85f : slit);
+                       const float height = under ? 0.1f : 0.35f + 0.55f * (1.0f - shingle.across) - slit * 0.4f + 0.05f * grain;
                        return Texel{wood, height};
                      }});
   catalog.push_back({"textures/stone", "rough grey stone with lichen", 128, true, [](float u, float v, std::uint32_t seed) {
