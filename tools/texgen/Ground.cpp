@@ -56,15 +56,40 @@ void AddGround(std::vector<TextureRecipe>& catalog) {
                        return Texel{wheat, 1.0f - edge * 0.6f};
                      }});
   catalog.push_back({"textures/leaves", "clumped dark leaves and hedge", 128, false, [](float u, float v, std::uint32_t seed) {
-                       // Leaves: overlapping cells, each shaded from its lit top to a dark rim.
-                       const Cell leaf = WorleyNoise(u, v, 12, 12, seed);
-                       const float rim = SmoothStep(0.0f, 0.25f, leaf.second - leaf.nearest);
-                       const float tone = Hash01(static_cast<int>(leaf.id & 0xffff), 1, seed);
-                       const float clump = FractalNoise(u, v, 3, 3, 3, seed + 1);
-                       Rgb green = Mix(Rgb::Hex(0x44522a), Rgb::Hex(0x8a9a4a), 0.3f + 0.6f * tone);
-                       green = Mix(green, Rgb::Hex(0x7a6a32), SmoothStep(0.2f, 0.5f, clump) * 0.5f * tone);
-                       green = Mix(Rgb::Hex(0x1e2612), green, 0.5f + 0.5f * rim);
-                       return Texel{green, rim};
+                       // Leaves: pointed ovals at random angles, two or three to a cell of a 12 x 12
+                       // lattice; where they overlap, the one with the highest random depth shows.
+                       constexpr int kCells = 12;
+                       const float x = u * kCells, y = v * kCells;
+                       const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+                       float best = -1.0f, shade = 0.0f, tone = 0.0f;
+                       for (int j = cy - 1; j <= cy + 1; ++j)
+                         for (int i = cx - 1; i <= cx + 1; ++i)
+                           for (int k = 0; k < 3; ++k) {
+                             const int wi = ((i % kCells) + kCells) % kCells, wj = ((j % kCells) + kCells) % kCells;
+                             const std::uint32_t leafSeed = seed + 17u * static_cast<std::uint32_t>(k);
+                             const float px = i + Hash01(wi, wj, leafSeed), py = j + Hash01(wi, wj, leafSeed ^ 0x5bd1e995u);
+                             const float angle = Hash01(wi, wj, leafSeed + 3) * 3.14159265f;
+                             const float dx = x - px, dy = y - py;
+                             const float along = dx * std::cos(angle) + dy * std::sin(angle);
+                             const float across = -dx * std::sin(angle) + dy * std::cos(angle);
+                             const float length = 0.55f + 0.3f * Hash01(wi, wj, leafSeed + 4);
+                             // A pointed oval: narrower towards both tips.
+                             const float t = along / length;
+                             const float width = 0.42f * length * std::max(0.0f, 1.0f - t * t);
+                             if (std::abs(t) >= 1.0f || std::abs(across) >= width) continue;
+                             const float depth = Hash01(wi, wj, leafSeed + 5);
+                             if (depth <= best) continue;
+                             best = depth;
+                             tone = Hash01(wi, wj, leafSeed + 6);
+                             // Lit along one side of the midrib, darker at the rim.
+                             const float rim = std::abs(across) / width;
+                             shade = (across > 0.0f ? 1.0f : 0.8f) * (1.0f - 0.35f * rim * rim) *
+                                     (std::abs(across) < 0.03f ? 0.8f : 1.0f);
+                           }
+                       if (best < 0.0f) return Texel{Rgb::Hex(0x303c20), 0.0f};  // the dark inside of the clump
+                       Rgb green = Mix(Rgb::Hex(0x5e6e38), Rgb::Hex(0xa2b25a), tone);
+                       green = Mix(green, Rgb::Hex(0xa89448), tone > 0.85f ? 0.5f : 0.0f);  // a few dry ones
+                       return Texel{green * (0.8f + 0.2f * best) * shade, 0.3f + 0.7f * best};
                      }});
 }
 
