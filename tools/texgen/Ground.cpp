@@ -37,9 +37,9 @@ void AddGround(std::vector<TextureRecipe>& catalog) {
                        const float blades = FractalNoise(u, v, 128, 32, 2, seed + 1) * 0.5f +
                                             FractalNoise(u, v, 32, 128, 2, seed + 2) * 0.5f;
                        const float speck = Hash01(static_cast<int>(u * 256), static_cast<int>(v * 256), seed + 3);
-                       Rgb grass = Mix(Rgb::Hex(0x5a6838), Rgb::Hex(0x8a9254), Clamp01(0.5f + blades * 1.6f));
+                       Rgb grass = Mix(Rgb::Hex(0x5a6838), Rgb::Hex(0x8a9254), Clamp01(0.5f + blades * 1.1f));
                        grass = Mix(grass, Rgb::Hex(0x8e8050), SmoothStep(0.1f, 0.4f, patch) * 0.7f);
-                       grass = Mix(grass, Rgb::Hex(0x3a3f24), speck > 0.85f ? 0.6f : 0.0f);
+                       grass = Mix(grass, Rgb::Hex(0x3a3f24), speck > 0.9f ? 0.35f : 0.0f);
                        return Texel{grass, 0.5f + 0.4f * blades};
                      }});
   catalog.push_back({"textures/wheat", "ripe wheat stalks and ears", 128, false, [](float u, float v, std::uint32_t seed) {
