@@ -19,6 +19,7 @@
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
 #include "host/render/gl/GlRenderer.h"
+#include "host/render/gl/GlTextureCache.h"
 #include "host/ui/UiSystem.h"
 #include "host/ui/draw/DebugOverlay.h"
 #include "host/ui/draw/UiRenderer.h"
@@ -52,6 +53,9 @@ void WindowRunner::Open(host::Logger& log, const std::filesystem::path& contentD
   window_ = std::make_unique<host::Window>(settings);
   auto warn = [&log](const std::string& text) { log.Warning(text); };
   renderer_ = std::make_unique<host::GlRenderer>(contentDir, warn);
+  // Textures made at build time live in the build tree, after the hand-made content.
+  if (std::error_code missing; std::filesystem::is_directory(PIGFARM_GENERATED_CONTENT_DIR, missing))
+    renderer_->Textures().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
   uiRenderer_ = std::make_unique<host::UiRenderer>(renderer_->Textures(), warn);
   overlay_ = std::make_unique<host::DebugOverlay>();
   std::string msaa = renderer_->MsaaSamples() > 0 ? std::to_string(renderer_->MsaaSamples()) + "x MSAA" : "no MSAA";

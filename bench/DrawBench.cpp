@@ -27,6 +27,7 @@
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
 #include "host/render/gl/GlRenderer.h"
+#include "host/render/gl/GlTextureCache.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
@@ -166,6 +167,7 @@ struct Renderers {
     settings.vsync = false;
     window = std::make_unique<host::Window>(settings);
     renderer = std::make_unique<host::GlRenderer>(PIGFARM_SOURCE_CONTENT_DIR);
+    renderer->Textures().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
     ui = std::make_unique<host::UiRenderer>(renderer->Textures(), nullptr);
   }
   ~Renderers() {

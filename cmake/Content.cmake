@@ -1,5 +1,6 @@
 # Content made at build time: the sound clips of tools/soundgen, written as WAV files into
-# ${CMAKE_BINARY_DIR}/content/audio/. The game and the tests find that folder through
+# ${CMAKE_BINARY_DIR}/content/audio/, and the textures of tools/texgen, written as PNG files into
+# ${CMAKE_BINARY_DIR}/content/textures/. The game and the tests find that folder through
 # PIGFARM_GENERATED_CONTENT_DIR, a second content root after content/.
 set(PIGFARM_GENERATED_CONTENT_DIR "${CMAKE_BINARY_DIR}/content")
 add_compile_definitions(PIGFARM_GENERATED_CONTENT_DIR="${PIGFARM_GENERATED_CONTENT_DIR}")
@@ -13,6 +14,17 @@ list(FILTER PIGFARM_CLIP_LIST EXCLUDE REGEX "^(#.*|[ \t]*)$")
 set(PIGFARM_CLIP_FILES "")
 foreach(clip IN LISTS PIGFARM_CLIP_LIST)
   list(APPEND PIGFARM_CLIP_FILES "${PIGFARM_GENERATED_CONTENT_DIR}/${clip}.wav")
+endforeach()
+
+# Every PNG file is a declared output too: tools/texgen/TextureNames.txt lists them
+# (`pigfarm_texgen --list` prints it; a test checks that the two agree).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/texgen/TextureNames.txt")
+file(READ "${CMAKE_SOURCE_DIR}/tools/texgen/TextureNames.txt" PIGFARM_TEXTURE_LIST)
+string(REGEX REPLACE "[\r\n]+" ";" PIGFARM_TEXTURE_LIST "${PIGFARM_TEXTURE_LIST}")
+list(FILTER PIGFARM_TEXTURE_LIST EXCLUDE REGEX "^(#.*|[ \t]*)$")
+set(PIGFARM_TEXTURE_FILES "")
+foreach(texture IN LISTS PIGFARM_TEXTURE_LIST)
+  list(APPEND PIGFARM_TEXTURE_FILES "${PIGFARM_GENERATED_CONTENT_DIR}/${texture}.png")
 endforeach()
 
 function(pigfarm_add_content)
@@ -32,11 +44,28 @@ function(pigfarm_add_content)
                      DEPENDS pigfarm_soundgen "${CMAKE_SOURCE_DIR}/tools/soundgen/ClipNames.txt"
                      COMMENT "Generating the sound clips"
                      VERBATIM)
-  add_custom_target(pigfarm_content ALL DEPENDS ${PIGFARM_CLIP_FILES})
+
+  file(GLOB TEXGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/texgen/*.cpp)
+  list(FILTER TEXGEN_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
+  add_library(texgen STATIC ${TEXGEN_SOURCES})
+  target_include_directories(texgen PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(texgen PRIVATE -O2)
+  target_link_libraries(texgen PRIVATE pigfarm_warnings PkgConfig::STB)
+
+  add_executable(pigfarm_texgen ${CMAKE_SOURCE_DIR}/tools/texgen/main.cpp)
+  target_link_libraries(pigfarm_texgen PRIVATE texgen pigfarm_warnings)
+
+  add_custom_command(OUTPUT ${PIGFARM_TEXTURE_FILES}
+                     COMMAND pigfarm_texgen "${PIGFARM_GENERATED_CONTENT_DIR}"
+                     DEPENDS pigfarm_texgen "${CMAKE_SOURCE_DIR}/tools/texgen/TextureNames.txt"
+                     COMMENT "Generating the textures"
+                     VERBATIM)
+  add_custom_target(pigfarm_content ALL DEPENDS ${PIGFARM_CLIP_FILES} ${PIGFARM_TEXTURE_FILES})
   add_dependencies(pigfarm pigfarm_content)
   if(TARGET pigfarm_tests)
-    target_link_libraries(pigfarm_tests PRIVATE soundgen)
-    target_compile_definitions(pigfarm_tests PRIVATE PIGFARM_CLIP_NAMES_FILE="${CMAKE_SOURCE_DIR}/tools/soundgen/ClipNames.txt")
+    target_link_libraries(pigfarm_tests PRIVATE soundgen texgen)
+    target_compile_definitions(pigfarm_tests PRIVATE PIGFARM_CLIP_NAMES_FILE="${CMAKE_SOURCE_DIR}/tools/soundgen/ClipNames.txt"
+                                                     PIGFARM_TEXTURE_NAMES_FILE="${CMAKE_SOURCE_DIR}/tools/texgen/TextureNames.txt")
     add_dependencies(pigfarm_tests pigfarm_content)
   endif()
 endfunction()

@@ -15,6 +15,7 @@
 #include "app/ContentChecker.h"
 #include "content/ContentWorld.h"
 #include "host/CallbackList.h"
+#include "host/AssetStore.h"
 #include "host/SceneCatalog.h"
 #include "host/audio/AudioClip.h"
 #include "host/registry/MemberInfo.h"
@@ -22,6 +23,7 @@
 #include "host/registry/TypeInfo.h"
 #include "host/registry/TypeOf.h"
 #include "host/registry/Value.h"
+#include "host/render/MeshRenderer.h"
 #include "translation/TranslatorManager.h"
 
 namespace {
@@ -60,6 +62,25 @@ TEST_P(ShippedScene, EveryReferenceAndCallbackReachesSomething) {
     for (const auto& component : object->Components())
       if (!component->IsDestroyed()) app::ContentChecker::CheckComponent(*component, PathOf(*object), faults);
   EXPECT_THAT(faults, ::testing::IsEmpty());
+}
+
+// Every image a material names (scenes and the prefabs they place, active or not) is in a content
+// folder: a misspelt name would only warn at run time and draw the surface untextured.
+TEST_P(ShippedScene, EveryMaterialImageExists) {
+  ContentWorld world;
+  world.Load(GetParam());
+  std::vector<std::string> missing;
+  auto exists = [](const std::string& name) {
+    for (const std::filesystem::path& dir : host::AssetStore::Global().ContentDirs())
+      for (const char* extension : {".png", ".jpg"})
+        if (std::error_code error; std::filesystem::exists(dir / (name + extension), error)) return true;
+    return false;
+  };
+  for (host::SceneObject* object : world.Objects())
+    if (const host::MeshRenderer* renderer = object->GetComponent<host::MeshRenderer>())
+      for (const std::string* name : {&renderer->material.texture, &renderer->material.normalMap})
+        if (!name->empty() && !exists(*name)) missing.push_back(PathOf(*object) + ": " + *name);
+  EXPECT_THAT(missing, ::testing::IsEmpty());
 }
 
 // Labels that read the same in every language, and numbers.

@@ -24,6 +24,7 @@
 #include "host/render/RenderSettings.h"
 #include "host/render/gl/GlMeshCache.h"
 #include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GlSurfaceShader.h"
 #include "host/render/gl/GlTextureCache.h"
 
 namespace host {
@@ -63,6 +64,7 @@ void main() {
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
+  SurfaceVertex(aPosition, aNormal);
   gl_Position = uViewProjection * world;
 }
 )";
@@ -73,9 +75,6 @@ in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-#if TEXTURED
-uniform sampler2D uTexture;
-#endif
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -90,10 +89,18 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec4 base = uColor;
 #if TEXTURED
-  vec4 t = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+  vec2 uv = SurfaceUv(vUv);
+  vec4 t = texture(uTexture, ImageUv(uv));
   base *= vec4(ToLinear(t.rgb), t.a);
+#if NORMAL_MAP
+  n = SurfaceNormal(n, vWorld, uv);
+#endif
 #endif
   vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+#if SPECULAR
+  vec3 toEye = normalize(uCameraPosition - vWorld);
+  vec3 shine = uSunColor * Highlight(n, -uSunDirection, toEye);
+#endif
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
     vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -107,8 +114,14 @@ void main() {
       fade *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
     }
     light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
+#if SPECULAR
+    shine += uLightColor[i].rgb * (Highlight(n, l, toEye) * fade);
+#endif
   }
   vec3 color = base.rgb * light + uEmission;
+#if SPECULAR
+  color += shine;
+#endif
   color = mix(uFogColor, color, FogVisibility(length(vWorld - uCameraPosition)));
   outColor = vec4(ToSrgb(color), base.a);
 }
@@ -279,9 +292,8 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(cons
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     msaaSamples_ = std::min(msaaSamples, static_cast<int>(most));
   }
-  // Two builds of the lit shader, so that untextured meshes (most) skip the texture's work.
-  lit_ = std::make_unique<GlProgram>("lit", kLitVertex, "#define TEXTURED 0\n" + WithCommon(kLitFragment));
-  litTextured_ = std::make_unique<GlProgram>("lit textured", kLitVertex, "#define TEXTURED 1\n" + WithCommon(kLitFragment));
+  // The plain lit shader is always needed; its variants with material features come on first use.
+  LitProgram(SurfaceFeatures{});
   sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, WithCommon(kSkyFragment));
   particle_ = std::make_unique<GlProgram>("particle", kParticleVertex, WithCommon(kParticleFragment));
   glGenVertexArrays(1, &emptyVertexArray_);
@@ -305,6 +317,20 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &particleBuffer_);
   glDeleteVertexArrays(1, &particleArray_);
   glDeleteVertexArrays(1, &emptyVertexArray_);
+}
+
+GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features) {
+  std::unique_ptr<GlProgram>& program = lit_[static_cast<size_t>(features.Index())];
+  if (!program) {
+    const std::string defines = features.Defines();
+    program = std::make_unique<GlProgram>("lit (" + std::to_string(features.Index()) + ")",
+                                          defines + kSurfaceVertex + kLitVertex,
+                                          defines + kCommon + kSurfaceFragment + kLitFragment);
+    program->Use();
+    program->Set("uTexture", kColorTextureUnit);
+    program->Set("uNormalMap", kNormalTextureUnit);
+  }
+  return *program;
 }
 
 bool GlRenderer::IsSoftwareRenderer() {
@@ -501,19 +527,26 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     bound = set;
   };
 
-  for (GlProgram* lit : {litTextured_.get(), lit_.get()}) {
-    lit->Use();
-    lit->Set("uViewProjection", frame.viewProjection);
-    lit->Set("uCameraPosition", frame.cameraPosition);
-    lit->Set("uAmbient", Linear(settings.ambientLight));
-    lit->Set("uSunDirection", frame.sunDirection);
-    lit->Set("uSunColor", frame.sunColor);
-    lit->Set("uFogMode", frame.fogMode);
-    lit->Set("uFogParams", frame.fogParams);
-    lit->Set("uFogColor", frame.fogColor);
-    lit->Set("uTexture", 0);
-  }
-  current = lit_.get();
+  // Each lit variant gets this camera's values when it is first used in the pass.
+  std::array<bool, SurfaceFeatures::kVariants> prepared{};
+  auto useLit = [&](const SurfaceFeatures& features) {
+    GlProgram& lit = LitProgram(features);
+    if (&lit == current) return;
+    lit.Use();
+    current = &lit;
+    bound.reset();  // the other program's lights are not this one's
+    if (prepared[static_cast<size_t>(features.Index())]) return;
+    prepared[static_cast<size_t>(features.Index())] = true;
+    lit.Set("uViewProjection", frame.viewProjection);
+    lit.Set("uCameraPosition", frame.cameraPosition);
+    lit.Set("uAmbient", Linear(settings.ambientLight));
+    lit.Set("uSunDirection", frame.sunDirection);
+    lit.Set("uSunColor", frame.sunColor);
+    lit.Set("uFogMode", frame.fogMode);
+    lit.Set("uFogParams", frame.fogParams);
+    lit.Set("uFogColor", frame.fogColor);
+  };
+  useLit(SurfaceFeatures{});
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -528,25 +561,39 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
   opaque.clear();
   blended.clear();
   unsigned boundVertexArray = 0;
-  unsigned boundTexture = 0;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  std::array<unsigned, 2> boundTextures{};  // by texture unit
+  auto bindTexture = [&](int unit, unsigned id) {
+    if (boundTextures[static_cast<size_t>(unit)] == id) return;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, boundTextures[static_cast<size_t>(unit)] = id);
+  };
+  for (int unit : {kNormalTextureUnit, kColorTextureUnit}) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  const unsigned surfaceSampler = textures_->SurfaceSampler();
+  glBindSampler(kColorTextureUnit, surfaceSampler);
+  glBindSampler(kNormalTextureUnit, surfaceSampler);
   auto drawItem = [&](const DrawItem& item) {
     const MeshRenderer& renderer = *item.renderer;
     const Material& material = renderer.material;
     const GlTextureCache::Texture* texture = material.texture.empty() ? nullptr : textures_->Get(material.texture);
-    if (GlProgram* wanted = texture ? litTextured_.get() : lit_.get(); wanted != current) {
-      wanted->Use();
-      current = wanted;
-      bound.reset();  // the other program's lights are not this one's
+    const GlTextureCache::Texture* normals = material.normalMap.empty() ? nullptr : textures_->Get(material.normalMap);
+    const SurfaceFeatures features = SurfaceFeatures::Of(texture != nullptr, normals != nullptr, material.roughness);
+    if (features.detailed) {
+      if (!texture) texture = &textures_->White();
+      if (!normals) normals = &textures_->FlatNormal();
     }
+    useLit(features);
     const glm::mat4 model = renderer.GetTransform().LocalToWorld();
     GlProgram& lit = *current;
     lit.Set("uModel", model);
     lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
     lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
     lit.Set("uEmission", Linear(material.emissionColor));
-    if (const unsigned id = texture ? texture->id : 0; id != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = id);
+    SetSurfaceUniforms(lit, features, material, !renderer.mesh, model);
+    if (texture) bindTexture(kColorTextureUnit, texture->id);
+    if (normals) bindTexture(kNormalTextureUnit, normals->id);
     const GlMeshCache::Entry& entry = meshes_->Get(*item.mesh, frameNumber_);
     if (entry.vertexArray != boundVertexArray) glBindVertexArray(boundVertexArray = entry.vertexArray);
     ++stats_.meshes;
@@ -628,7 +675,11 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
-  glBindTexture(GL_TEXTURE_2D, 0);
+  bindTexture(kNormalTextureUnit, 0);
+  bindTexture(kColorTextureUnit, 0);
+  glActiveTexture(GL_TEXTURE0);  // as the UI drawing expects
+  glBindSampler(kColorTextureUnit, 0);
+  glBindSampler(kNormalTextureUnit, 0);
   DrawParticles(scene, frame);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@ class GlProgram;
 class GlTextureCache;
 class RenderScene;
 class RenderSettings;
+struct SurfaceFeatures;
 
 // What the last frame drew.
 struct RenderStats {
@@ -80,11 +82,12 @@ class GlRenderer {
   // Makes the multisampled target `size` big; false (and no more anti-aliasing) when the driver refuses.
   bool PrepareTarget(glm::ivec2 size);
   void FreeTarget();
+  // The lit program with these material features, compiled on first use.
+  GlProgram& LitProgram(const SurfaceFeatures& features);
 
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<GlMeshCache> meshes_;
-  std::unique_ptr<GlProgram> lit_;
-  std::unique_ptr<GlProgram> litTextured_;
+  std::array<std::unique_ptr<GlProgram>, 3> lit_;  // by SurfaceFeatures::Index()
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> particle_;
   unsigned emptyVertexArray_ = 0;

@@ -41,11 +41,42 @@ std::vector<unsigned char> Circle(int size) {
 }  // namespace
 
 GlTextureCache::GlTextureCache(std::filesystem::path contentDir, std::function<void(const std::string&)> warn)
-    : contentDir_(std::move(contentDir)), warn_(std::move(warn)) {}
+    : contentDirs_{std::move(contentDir)}, warn_(std::move(warn)) {}
 
 GlTextureCache::~GlTextureCache() {
   for (auto& [name, texture] : textures_)
     if (texture.id) glDeleteTextures(1, &texture.id);
+  if (surfaceSampler_) glDeleteSamplers(1, &surfaceSampler_);
+  for (const Texture* texture : {&white_, &flatNormal_})
+    if (texture->id) glDeleteTextures(1, &texture->id);
+}
+
+const GlTextureCache::Texture& GlTextureCache::White() {
+  static constexpr unsigned char kWhite[4] = {255, 255, 255, 255};
+  if (!white_.id) white_ = Upload(1, 1, kWhite);
+  return white_;
+}
+
+const GlTextureCache::Texture& GlTextureCache::FlatNormal() {
+  static constexpr unsigned char kOut[4] = {128, 128, 255, 255};
+  if (!flatNormal_.id) flatNormal_ = Upload(1, 1, kOut);
+  return flatNormal_;
+}
+
+void GlTextureCache::AddContentDir(std::filesystem::path contentDir) {
+  if (std::find(contentDirs_.begin(), contentDirs_.end(), contentDir) == contentDirs_.end())
+    contentDirs_.push_back(std::move(contentDir));
+}
+
+unsigned GlTextureCache::SurfaceSampler() {
+  if (!surfaceSampler_) {
+    glGenSamplers(1, &surfaceSampler_);
+    glSamplerParameteri(surfaceSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(surfaceSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(surfaceSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(surfaceSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+  return surfaceSampler_;
 }
 
 GlTextureCache::Texture GlTextureCache::Upload(int width, int height, const unsigned char* rgba) {
@@ -90,22 +121,29 @@ const GlTextureCache::Texture* GlTextureCache::Get(const std::string& name) {
     Texture texture;
     // Names stay below the content folder.
     bool safe = name.find("..") == std::string::npos && name.front() != '/';
-    for (const char* extension : {".png", ".jpg"}) {
-      if (!safe) break;
-      std::filesystem::path file = contentDir_ / (name + extension);
+    std::filesystem::path file;
+    for (const std::filesystem::path& dir : contentDirs_) {
+      for (const char* extension : {".png", ".jpg"}) {
+        if (!safe || !file.empty()) break;
+        if (std::error_code missing; std::filesystem::exists(dir / (name + extension), missing)) file = dir / (name + extension);
+      }
+    }
+    if (!file.empty()) {
       int w = 0, h = 0, channels = 0;
-      if (!std::filesystem::exists(file)) continue;
       if (stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4)) {
         texture = Upload(w, h, data);
         stbi_image_free(data);
       } else if (warn_) {
         warn_(file.string() + ": cannot read the image (" + stbi_failure_reason() + ")");
       }
-      break;
     }
     if (!texture.id && name == "ui/crosshair") texture = Upload(64, 64, Crosshair(64).data());
     if (!texture.id && name == "ui/circle") texture = Upload(128, 128, Circle(128).data());
-    if (!texture.id && warn_) warn_("no image '" + name + "' in " + contentDir_.string() + " (drawn without it)");
+    if (!texture.id && file.empty() && warn_) {
+      std::string dirs;
+      for (const std::filesystem::path& dir : contentDirs_) dirs += (dirs.empty() ? "" : ", ") + dir.string();
+      warn_("no image '" + name + "' in " + dirs + " (drawn without it)");
+    }
     it = textures_.emplace(name, texture).first;
   }
   return it->second.id ? &it->second : nullptr;

@@ -25,6 +25,7 @@
 #include "host/render/RenderSettings.h"
 #include "host/render/gl/GlProgram.h"
 #include "host/render/gl/GlRenderer.h"
+#include "host/render/gl/GlTextureCache.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
@@ -54,6 +55,7 @@ class GlWindowTest : public ::testing::Test {
     window_ = std::make_unique<host::Window>(settings);
     auto warn = [this](const std::string& text) { warnings_ += text + "\n"; };
     renderer_ = std::make_unique<host::GlRenderer>(PIGFARM_SOURCE_CONTENT_DIR, warn);
+    renderer_->Textures().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
     uiRenderer_ = std::make_unique<host::UiRenderer>(renderer_->Textures(), warn);
     engine_ = std::make_unique<host::Engine>(log_);
     renderSettings_.Attach(*engine_);
