@@ -108,7 +108,7 @@ int Application::RunHeadless(const Options& options) {
 int Application::RunWindow(const Options& options) {
   WindowRunner runner(options);
   try {
-    runner.Open(host::Logger::Global(), content_.dir);
+    runner.Open(host::Logger::Global(), content_.dir, content_.generatedDir);
   } catch (const std::exception& error) {
     // Logged, so that the last run's log says why the window did not open.
     host::Logger::Global().Error(error.what());

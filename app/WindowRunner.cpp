@@ -43,7 +43,8 @@ WindowRunner::~WindowRunner() {
   window_.reset();
 }
 
-void WindowRunner::Open(host::Logger& log, const std::filesystem::path& contentDir) {
+void WindowRunner::Open(host::Logger& log, const std::filesystem::path& contentDir,
+                        const std::filesystem::path& generatedDir) {
   host::WindowSettings settings;
   settings.width = options_.width;
   settings.height = options_.height;
@@ -53,9 +54,9 @@ void WindowRunner::Open(host::Logger& log, const std::filesystem::path& contentD
   window_ = std::make_unique<host::Window>(settings);
   auto warn = [&log](const std::string& text) { log.Warning(text); };
   renderer_ = std::make_unique<host::GlRenderer>(contentDir, warn);
-  // Textures made at build time live in the build tree, after the hand-made content.
-  if (std::error_code missing; std::filesystem::is_directory(PIGFARM_GENERATED_CONTENT_DIR, missing))
-    renderer_->Textures().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
+  // Textures made at build time live in the build tree's generated folder, after the hand-made content
+  // (an installed game has both in one folder).
+  if (!generatedDir.empty()) renderer_->Textures().AddContentDir(generatedDir);
   uiRenderer_ = std::make_unique<host::UiRenderer>(renderer_->Textures(), warn);
   overlay_ = std::make_unique<host::DebugOverlay>();
   std::string msaa = renderer_->MsaaSamples() > 0 ? std::to_string(renderer_->MsaaSamples()) + "x MSAA" : "no MSAA";

@@ -55,9 +55,9 @@ class WindowRunner {
   WindowRunner& operator=(const WindowRunner&) = delete;
   ~WindowRunner();
 
-  // Opens the window and the renderers (textures from `contentDir`); throws std::runtime_error with
-  // the reason when there is no display or OpenGL 3.3.
-  void Open(host::Logger& log, const std::filesystem::path& contentDir);
+  // Opens the window and the renderers (textures from `contentDir`, then `generatedDir` when given);
+  // throws std::runtime_error with the reason when there is no display or OpenGL 3.3.
+  void Open(host::Logger& log, const std::filesystem::path& contentDir, const std::filesystem::path& generatedDir = {});
   // Gives the input devices and the UI the window's size (before the first scene loads) and applies
   // the settings "FontFile" (a font file for all UI text) and "FontFace" (its face number).
   void Prepare(GameWiring& wiring);

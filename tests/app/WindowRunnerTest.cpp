@@ -85,7 +85,7 @@ TEST_F(WindowRunnerTest, FocusLossReachesTheGameAndFreesThePointer) {
   const std::filesystem::path folder = FreshFolder("window-focus");
   app::Options options = app::ParseCommandLine({"--frames", "3", "--width", "320", "--height", "180"});
   app::WindowRunner runner(options);
-  runner.Open(log, PIGFARM_SOURCE_CONTENT_DIR);
+  runner.Open(log, PIGFARM_SOURCE_CONTENT_DIR, PIGFARM_GENERATED_CONTENT_DIR);
   app::GameWiring wiring{log,   engine, devices, ui, scene, settings, focus, cursor, folder / "screenshots",
                          [] { return false; }};
   runner.Prepare(wiring);
