@@ -37,6 +37,8 @@ bool HasDisplay() {
 }  // namespace
 
 int Application::Run(const Options& options) {
+  // Progress notes and plain lines stay in the event stream unless asked for.
+  host::Logger::Global().SetEchoFilter(options.verbose ? host::EchoFilter::All : host::EchoFilter::Diagnostics);
   if (options.headless) return RunHeadless(options);
   if (!HasDisplay()) {
     std::cerr << "pigfarm: no display found. To run without a window:\n"
@@ -112,6 +114,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   // Services are made before the engine and outlive it: its last hooks may still reach them.
   std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
   GameServices services(log, settings, {.contentDir = contentRoot, .audio = output});
+  if (options.touch) services.input.Devices().SetActiveDevice(host::ActiveInput::Touch);
   if (options.script) {
     try {
       services.input.FeedScript(host::InputScript::LoadFile(*options.script));

@@ -51,7 +51,10 @@ void TimeManager::Apply(const LightingSet& set) {
 void TimeManager::TransitionToDay() {
   GetEngine().Service<host::RenderSettings>().fog = true;
   Apply(DaySet());
-  CallLater("PlayDayAmbience", HUDController::instance->transitionScreenDuration);
+  // One start of the day loop per day: the start-up preload's return to day keeps the call the day's
+  // setup made.
+  if (!IsCallPending("PlayDayAmbience"))
+    CallLater("PlayDayAmbience", HUDController::instance->transitionScreenDuration);
 }
 
 void TimeManager::PlayDayAmbience() { AmbienceManager::instance->DayAmbience(); }
@@ -59,6 +62,8 @@ void TimeManager::PlayDayAmbience() { AmbienceManager::instance->DayAmbience(); 
 void TimeManager::TransitionToNight() {
   GetEngine().Service<host::RenderSettings>().fog = true;
   Apply(NightSet());
+  // The day loop never starts under the night sky.
+  CancelCall("PlayDayAmbience");
   AmbienceManager::instance->NightAmbience();
 }
 

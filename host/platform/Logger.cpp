@@ -47,9 +47,12 @@ void Logger::Log(LogLevel level, std::string_view text) { Write(level, text, tru
 
 void Logger::Measurement(std::string_view text) { Write(LogLevel::Plain, text, false); }
 
-void Logger::Write(LogLevel level, std::string_view text, bool toEvents) {
+void Logger::Note(std::string_view text) { Write(LogLevel::Error, text, true, true); }
+
+void Logger::Write(LogLevel level, std::string_view text, bool toEvents, bool note) {
   std::lock_guard lock(mutex_);
-  if (echo_) {
+  const bool shown = echoFilter_ == EchoFilter::All || (level != LogLevel::Plain && !note);
+  if (echo_ && shown) {
     std::string line = WallClockStamp();
     line += " [";
     line += LogLevelName(level);
@@ -64,7 +67,7 @@ void Logger::Write(LogLevel level, std::string_view text, bool toEvents) {
     fields["text"] = text;
     events_->Emit("log", fields);
   }
-  if (capture_) captured_.push_back(LogLine{level, std::string(text)});
+  if (capture_) captured_.push_back(LogLine{level, std::string(text), note});
 }
 
 void Logger::AttachEvents(EventStream* events) {
@@ -75,6 +78,11 @@ void Logger::AttachEvents(EventStream* events) {
 void Logger::SetEcho(bool echo) {
   std::lock_guard lock(mutex_);
   echo_ = echo;
+}
+
+void Logger::SetEchoFilter(EchoFilter filter) {
+  std::lock_guard lock(mutex_);
+  echoFilter_ = filter;
 }
 
 void Logger::SetCapture(bool capture) {

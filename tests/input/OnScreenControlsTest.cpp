@@ -45,6 +45,8 @@ std::string PointerName(const ::testing::TestParamInfo<Pointer>& info) {
 class OnScreenControls : public ::testing::TestWithParam<Pointer> {
  protected:
   void SetUp() override {
+    // A touch player: the panel is drawn (a mouse on it keeps touch the active input).
+    world.input.Devices().SetActiveDevice(host::ActiveInput::Touch);
     world.Load("Game");
     world.input.Devices().AddSource([this](host::InputDevices& devices) {
       if (next_) next_(devices);
