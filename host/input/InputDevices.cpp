@@ -188,7 +188,8 @@ void InputDevices::DetectActiveDevice() {
       !mouseClaimed_ && (wentDown(mouse_) || mouseDelta_ != glm::vec2(0.0f) || scroll_ != glm::vec2(0.0f));
   if (anyKey_.wentDown || mouseUsed) active_ = ActiveInput::KeyboardMouse;
   if (pushed || wentDown(gamepad_) || joystickTrigger_.wentDown) active_ = ActiveInput::Gamepad;
-  if (std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; }))
+  // Began this frame (a tap may also have ended in it).
+  if (std::any_of(touches_.begin(), touches_.end(), [this](const Touch& t) { return t.startTime >= now_; }))
     active_ = ActiveInput::Touch;
 }
 
