@@ -64,17 +64,26 @@ void TimeManager::TransitionToNight() {
   Apply(NightSet());
   // The day loop never starts under the night sky.
   CancelCall("PlayDayAmbience");
+  if (preloading_) nightDuringPreload_ = true;
   AmbienceManager::instance->NightAmbience();
 }
 
 void TimeManager::PreloadShaders() {
   LightingSet original = Current();
+  preloading_ = true;
+  nightDuringPreload_ = false;
   Apply(NightSet());
   StartRoutine(RestoreOriginalSettings(std::move(original)));
 }
 
 host::Routine TimeManager::RestoreOriginalSettings(LightingSet original) {
   co_await host::Wait(1.0f);
+  preloading_ = false;
+  // Night that fell during the preload (the day's work done at once) stays: no return to day.
+  if (nightDuringPreload_) {
+    Apply(NightSet());
+    co_return;
+  }
   Apply(original);
   if (startDuringDay)
     TransitionToDay();
