@@ -123,13 +123,16 @@ bool HUDController::ViewCovered() const {
 
 void HUDController::RefreshView() {
   const bool covered = ViewCovered();
-  SetGraphicsShown(messageText ? &messageText->GetOwner() : nullptr, !covered);
-  SetGraphicsShown(interactionHoverMessage ? &interactionHoverMessage->GetOwner() : nullptr, !covered);
-  SetGraphicsShown(interactionKeyHint ? &interactionKeyHint->GetOwner() : nullptr, !covered);
-  SetGraphicsShown(crosshairImage.Get(), !covered);
+  if (covered != coveredShown_) {
+    coveredShown_ = covered;
+    SetGraphicsShown(messageText ? &messageText->GetOwner() : nullptr, !covered);
+    SetGraphicsShown(interactionHoverMessage ? &interactionHoverMessage->GetOwner() : nullptr, !covered);
+    SetGraphicsShown(interactionKeyHint ? &interactionKeyHint->GetOwner() : nullptr, !covered);
+    SetGraphicsShown(crosshairImage.Get(), !covered);
+  }
   if (UIController* panel = CustomInputManager::Panel()) panel->CoverTip(covered);
   if (host::Text* hint = interactionKeyHint.Get()) {
-    const std::string key = KeyHintText();
+    const std::string& key = KeyHintText();
     const bool hintShown = interactionHoverMessage && interactionHoverMessage->GetOwner().ActiveSelf() && !key.empty();
     if (hint->GetText() != key) hint->SetText(key);
     if (hint->GetOwner().ActiveSelf() != hintShown) hint->GetOwner().SetActive(hintShown);
@@ -140,12 +143,17 @@ void HUDController::RefreshView() {
   SetPointerCaptured(!pauseMenuOpen && !fullScreen && ActiveDevice(GetEngine()) != host::ActiveInput::Touch);
 }
 
-std::string HUDController::KeyHintText() const {
+const std::string& HUDController::KeyHintText() {
   const host::ActiveInput device = ActiveDevice(GetEngine());
-  if (device == host::ActiveInput::Touch) return "";
-  static const PlayerInput asset;  // only read: the bindings of the interact action
-  const std::vector<std::string> names = ControlBindings(asset.asset.get(), nullptr).Names(device, {"Player/Interact"}, {});
-  return names.empty() ? "" : "[" + names.front() + "]";
+  if (device == hintDevice_) return hintText_;
+  hintDevice_ = device;
+  hintText_.clear();
+  if (device != host::ActiveInput::Touch) {
+    static const PlayerInput asset;  // only read: the bindings of the interact action
+    const auto names = ControlBindings(asset.asset.get(), nullptr).Names(device, {"Player/Interact"}, {});
+    if (!names.empty()) hintText_ = "[" + names.front() + "]";
+  }
+  return hintText_;
 }
 
 void HUDController::ShowMessage(std::string text) {

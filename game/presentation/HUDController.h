@@ -9,6 +9,7 @@
 #include "host/Ref.h"
 #include "host/Routine.h"
 #include "host/SceneObject.h"
+#include "host/input/InputDevices.h"
 
 namespace host {
 class Image;
@@ -106,10 +107,14 @@ class HUDController : public host::Component {
   // Applies the cover, the pointer capture and the day label for the current state.
   void RefreshView();
   host::Routine DayLabelRoutine();
-  std::string KeyHintText() const;
+  // "[E]" for the active device's use key (empty in touch mode); worked out when the device changes.
+  const std::string& KeyHintText();
 
   bool movementBeforePause_ = true;
   bool lookBeforePause_ = true;
   int shownDay_ = 0;
   std::optional<host::RoutineId> dayLabelRoutine_;
+  std::optional<bool> coveredShown_;
+  std::optional<host::ActiveInput> hintDevice_;
+  std::string hintText_;
 };

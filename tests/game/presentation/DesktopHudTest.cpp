@@ -10,6 +10,8 @@
 #include "content/ContentWorld.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/player/Interaction.h"
+#include "game/player/Look.h"
+#include "game/player/Movement.h"
 #include "game/presentation/ControlsPanel.h"
 #include "game/presentation/HUDController.h"
 #include "game/presentation/NotesController.h"
@@ -126,6 +128,32 @@ TEST_F(DesktopHud, ThePauseMenuListsTheControlsOfTheActiveDevice) {
   EXPECT_EQ(value("Sprint"), "奔跑");
   EXPECT_EQ(value("Walk"), "摇杆");
   EXPECT_EQ(value("Pause"), "II");
+}
+
+TEST_F(DesktopHud, ThePauseMenuGivesBackOnlyWhatItTook) {
+  // Behind the morning's transition screen, in touch mode.
+  world.input.Devices().SetActiveDevice(host::ActiveInput::Touch);
+  world.Load("Game");
+  world.Run(1.0f);
+  HUDController& hud = *HUDController::instance;
+  auto frozen = [] { return !Movement::instance->movementEnabled && !Look::instance->lookEnabled; };
+  hud.TogglePauseMenu();
+  world.Run(0.5f);
+  hud.TogglePauseMenu();
+  EXPECT_TRUE(frozen());
+  EXPECT_FALSE(Panel().IsActive_InputUI);
+  EXPECT_FALSE(world.FindByName("Joystick")->ActiveSelf());
+  world.Run(2.1f);  // the screen lifts on time: the pause stopped its clock
+  EXPECT_FALSE(frozen());
+  EXPECT_TRUE(world.FindByName("Joystick")->ActiveSelf());
+  // Over an end screen the player stays as the ending left them.
+  Movement::instance->movementEnabled = false;
+  Look::instance->lookEnabled = false;
+  hud.ShowEndScreen();
+  hud.TogglePauseMenu();
+  hud.TogglePauseMenu();
+  EXPECT_TRUE(frozen());
+  EXPECT_FALSE(world.FindByName("Joystick")->ActiveSelf());
 }
 
 TEST_F(DesktopHud, NightCancelsAPendingDayAmbience) {
