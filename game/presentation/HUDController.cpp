@@ -221,9 +221,9 @@ void HUDController::TransitionScreen() {
   Movement::instance->movementEnabled = false;
   Look::instance->lookEnabled = false;
   transitionImage->SetActive(true);
-  shownDay_ = DayManager::instance ? DayManager::instance->currentDay : 1;
-  const std::string label = "第 " + std::to_string(shownDay_) + " 天";
-  GetEngine().Emit("screen", {{"name", "transition"}, {"shown", true}, {"day", shownDay_}, {"text", label}});
+  const int day = DayManager::instance ? DayManager::instance->currentDay : 1;
+  const std::string label = "第 " + std::to_string(day) + " 天";
+  GetEngine().Emit("screen", {{"name", "transition"}, {"shown", true}, {"day", day}, {"text", label}});
   if (host::Text* text = dayLabel.Get()) {
     text->SetText(label);
     if (dayLabelRoutine_) StopRoutine(*dayLabelRoutine_);

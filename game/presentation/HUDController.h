@@ -112,7 +112,6 @@ class HUDController : public host::Component {
 
   bool movementBeforePause_ = true;
   bool lookBeforePause_ = true;
-  int shownDay_ = 0;
   std::optional<host::RoutineId> dayLabelRoutine_;
   std::optional<bool> coveredShown_;
   std::optional<host::ActiveInput> hintDevice_;
