@@ -107,14 +107,14 @@ std::optional<glm::vec3> DepthPlane(const glm::mat4& viewProjection, glm::vec2 v
   return glm::inverse(rows) * depths;
 }
 
-// Text that does not fit its box is drawn smaller rather than cut off (down to half its size; below
-// that it runs past the box). Wrapped text is laid out again at each size, as its lines change.
+// Lines that would fall below the box are not cut off: the text is drawn smaller until they fit (down
+// to half its size; below that it runs past the box). Wrapped text is laid out again at each size, as
+// its lines change.
 UiTextLayout::Result FitText(const ImFont& font, const std::string& text, UiTextLayout::Style style, glm::vec2 box) {
   const float full = style.size;
   UiTextLayout::Result laid = UiTextLayout::Layout(font, text, style);
-  for (int attempt = 0; attempt < 6 && box.x > 0.0f && box.y > 0.0f; ++attempt) {
-    float fit = box.y / std::max(laid.size.y, 1e-3f);
-    if (style.wrapWidth <= 0.0f) fit = std::min(fit, box.x / std::max(laid.size.x, 1e-3f));
+  for (int attempt = 0; attempt < 6 && box.y > 0.0f; ++attempt) {
+    const float fit = box.y / std::max(laid.size.y, 1e-3f);
     if (fit >= 0.999f || style.size <= full * 0.5f) break;
     style.size = std::max(style.size * std::min(fit, 0.97f), full * 0.5f);
     laid = UiTextLayout::Layout(font, text, style);
@@ -409,7 +409,9 @@ void UiRenderer::DrawItems(const std::vector<UiDrawItem>& items, glm::ivec2 view
       const glm::vec2 anchor = AnchorFraction(text->alignment);
       style.horizontalAlign = anchor.x;
       const ImFont& font = FontFor(ShownPixels(*text, item, screen));
-      UiTextLayout::Result laid = FitText(font, text->GetText(), style, box);
+      UiTextLayout::Result laid = text->verticalOverflow == VerticalWrapMode::Truncate
+                                      ? FitText(font, text->GetText(), style, box)
+                                      : UiTextLayout::Layout(font, text->GetText(), style);
       UiTextLayout::Emit(list, font, laid.glyphs, {0.0f, (box.y - laid.size.y) * anchor.y});
     } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
       const GlTextureCache::Texture* texture = textures_.Get(image->sprite);
