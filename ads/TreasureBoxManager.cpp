@@ -5,6 +5,7 @@
 #include "host/Engine.h"
 #include "host/ads/AdService.h"
 #include "host/platform/NumberFormat.h"
+#include "host/input/InputDevices.h"
 #include "host/registry/TypeBuilder.h"
 #include "host/ui/Slider.h"
 
@@ -41,7 +42,15 @@ void TreasureBoxManager::OnClickOpenBox() {
   IncreaseSliderValue(Box(), randomIncrement);
 }
 
+void TreasureBoxManager::Close() { GetOwner().SetActive(false); }
+
 void TreasureBoxManager::OnUpdate() {
+  if (const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>();
+      devices && !IsFinish &&
+      (devices->KeyState(host::Key::Escape).wentDown || devices->GamepadButtonState(host::GamepadButton::East).wentDown)) {
+    Close();
+    return;
+  }
   if (IsFinish || !BoxSlider || GetCurrentSliderValue(*BoxSlider) < TriggerValue) return;
   IsFinish = true;
   host::AdService::Current().ShowRewardedVideoAd({""});
@@ -68,5 +77,6 @@ HOST_REGISTER(TreasureBoxManager) {
       .Field("TriggerValue", &TreasureBoxManager::TriggerValue)
       .Field("IsFinish", &TreasureBoxManager::IsFinish)
       .Method("OnClickOpenBox", &TreasureBoxManager::OnClickOpenBox)
-      .Method("Play", &TreasureBoxManager::Play);
+      .Method("Play", &TreasureBoxManager::Play)
+      .Method("Close", &TreasureBoxManager::Close);
 }

@@ -25,6 +25,9 @@ class TreasureBoxManager : public host::Component {
   void OnClickOpenBox();
   // Sets the game time scale to 1.
   void Play();
+  // Closes the panel without opening the box (its close button, Esc, the gamepad's B); nothing else
+  // changes.
+  void Close();
   void IncreaseSliderValue(host::Slider& slider, float value);
   float GetCurrentSliderValue(const host::Slider& slider) const;
 

@@ -49,6 +49,8 @@ int Application::Run(const Options& options) {
   if (options.checkContent) return CheckContent();
   userDirectories_ = options.dataDir ? host::UserDirectories::InOneFolder(*options.dataDir)
                                      : host::UserDirectories::FromEnvironment();
+  // Progress notes and plain lines stay in the event stream unless asked for.
+  host::Logger::Global().SetEchoFilter(options.verbose ? host::EchoFilter::All : host::EchoFilter::Diagnostics);
   host::Logger& log = host::Logger::Global();
   host::LogFile logFile(log, userDirectories_.LastRunLog());
   if (!logFile.IsOpen()) log.Warning("no log file: " + logFile.Problem());
@@ -147,6 +149,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   const std::string contentRoot = content_.dir.string();
   GameServices services(log, settings,
                         {.contentDir = content_.dir, .audio = output, .generatedContentDir = content_.generatedDir});
+  if (options.touch) services.input.Devices().SetActiveDevice(host::ActiveInput::Touch);
   if (options.script) {
     try {
       services.input.FeedScript(host::InputScript::LoadFile(*options.script));

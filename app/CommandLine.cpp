@@ -74,6 +74,12 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       double step = ParseNumber<double>(flag, value());
       if (!(step > 0 && step <= 1)) throw std::invalid_argument("--step must be more than 0 and at most 1 second");
       options.step = step;
+    } else if (flag == "--touch") {
+      noValue();
+      options.touch = true;
+    } else if (flag == "--verbose") {
+      noValue();
+      options.verbose = true;
     } else if (flag == "--fullscreen") {
       noValue();
       options.fullscreen = true;
@@ -138,6 +144,10 @@ Options:
   --script FILE       feed timed input from FILE at unscaled game times, e.g. "at 2.5 key down e"
                       (format: docs/input.md)
   --step S            frame time of headless and screenshot runs in seconds (default 1/60)
+  --touch             start with touch as the active input: the on-screen controls show until a key,
+                      the mouse or a gamepad is used (a touch brings them back)
+  --verbose           the terminal shows every log line; without it only warnings and errors (the
+                      event stream always has every line)
 
 Window options:
   --fullscreen        play fullscreen (desktop size)

@@ -20,6 +20,8 @@ struct Options {
   std::optional<std::string> contentDir; // content folder (scenes, prefabs, Resources)
   std::optional<std::string> events;     // file path or "-" for standard output
   std::optional<std::string> script;     // timed input (any run; screenshots repeat with it)
+  bool touch = false;                    // start with touch as the active input (on-screen controls)
+  bool verbose = false;                  // the terminal shows every log line, not only problems
   double step = 1.0 / 60.0;              // fixed frame time of headless runs (and of screenshot runs)
   // Window runs.
   bool fullscreen = false;               // --fullscreen; --windowed turns it off again

@@ -59,6 +59,7 @@ void Engine::Emit(std::string_view type, const nlohmann::ordered_json& fields) c
 
 void Engine::LogError(std::string_view text) const { log_.Error(text); }
 void Engine::LogWarning(std::string_view text) const { log_.Warning(text); }
+void Engine::LogNote(std::string_view text) const { log_.Note(text); }
 void Engine::LogInfo(std::string_view text) const { log_.Info(text); }
 
 namespace {

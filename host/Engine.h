@@ -145,6 +145,8 @@ class Engine {
   void LogError(std::string_view text) const;
   void LogWarning(std::string_view text) const;
   void LogInfo(std::string_view text) const;
+  // An error-level progress note of the game (Logger::Note): kept out of the terminal by default.
+  void LogNote(std::string_view text) const;
 
   // Schedules a delayed (or repeating) call of a method of `component`, checked against the registry.
   void ScheduleCall(Component& component, std::string_view method, float delay, std::optional<float> interval);

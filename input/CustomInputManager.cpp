@@ -28,7 +28,7 @@ host::InputMappingPlayer* CustomInputManager::player() const {
 void CustomInputManager::OnEnable() {
   host::InputMappingPlayer* p = player();
   if (!p) return;
-  GetEngine().LogError("player不为空");
+  GetEngine().LogNote("player不为空");
   p->AddInputEventDelegate(this, &CustomInputManager::GetButtonPressed_E, UpdateLoopType::Update,
                            InputActionEventType::ButtonPressed, "E_Down_BtnAction");
   p->AddInputEventDelegate(this, &CustomInputManager::GetButtonRelease_E, UpdateLoopType::Update,

@@ -2,6 +2,8 @@
 
 #include "host/Engine.h"
 #include "host/registry/TypeBuilder.h"
+#include "host/input/InputDevices.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
 #include "input/CustomInputManager.h"
 
@@ -18,10 +20,31 @@ void UIController::OnCreate() {
   // The first panel registers; a later one does so only once the earlier panel is gone.
   host::Ref<CustomInputManager> manager = CustomInputManager::Instance();
   if (manager && !manager->UIMgr) manager->UIMgr = this;
+  FollowActiveDevice();
+}
+
+void UIController::OnUpdate() { FollowActiveDevice(); }
+
+void UIController::FollowActiveDevice() {
+  const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>();
+  drawn_ = !devices || devices->ActiveDevice() == host::ActiveInput::Touch;
+  if (host::Canvas* canvas = GetComponent<host::Canvas>(); canvas && canvas->Enabled() != drawn_) canvas->SetEnabled(drawn_);
+}
+
+void UIController::CoverTip(bool covered) {
+  if (covered == tipCovered_) return;
+  host::SceneObject* tip = tipText.Get();
+  if (covered) {
+    tipCovered_ = tip && tip->ActiveSelf();
+    if (tipCovered_) tip->SetActive(false);
+  } else {
+    if (tip) tip->SetActive(true);
+    tipCovered_ = false;
+  }
 }
 
 void UIController::ShowOrClose_AllUI(bool isOpen, bool isOpen_E, bool, bool) {
-  GetEngine().LogError(std::string("操作页面：isOpen=") + (isOpen ? "True" : "False"));
+  GetEngine().LogNote(std::string("操作页面：isOpen=") + (isOpen ? "True" : "False"));
   if (!isOpen_E) SetShown(Button_E, isOpen);
   SetShown(Button_G, isOpen);
   SetShown(Button_R, isOpen);
@@ -40,7 +63,10 @@ void UIController::ShowOrClose_Explode_Btn(bool isOpen) { SetShown(Explode_Btn, 
 
 void UIController::Show_左键() { SetShown(Button_左键, true); }
 
-void UIController::ShowTip() { SetShown(tipText, false); }
+void UIController::ShowTip() {
+  SetShown(tipText, false);
+  tipCovered_ = false;
+}
 
 void UIController::HideTipText() {}
 

@@ -10,6 +10,8 @@ class Image;
 
 // The panel of on-screen controls (joystick, touch pad, buttons). The HUD, the notes and the items
 // show and hide the controls through it; it registers itself with the mobile input manager when made.
+// Those calls decide which controls may be shown; the panel's canvas is drawn (and takes touches)
+// only while touch is the active input, so a keyboard, mouse or gamepad player sees none of them.
 class UIController : public host::Component {
  public:
   // The controls are shown (the last isOpen given to ShowOrClose_AllUI).
@@ -46,6 +48,19 @@ class UIController : public host::Component {
   // Hides the tip text.
   void ShowTip();
   void HideTipText();
+  // Hides the tip while a full-screen page covers the view and brings it back after (unless ShowTip
+  // dismissed it meanwhile).
+  void CoverTip(bool covered);
+  // The panel is drawn: touch is the active input (or the run has no input devices).
+  bool Drawn() const { return drawn_; }
 
   void OnCreate() override;
+  void OnUpdate() override;
+
+ private:
+  // Draws the panel's canvas when touch is the active input.
+  void FollowActiveDevice();
+
+  bool drawn_ = true;
+  bool tipCovered_ = false;
 };

@@ -28,7 +28,7 @@ void ObjectiveManager::OnStart() { InitialiseObjectives(); }
 void ObjectiveManager::OnUpdate() {
   const auto input = CustomInputManager::Instance();
   if (input && input->G键_Btn_OnClick) {
-    GetEngine().LogError("G键点击");
+    GetEngine().LogNote("G键点击");
     ShowCurrentObjectives();
   }
 }

@@ -10,14 +10,18 @@
 #include "game/flow/SceneLoading.h"
 #include "game/player/Look.h"
 #include "game/player/Movement.h"
+#include "game/presentation/NotesController.h"
 #include "host/Engine.h"
 #include "host/GameTime.h"
+#include "host/input/InputDevices.h"
 #include "host/platform/AppFocus.h"
 #include "host/platform/CursorState.h"
 #include "host/platform/NumberFormat.h"
 #include "host/registry/TypeBuilder.h"
+#include "host/ui/Graphic.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
+#include "input/ControlBindings.h"
 #include "input/CustomInputManager.h"
 #include "input/Inputs.h"
 #include "input/UIController.h"
@@ -75,7 +79,7 @@ void HUDController::OnDisable() {
 }
 
 void HUDController::OnStart() {
-  GetEngine().LogError("初始化操作界面");
+  GetEngine().LogNote("初始化操作界面");
   SetTouchControls(false);
   DisableInteractionText();
   HideObjectivesText();
@@ -87,6 +91,69 @@ void HUDController::OnUpdate() {
   UpdateObjectivesWhileActive();
   const auto input = CustomInputManager::Instance();
   if (input && input->Pause_Btn_OnClick) TogglePauseMenu();
+}
+
+void HUDController::OnLateUpdate() { RefreshView(); }
+
+namespace {
+
+host::ActiveInput ActiveDevice(const host::Engine& engine) {
+  const host::InputDevices* devices = engine.FindService<host::InputDevices>();
+  return devices ? devices->ActiveDevice() : host::InputDevices::DefaultActiveInput();
+}
+
+bool Shown(const host::Ref<host::SceneObject>& object) { return object && object->ActiveSelf(); }
+
+void SetGraphicsShown(host::SceneObject* object, bool shown) {
+  if (!object) return;
+  for (host::Graphic* graphic : object->GetComponents<host::Graphic>())
+    if (graphic->Enabled() != shown) graphic->SetEnabled(shown);
+}
+
+}  // namespace
+
+bool HUDController::PlayerHeld() const {
+  const NotesController* notes = NotesController::instance.Get();
+  return Shown(transitionImage) || Shown(endScreen) || Shown(endScreen2) || (notes && notes->NoteOpen());
+}
+
+bool HUDController::ViewCovered() const {
+  return pauseMenuOpen || PlayerHeld() || (fadeToBlack && fadeToBlack->GetOwner().ActiveSelf());
+}
+
+void HUDController::RefreshView() {
+  const bool covered = ViewCovered();
+  if (covered != coveredShown_) {
+    coveredShown_ = covered;
+    SetGraphicsShown(messageText ? &messageText->GetOwner() : nullptr, !covered);
+    SetGraphicsShown(interactionHoverMessage ? &interactionHoverMessage->GetOwner() : nullptr, !covered);
+    SetGraphicsShown(interactionKeyHint ? &interactionKeyHint->GetOwner() : nullptr, !covered);
+    SetGraphicsShown(crosshairImage.Get(), !covered);
+  }
+  if (UIController* panel = CustomInputManager::Panel()) panel->CoverTip(covered);
+  if (host::Text* hint = interactionKeyHint.Get()) {
+    const std::string& key = KeyHintText();
+    const bool hintShown = interactionHoverMessage && interactionHoverMessage->GetOwner().ActiveSelf() && !key.empty();
+    if (hint->GetText() != key) hint->SetText(key);
+    if (hint->GetOwner().ActiveSelf() != hintShown) hint->GetOwner().SetActive(hintShown);
+  }
+  // The pointer is held for mouse look only while playing; touch play needs it free.
+  const bool fullScreen = Shown(transitionImage) || Shown(endScreen) || Shown(endScreen2) ||
+                          (fadeToBlack && fadeToBlack->GetOwner().ActiveSelf());
+  SetPointerCaptured(!pauseMenuOpen && !fullScreen && ActiveDevice(GetEngine()) != host::ActiveInput::Touch);
+}
+
+const std::string& HUDController::KeyHintText() {
+  const host::ActiveInput device = ActiveDevice(GetEngine());
+  if (device == hintDevice_) return hintText_;
+  hintDevice_ = device;
+  hintText_.clear();
+  if (device != host::ActiveInput::Touch) {
+    static const PlayerInput asset;  // only read: the bindings of the interact action
+    const auto names = ControlBindings(asset.asset.get(), nullptr).Names(device, {"Player/Interact"}, {});
+    if (!names.empty()) hintText_ = "[" + names.front() + "]";
+  }
+  return hintText_;
 }
 
 void HUDController::ShowMessage(std::string text) {
@@ -154,8 +221,33 @@ void HUDController::TransitionScreen() {
   Movement::instance->movementEnabled = false;
   Look::instance->lookEnabled = false;
   transitionImage->SetActive(true);
-  EmitScreen("transition", true);
+  const int day = DayManager::instance ? DayManager::instance->currentDay : 1;
+  const std::string label = "第 " + std::to_string(day) + " 天";
+  GetEngine().Emit("screen", {{"name", "transition"}, {"shown", true}, {"day", day}, {"text", label}});
+  if (host::Text* text = dayLabel.Get()) {
+    text->SetText(label);
+    if (dayLabelRoutine_) StopRoutine(*dayLabelRoutine_);
+    dayLabelRoutine_ = StartRoutine(DayLabelRoutine());
+  }
   CallLater("EndTransitionScreen", transitionScreenDuration);
+  RefreshView();
+}
+
+host::Routine HUDController::DayLabelRoutine() {
+  host::Text& text = *dayLabel;
+  text.GetOwner().SetActive(true);
+  const float duration = std::max(transitionScreenDuration, 0.0f);
+  // In over the first quarter, out over the last: gone before the screen lifts.
+  const float fade = std::max(duration * 0.25f, 1e-3f);
+  host::Color color = text.color;
+  for (float elapsed = 0.0f; elapsed < duration; elapsed += Time().DeltaTime()) {
+    color.a = std::clamp(std::min(elapsed / fade, (duration - elapsed) / fade), 0.0f, 1.0f);
+    text.color = color;
+    co_await host::NextFrame();
+  }
+  color.a = 0.0f;
+  text.color = color;
+  text.GetOwner().SetActive(false);
 }
 
 void HUDController::EndTransitionScreen() {
@@ -164,12 +256,21 @@ void HUDController::EndTransitionScreen() {
   if (ObjectiveManager::instance->finalDayObjectives) DayManager::instance->familyPile->SetActive(true);
   transitionImage->SetActive(false);
   EmitScreen("transition", false);
-  SetTouchControls(true);
-  SetPointerCaptured(!pauseMenuOpen);
+  if (pauseMenuOpen)
+    SetTouchControls(false);
+  else
+    ShowTouchControlsAsHeld();
+  RefreshView();
 }
 
 void HUDController::EnablePauseMenu() {
   if (!canPause) return;
+  if (!pauseMenuOpen) {
+    movementBeforePause_ = Movement::instance->movementEnabled;
+    lookBeforePause_ = Look::instance->lookEnabled;
+  }
+  // The menu stands alone: a note open under it waits, hidden, until the menu closes.
+  if (NotesController* notes = NotesController::instance.Get()) notes->CoverPage(true);
   pauseMenu->SetActive(true);
   Look::instance->lookEnabled = false;
   Movement::instance->movementEnabled = false;
@@ -177,26 +278,45 @@ void HUDController::EnablePauseMenu() {
   AudioSlider::instance->MuteAudio();
   GetEngine().SetGameTimeScale(0.0f);
   EmitScreen("pause", true);
-  SetPointerCaptured(false);
+  RefreshView();
 }
 
 void HUDController::DisablePauseMenu() {
   const bool wasOpen = pauseMenuOpen;
-  if (!Movement::instance->movementEnabled && pauseMenuOpen) SetTouchControls(true);
+  // Closing the menu gives back only what the menu took: the transition, a note or an end screen
+  // still holds the player (and keeps the touch controls away) until it ends.
+  const bool held = PlayerHeld();
+  if (!Movement::instance->movementEnabled && pauseMenuOpen) ShowTouchControlsAsHeld();
   pauseMenu->SetActive(false);
-  Look::instance->lookEnabled = true;
-  Movement::instance->movementEnabled = true;
+  if (!held) {
+    Look::instance->lookEnabled = true;
+    Movement::instance->movementEnabled = true;
+  } else if (wasOpen) {
+    Look::instance->lookEnabled = lookBeforePause_;
+    Movement::instance->movementEnabled = movementBeforePause_;
+  }
   pauseMenuOpen = false;
+  if (NotesController* notes = NotesController::instance.Get()) notes->CoverPage(false);
   AudioSlider::instance->UnmuteAudio();
   GetEngine().SetGameTimeScale(1.0f);
   if (wasOpen) EmitScreen("pause", false);
-  SetPointerCaptured(!transitionImage->ActiveSelf());
+  RefreshView();
+}
+
+void HUDController::ShowTouchControlsAsHeld() {
+  const NotesController* notes = NotesController::instance.Get();
+  if (Shown(transitionImage) || Shown(endScreen) || Shown(endScreen2))
+    SetTouchControls(false);
+  else if (notes && notes->NoteOpen())
+    SetTouchControls(false, true);
+  else
+    SetTouchControls(true);
 }
 
 void HUDController::TogglePauseMenu() {
   if (pauseMenuOpen) {
     DisablePauseMenu();
-    SetTouchControls(true);
+    ShowTouchControlsAsHeld();
   } else {
     SetTouchControls(false);
     EnablePauseMenu();
@@ -215,14 +335,14 @@ void HUDController::ShowEndScreen() {
   SetTouchControls(false);
   endScreen->SetActive(true);
   EmitScreen("end1", true);
-  SetPointerCaptured(false);
+  RefreshView();
 }
 
 void HUDController::ShowEndScreen2() {
   SetTouchControls(false);
   endScreen2->SetActive(true);
   EmitScreen("end2", true);
-  SetPointerCaptured(false);
+  RefreshView();
 }
 
 void HUDController::FadeToBlack() {
@@ -294,6 +414,8 @@ HOST_REGISTER(HUDController) {
       .Field("showingMessage", &HUDController::showingMessage)
       .Field("showingObjectives", &HUDController::showingObjectives)
       .Field("pauseMenuOpen", &HUDController::pauseMenuOpen)
+      .Field("interactionKeyHint", &HUDController::interactionKeyHint)
+      .Field("dayLabel", &HUDController::dayLabel)
       .Method("ShowMessage", &HUDController::ShowMessage)
       .Method("HideMessage", &HUDController::HideMessage)
       .Method("EnableInteractionText", &HUDController::EnableInteractionText)

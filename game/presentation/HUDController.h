@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "host/Ref.h"
 #include "host/Routine.h"
 #include "host/SceneObject.h"
+#include "host/input/InputDevices.h"
 
 namespace host {
 class Image;
@@ -47,6 +49,11 @@ class HUDController : public host::Component {
   bool showingMessage = false;
   bool showingObjectives = false;
   bool pauseMenuOpen = false;
+  // Beside the hover text: the key that uses the object, for the active device ("[E]"); hidden in
+  // touch mode, where the on-screen button is there.
+  host::Ref<host::Text> interactionKeyHint;
+  // Shows the day's number on the transition screen ("第 N 天"), fading in and out within the screen.
+  host::Ref<host::Text> dayLabel;
 
   // The one timed message line; a new message replaces the old one and restarts its timer.
   void ShowMessage(std::string text);
@@ -80,6 +87,14 @@ class HUDController : public host::Component {
   void OnDisable() override;
   void OnStart() override;
   void OnUpdate() override;
+  void OnLateUpdate() override;
+
+  // A full-screen page is up (transition, note, end screen, fade) or the pause menu: the hover text,
+  // the crosshair, the message line and the touch tip are hidden meanwhile.
+  bool ViewCovered() const;
+  // Something besides the pause menu holds the player still: the transition, an open note, an end
+  // screen.
+  bool PlayerHeld() const;
 
  private:
   void SetTouchControls(bool isOpen, bool isOpen_E = false);
@@ -87,4 +102,18 @@ class HUDController : public host::Component {
   void SetObjectivesText();
   void SetPointerCaptured(bool captured);
   void PauseOnFocusLoss();
+  // Shows the touch controls as far as what holds the player allows (all, all but E over a note, none).
+  void ShowTouchControlsAsHeld();
+  // Applies the cover, the pointer capture and the day label for the current state.
+  void RefreshView();
+  host::Routine DayLabelRoutine();
+  // "[E]" for the active device's use key (empty in touch mode); worked out when the device changes.
+  const std::string& KeyHintText();
+
+  bool movementBeforePause_ = true;
+  bool lookBeforePause_ = true;
+  std::optional<host::RoutineId> dayLabelRoutine_;
+  std::optional<bool> coveredShown_;
+  std::optional<host::ActiveInput> hintDevice_;
+  std::string hintText_;
 };

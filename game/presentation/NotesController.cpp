@@ -4,6 +4,7 @@
 #include "game/player/Look.h"
 #include "game/player/Movement.h"
 #include "game/player/PlayerSFX.h"
+#include "game/presentation/HUDController.h"
 #include "host/Engine.h"
 #include "host/audio/AudioClip.h"
 #include "host/registry/TypeBuilder.h"
@@ -54,8 +55,8 @@ void NotesController::ShowNote(int noteNo) {
   movement->movementEnabled = false;
   look->lookEnabled = false;
   HidePages();
-  if (noteNo >= 0 && static_cast<size_t>(noteNo) < noteObjects.size() && noteObjects[noteNo])
-    noteObjects[noteNo]->SetActive(true);
+  ShowPage(noteNo);
+  noteOpen_ = true;
   PlayerSFX::instance->PlaySound(noteClip, noteVolume);
   currentNoteNo = noteNo;
   readingNote = true;
@@ -64,8 +65,22 @@ void NotesController::ShowNote(int noteNo) {
   GetEngine().Emit("screen", {{"name", "note"}, {"shown", true}});
 }
 
+void NotesController::ShowPage(int noteNo) {
+  if (noteNo >= 0 && static_cast<size_t>(noteNo) < noteObjects.size() && noteObjects[noteNo])
+    noteObjects[noteNo]->SetActive(true);
+}
+
+void NotesController::CoverPage(bool covered) {
+  if (!noteOpen_) return;
+  HidePages();
+  if (!covered) ShowPage(currentNoteNo);
+}
+
 void NotesController::ExitNote() {
   if (!canExitNote || !readingNote) return;
+  // The page waits under the pause menu: a press meant for the menu does not close it.
+  if (const HUDController* hud = HUDController::instance.Get(); hud && hud->pauseMenuOpen) return;
+  noteOpen_ = false;
   ShowTouchControls(true, false);
   GetEngine().LogInfo("Exitting note");
   movement->movementEnabled = true;

@@ -45,6 +45,10 @@ class NotesController : public host::Component {
   void StopReadingNote();
   // The drawing and the map have both been read.
   bool ChestContentsRead() const;
+  // A page is up: opened and not yet closed (the 0.1 s after closing do not count).
+  bool NoteOpen() const { return noteOpen_; }
+  // Hides the open page while the pause menu is over it, and shows it again after.
+  void CoverPage(bool covered);
 
   void OnCreate() override;
   void OnEnable() override;
@@ -54,4 +58,7 @@ class NotesController : public host::Component {
 
  private:
   void HidePages();
+  void ShowPage(int noteNo);
+
+  bool noteOpen_ = false;
 };

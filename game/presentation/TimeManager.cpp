@@ -51,7 +51,10 @@ void TimeManager::Apply(const LightingSet& set) {
 void TimeManager::TransitionToDay() {
   GetEngine().Service<host::RenderSettings>().fog = true;
   Apply(DaySet());
-  CallLater("PlayDayAmbience", HUDController::instance->transitionScreenDuration);
+  // One start of the day loop per day: the start-up preload's return to day keeps the call the day's
+  // setup made.
+  if (!IsCallPending("PlayDayAmbience"))
+    CallLater("PlayDayAmbience", HUDController::instance->transitionScreenDuration);
 }
 
 void TimeManager::PlayDayAmbience() { AmbienceManager::instance->DayAmbience(); }
@@ -59,17 +62,28 @@ void TimeManager::PlayDayAmbience() { AmbienceManager::instance->DayAmbience(); 
 void TimeManager::TransitionToNight() {
   GetEngine().Service<host::RenderSettings>().fog = true;
   Apply(NightSet());
+  // The day loop never starts under the night sky.
+  CancelCall("PlayDayAmbience");
+  if (preloading_) nightDuringPreload_ = true;
   AmbienceManager::instance->NightAmbience();
 }
 
 void TimeManager::PreloadShaders() {
   LightingSet original = Current();
+  preloading_ = true;
+  nightDuringPreload_ = false;
   Apply(NightSet());
   StartRoutine(RestoreOriginalSettings(std::move(original)));
 }
 
 host::Routine TimeManager::RestoreOriginalSettings(LightingSet original) {
   co_await host::Wait(1.0f);
+  preloading_ = false;
+  // Night that fell during the preload (the day's work done at once) stays: no return to day.
+  if (nightDuringPreload_) {
+    Apply(NightSet());
+    co_return;
+  }
   Apply(original);
   if (startDuringDay)
     TransitionToDay();

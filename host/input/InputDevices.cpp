@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "host/Engine.h"
 
@@ -88,6 +89,23 @@ glm::vec2 HatVector(Uint8 hat) {
 
 }  // namespace
 
+std::string_view ActiveInputName(ActiveInput input) {
+  switch (input) {
+    case ActiveInput::KeyboardMouse: return "keyboardMouse";
+    case ActiveInput::Gamepad: return "gamepad";
+    case ActiveInput::Touch: return "touch";
+  }
+  return "keyboardMouse";
+}
+
+ActiveInput InputDevices::DefaultActiveInput() {
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+  return ActiveInput::Touch;
+#else
+  return ActiveInput::KeyboardMouse;
+#endif
+}
+
 InputDevices::InputDevices() = default;
 
 InputDevices::~InputDevices() { CloseControllers(); }
@@ -99,7 +117,13 @@ void InputDevices::CloseControllers() {
 
 void InputDevices::Attach(Engine& engine) {
   engine.AttachService<InputDevices>(this);
-  engine.AddPhaseHandler(FramePhase::Input, [this, &engine] { RunFrame(engine.Time().UnscaledTimeExact()); });
+  engine.AddPhaseHandler(FramePhase::Input, [this, &engine, reported = std::optional<ActiveInput>()]() mutable {
+    RunFrame(engine.Time().UnscaledTimeExact());
+    if (reported != active_) {
+      reported = active_;
+      engine.Emit("input", {{"device", std::string(ActiveInputName(active_))}});
+    }
+  });
 }
 
 void InputDevices::RunFrame(double now) {
@@ -145,6 +169,30 @@ void InputDevices::BeginFrame(double now) {
   claimedTouches_.clear();
 }
 
+void InputDevices::DetectActiveDevice() {
+  constexpr float kPushed = 0.5f;
+  auto wentDown = [](const auto& buttons) {
+    return std::any_of(buttons.begin(), buttons.end(), [](const ButtonState& b) { return b.wentDown; });
+  };
+  auto length = [](glm::vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); };
+  bool pushed = false;
+  for (size_t i = 0; i < gamepadAxes_.size(); ++i) {
+    pushed = pushed || (std::abs(gamepadAxes_[i]) >= kPushed && std::abs(lastGamepadAxes_[i]) < kPushed);
+    lastGamepadAxes_[i] = gamepadAxes_[i];
+  }
+  pushed = pushed || (length(joystickStick_) >= kPushed && length(lastJoystickStick_) < kPushed);
+  lastJoystickStick_ = joystickStick_;
+
+  // A mouse held by the UI (a button, a slider, an on-screen control) is not playing the game.
+  const bool mouseUsed =
+      !mouseClaimed_ && (wentDown(mouse_) || mouseDelta_ != glm::vec2(0.0f) || scroll_ != glm::vec2(0.0f));
+  if (anyKey_.wentDown || mouseUsed) active_ = ActiveInput::KeyboardMouse;
+  if (pushed || wentDown(gamepad_) || joystickTrigger_.wentDown) active_ = ActiveInput::Gamepad;
+  // Began this frame (a tap may also have ended in it).
+  if (std::any_of(touches_.begin(), touches_.end(), [this](const Touch& t) { return t.startTime >= now_; }))
+    active_ = ActiveInput::Touch;
+}
+
 void InputDevices::EndFrame() {
   if (const Touch* primary = PrimaryTouch()) {
     pointerPosition_ = primary->position;
@@ -165,6 +213,7 @@ void InputDevices::EndFrame() {
   }
   auto samplers = samplers_;
   for (auto& [id, sampler] : samplers) sampler(*this);
+  DetectActiveDevice();
 }
 
 InputDevices::SourceId InputDevices::AddSource(std::function<void(InputDevices&)> source) {

@@ -42,6 +42,12 @@ struct Touch {
   bool tapped = false;     // ended this frame as a tap (short and nearly still)
 };
 
+// The kind of device the player is using now: what the game shows controls and hints for.
+enum class ActiveInput { KeyboardMouse, Gamepad, Touch };
+
+// "keyboardMouse", "gamepad" or "touch" (the event stream's names).
+std::string_view ActiveInputName(ActiveInput input);
+
 // An on-screen control's current output, written by the control, read through "<OnScreen>/name".
 struct VirtualControl {
   ButtonState button;
@@ -79,8 +85,19 @@ class InputDevices {
   void BeginFrame(double now);
   // Feeds one SDL event (keys, mouse, wheel, game controllers, joysticks, fingers, window size).
   void HandleSdlEvent(const SDL_Event& event);
-  // Ends the feeding: derives the pointer, then runs the control samplers (on-screen controls).
+  // Ends the feeding: derives the pointer, runs the control samplers (on-screen controls), then works
+  // out the active device.
   void EndFrame();
+
+  // The device the player used last: a touch makes it Touch; a key, a mouse button, mouse motion or
+  // the wheel makes it KeyboardMouse; a gamepad or joystick button, or a stick or trigger pushed past
+  // half way, makes it Gamepad. A mouse claimed by the UI changes nothing. Worked out at the end of
+  // each frame, after the samplers.
+  // Starts as DefaultActiveInput() unless set.
+  ActiveInput ActiveDevice() const { return active_; }
+  void SetActiveDevice(ActiveInput input) { active_ = input; }
+  // Touch on phone builds, KeyboardMouse elsewhere.
+  static ActiveInput DefaultActiveInput();
 
   // Feeders run by RunFrame between BeginFrame and EndFrame (an SDL event pump, an input script).
   SourceId AddSource(std::function<void(InputDevices&)> source);
@@ -184,6 +201,7 @@ class InputDevices {
   PlainState Plain() const;
 
   static void Press(ButtonState& state, bool down);
+  void DetectActiveDevice();
   void RefreshAnyKey();
   void CloseControllers();
 
@@ -208,6 +226,9 @@ class InputDevices {
   std::map<std::string, VirtualControl, std::less<>> virtual_;
   bool mouseClaimed_ = false;
   std::vector<long long> claimedTouches_;
+  ActiveInput active_ = DefaultActiveInput();
+  std::array<float, static_cast<size_t>(GamepadAxis::Count)> lastGamepadAxes_{};
+  glm::vec2 lastJoystickStick_{0.0f};
   std::vector<std::pair<SourceId, std::function<void(InputDevices&)>>> sources_;
   std::vector<std::pair<SourceId, std::function<void(InputDevices&)>>> samplers_;
   SourceId nextId_ = 1;

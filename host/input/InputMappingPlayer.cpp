@@ -24,6 +24,14 @@ const InputMappingPlayer::ActionState& InputMappingPlayer::State(std::string_vie
   return states_[static_cast<size_t>(index)];
 }
 
+std::vector<std::string> InputMappingPlayer::ControlPaths(std::string_view action) const {
+  std::vector<std::string> paths;
+  const int index = service_.ActionIndex(action);
+  for (const Element& element : elements_)
+    if (element.action == index && index >= 0) paths.push_back(element.path);
+  return paths;
+}
+
 float InputMappingPlayer::GetAxis(std::string_view action) const { return State(action).value; }
 bool InputMappingPlayer::GetButton(std::string_view action) const { return State(action).held; }
 bool InputMappingPlayer::GetButtonDown(std::string_view action) const { return State(action).down; }

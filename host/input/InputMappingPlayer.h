@@ -36,6 +36,10 @@ class InputMappingPlayer {
   bool GetButtonDown(std::string_view action) const;
   bool GetButtonUp(std::string_view action) const;
 
+  // The control paths of the elements that feed `action`, in configuration order (empty for an
+  // unknown action). What menus show as the action's controls.
+  std::vector<std::string> ControlPaths(std::string_view action) const;
+
   // Subscribes `(target->*method)(data)` to one kind of event of `action`. The target must remove its
   // handlers before it goes. Unknown action names throw std::invalid_argument.
   template <class Target, class Owner>
@@ -66,6 +70,7 @@ class InputMappingPlayer {
 
   struct Element {
     int action = 0;
+    std::string path;  // as configured
     std::vector<InputControl> controls;
     enum class Range { Full, Positive, Negative } range = Range::Full;
     bool invert = false;

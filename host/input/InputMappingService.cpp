@@ -106,6 +106,7 @@ void InputMappingService::Configure(const json& configuration, const std::string
       element.action = indexOf(actionName);
       if (element.action < 0) er.Fail("no action '" + actionName + "' in 'actions'");
       std::string path = er.String("control");
+      element.path = path;
       try {
         element.controls = ControlPath::Resolve(path);
       } catch (const ControlPathError& error) {

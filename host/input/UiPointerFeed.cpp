@@ -28,10 +28,16 @@ void UiPointerFeed::Feed() {
     ui_.PointerMove(kMousePointerId, mouse);
     lastMouse_ = mouse;
   }
-  if (left.wentDown) ui_.PointerDown(kMousePointerId, mouse);
+  if (left.wentDown) {
+    ui_.PointerDown(kMousePointerId, mouse);
+    mouseOnUi_ = ui_.IsPointerOverUi(kMousePointerId);
+  }
   if (left.wentUp) ui_.PointerUp(kMousePointerId, mouse);
   // Down again after an up in the same frame: a second press that is still held.
   if (left.wentDown && left.wentUp && left.held) ui_.PointerDown(kMousePointerId, mouse);
+  // The release is claimed too: the game never sees half of a click.
+  if (mouseOnUi_) devices_.ClaimMouse();
+  if (!left.held) mouseOnUi_ = false;
 }
 
 }  // namespace host

@@ -47,16 +47,19 @@ void Logger::Log(LogLevel level, std::string_view text) { Write(level, text, tru
 
 void Logger::Measurement(std::string_view text) { Write(LogLevel::Plain, text, false); }
 
-void Logger::Write(LogLevel level, std::string_view text, bool toEvents) {
+void Logger::Note(std::string_view text) { Write(LogLevel::Error, text, true, true); }
+
+void Logger::Write(LogLevel level, std::string_view text, bool toEvents, bool note) {
   std::lock_guard lock(mutex_);
-  if (echo_ || file_) {
+  const bool shown = echoFilter_ == EchoFilter::All || (level != LogLevel::Plain && !note);
+  if ((echo_ && shown) || file_) {
     std::string line = WallClockStamp();
     line += " [";
     line += LogLevelName(level);
     line += "] ";
     line += text;
     line += '\n';
-    if (echo_) std::fwrite(line.data(), 1, line.size(), stderr);
+    if (echo_ && shown) std::fwrite(line.data(), 1, line.size(), stderr);
     if (file_) {
       std::fwrite(line.data(), 1, line.size(), file_);
       std::fflush(file_);
@@ -68,7 +71,7 @@ void Logger::Write(LogLevel level, std::string_view text, bool toEvents) {
     fields["text"] = text;
     events_->Emit("log", fields);
   }
-  if (capture_) captured_.push_back(LogLine{level, std::string(text)});
+  if (capture_) captured_.push_back(LogLine{level, std::string(text), note});
 }
 
 void Logger::AttachEvents(EventStream* events) {
@@ -84,6 +87,11 @@ void Logger::AttachFile(std::FILE* file) {
 void Logger::SetEcho(bool echo) {
   std::lock_guard lock(mutex_);
   echo_ = echo;
+}
+
+void Logger::SetEchoFilter(EchoFilter filter) {
+  std::lock_guard lock(mutex_);
+  echoFilter_ = filter;
 }
 
 void Logger::SetCapture(bool capture) {

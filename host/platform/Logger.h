@@ -16,10 +16,17 @@ enum class LogLevel { Plain, Warning, Error };
 // The name a level carries in output: "info", "warning" or "error".
 std::string_view LogLevelName(LogLevel level);
 
+// Which lines reach standard error.
+enum class EchoFilter {
+  All,          // every line
+  Diagnostics,  // warnings and errors, except progress notes
+};
+
 // One captured log line.
 struct LogLine {
   LogLevel level = LogLevel::Plain;
   std::string text;
+  bool note = false;  // a progress note (see Logger::Note)
 
   bool operator==(const LogLine&) const = default;
 };
@@ -42,6 +49,9 @@ class Logger {
   void Info(std::string_view text) { Log(LogLevel::Plain, text); }
   void Warning(std::string_view text) { Log(LogLevel::Warning, text); }
   void Error(std::string_view text) { Log(LogLevel::Error, text); }
+  // An error-level line that is a progress note of the game, not a fault: it reaches the event stream
+  // and captures at error level, and standard error only with EchoFilter::All.
+  void Note(std::string_view text);
   // A plain line about wall-clock measurements (build times and the like): logged and captured, but
   // kept out of the event stream, which must be the same on every run.
   void Measurement(std::string_view text);
@@ -53,6 +63,8 @@ class Logger {
   void AttachFile(std::FILE* file);
   // Turns the standard error copy on or off (on by default).
   void SetEcho(bool echo);
+  // Chooses which lines the standard error copy shows (all by default).
+  void SetEchoFilter(EchoFilter filter);
 
   // Keeps a copy of every line in memory (off by default). Turning it off drops the copies.
   void SetCapture(bool capture);
@@ -61,11 +73,12 @@ class Logger {
   void ClearCaptured();
 
  private:
-  void Write(LogLevel level, std::string_view text, bool toEvents);
+  void Write(LogLevel level, std::string_view text, bool toEvents, bool note = false);
   mutable std::mutex mutex_;
   EventStream* events_ = nullptr;
   std::FILE* file_ = nullptr;
   bool echo_ = true;
+  EchoFilter echoFilter_ = EchoFilter::All;
   bool capture_ = false;
   std::vector<LogLine> captured_;
 };

@@ -5,5 +5,6 @@
 HOST_REGISTER_NAMED(host::Image, "Image") {
   type.Base<host::Graphic>()
       .Field("sprite", &host::Image::sprite)
-      .Field("preserveAspect", &host::Image::preserveAspect);
+      .Field("preserveAspect", &host::Image::preserveAspect)
+      .Field("cornerRadius", &host::Image::cornerRadius);
 }

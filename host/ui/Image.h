@@ -13,6 +13,9 @@ class Image : public Graphic {
   std::string sprite;
   // Keeps the sprite's width to height ratio inside the rectangle.
   bool preserveAspect = false;
+  // Without a sprite: the rectangle's corners are rounded with this radius in canvas units (capped at
+  // half the shorter side, which makes a pill or a disc).
+  float cornerRadius = 0.0f;
 };
 
 }  // namespace host

@@ -17,7 +17,7 @@ enum class HorizontalWrapMode {
 
 // What happens to lines below the bottom of the rectangle.
 enum class VerticalWrapMode {
-  Truncate,  // not shown
+  Truncate,  // never cut off: the text is drawn smaller until they fit (down to half its size)
   Overflow,  // shown past the edge
 };
 

@@ -8,7 +8,10 @@
 
 #include "content/ContentWorld.h"
 #include "game/flow/GameState.h"
+#include "ads/TreasureBoxManager.h"
+#include "host/input/InputDevices.h"
 #include "host/ui/Button.h"
+#include "host/ui/Image.h"
 #include "host/ui/Text.h"
 
 namespace {
@@ -66,6 +69,34 @@ TEST_F(MainMenuAds, TheGiftOpensATranslatedTreasureBoxThatPaysOutAndStaysForTheF
   ASSERT_EQ(world.engine.CurrentSceneName(), "Game");
   EXPECT_NE(world.FindByName("Ad Canvas"), nullptr);
   EXPECT_THAT(world.Problems(), ::testing::IsEmpty());
+}
+
+TEST_F(MainMenuAds, TheTreasureBoxIsOpaqueAndClosesWithItsButtonOrEscWithoutOpening) {
+  Open(false);
+  host::SceneObject& panel = *world.FindByName("Treasure Box Panel");
+  EXPECT_FLOAT_EQ(panel.GetComponent<host::Image>()->color.a, 1.0f);
+  for (int way = 0; way < 2; ++way) {
+    Click("Gift Button");
+    world.Run(0.1f);
+    ASSERT_TRUE(panel.ActiveSelf());
+    TakeKinds();
+    if (way == 0) {
+      Click("Close Button");
+    } else {
+      const auto source = world.input.Devices().AddSource([sent = false](host::InputDevices& d) mutable {
+        if (!sent) d.SetKey(host::Key::Escape, true);
+        sent = true;
+      });
+      world.Run(0.1f);
+      world.input.Devices().Remove(source);
+      world.input.Devices().SetKey(host::Key::Escape, false);
+    }
+    world.Run(0.1f);
+    EXPECT_FALSE(panel.ActiveSelf()) << (way == 0 ? "close button" : "Esc");
+    EXPECT_FALSE(panel.GetComponent<TreasureBoxManager>()->IsFinish);
+    EXPECT_THAT(TakeKinds(), ::testing::IsEmpty());  // no rewarded video for a box left shut
+    EXPECT_TRUE(world.FindByName("Start Button")->ActiveInHierarchy());
+  }
 }
 
 }  // namespace

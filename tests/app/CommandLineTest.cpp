@@ -37,6 +37,11 @@ TEST(CommandLine, ReadsTheWindowOptions) {
   EXPECT_TRUE(defaults.vsync);
   EXPECT_FALSE(defaults.maxFps);
   EXPECT_FALSE(defaults.screenshot);
+  EXPECT_FALSE(defaults.touch);
+  EXPECT_FALSE(defaults.verbose);
+  app::Options touch = app::ParseCommandLine({"--touch", "--verbose"});
+  EXPECT_TRUE(touch.touch);
+  EXPECT_TRUE(touch.verbose);
   // The last of --fullscreen and --windowed wins.
   EXPECT_FALSE(app::ParseCommandLine({"--fullscreen", "--windowed"}).fullscreen);
 }
@@ -47,7 +52,7 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
       {"--step", "0"}, {"--headless=yes"},  {"--colour"},       {"Game"},
       {"--width", "10"}, {"--height", "wide"}, {"--max-fps", "0"}, {"--no-vsync=1"},
       {"--screenshot-at", "2"}, {"--screenshot", "a.png", "--screenshot-at", "-1"},
-      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}};
+      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}, {"--touch=1"}, {"--verbose=yes"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 }
 
@@ -55,7 +60,7 @@ TEST(CommandLine, HelpMentionsEveryOption) {
   std::string help = app::HelpText();
   for (const char* flag : {"--help", "--version", "--headless", "--scene", "--seconds", "--frames", "--seed",
                            "--data-dir", "--content", "--events", "--step", "--fullscreen", "--windowed",
-                           "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at"})
+                           "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at", "--touch", "--verbose"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

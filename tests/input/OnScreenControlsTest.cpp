@@ -12,6 +12,8 @@
 
 #include "content/ContentWorld.h"
 #include "game/player/Interactable.h"
+#include "game/player/Look.h"
+#include "game/presentation/HUDController.h"
 #include "host/input/OnScreenStick.h"
 #include "host/physics/BoxCollider.h"
 #include "host/registry/TypeBuilder.h"
@@ -45,6 +47,8 @@ std::string PointerName(const ::testing::TestParamInfo<Pointer>& info) {
 class OnScreenControls : public ::testing::TestWithParam<Pointer> {
  protected:
   void SetUp() override {
+    // A touch player: the panel is drawn (a mouse on it keeps touch the active input).
+    world.input.Devices().SetActiveDevice(host::ActiveInput::Touch);
     world.Load("Game");
     world.input.Devices().AddSource([this](host::InputDevices& devices) {
       if (next_) next_(devices);
@@ -177,6 +181,21 @@ TEST_P(OnScreenControls, ATapOnTheUseButtonReachesItsActionOnce) {
 
   EXPECT_EQ(clickFrames, 1);
   EXPECT_EQ(counter.uses, 1);
+}
+
+TEST_P(OnScreenControls, APressOnThePauseButtonPausesWithoutTurningTheView) {
+  const float yaw = Look::instance->rotationY;
+  const float pitch = Look::instance->rotationX;
+  ASSERT_TRUE(Reachable("Button_Pause"));
+  const glm::vec2 button = CentreOf("Button_Pause");
+  Press(button);
+  Drag(button + glm::vec2(30.0f, -20.0f));  // a shaky press that slides off the button
+  Lift();
+  Frame();
+  EXPECT_TRUE(HUDController::instance->pauseMenuOpen);
+  EXPECT_FLOAT_EQ(Look::instance->rotationY, yaw);
+  EXPECT_FLOAT_EQ(Look::instance->rotationX, pitch);
+  EXPECT_EQ(world.input.Devices().ActiveDevice(), host::ActiveInput::Touch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointers, OnScreenControls, ::testing::Values(Pointer::Touch, Pointer::Mouse), PointerName);

@@ -13,13 +13,15 @@
 
 namespace testing_support {
 
-ScenarioRun ScenarioRun::Play(const std::string& scene, double seconds, const std::string& script, unsigned seed) {
+ScenarioRun ScenarioRun::Play(const std::string& scene, double seconds, const std::string& script, unsigned seed,
+                              const std::vector<std::string>& options) {
   host::testing::TempDir dir;
   std::vector<std::string> arguments = {PIGFARM_EXECUTABLE, "--headless",
                                         "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
                                         "--data-dir", (dir / "settings").string(),
                                         "--events", (dir / "events.jsonl").string()};
   if (!scene.empty()) arguments.insert(arguments.end(), {"--scene", scene});
+  arguments.insert(arguments.end(), options.begin(), options.end());
   if (!script.empty()) {
     host::testing::WriteFile(dir / "input.script", script);
     arguments.insert(arguments.end(), {"--script", (dir / "input.script").string()});
@@ -44,6 +46,10 @@ ScenarioRun ScenarioRun::Play(const std::string& scene, double seconds, const st
   std::stringstream text;
   text << file.rdbuf();
   run.eventText = text.str();
+  std::ifstream terminal(logPath, std::ios::binary);
+  std::stringstream terminalText;
+  terminalText << terminal.rdbuf();
+  run.terminal = terminalText.str();
   std::istringstream lines(run.eventText);
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) run.events.push_back(nlohmann::json::parse(line));

@@ -34,7 +34,9 @@ void DebugOverlay::Draw(const Engine& engine, const RenderStats& stats) const {
     ++objects;
     components += object->Components().size();
   }
-  ImGui::SetNextWindowPos(ImVec2(8.0f, 8.0f));
+  // Top right, clear of the objective list in the top-left corner.
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  ImGui::SetNextWindowPos(ImVec2(display.x - 8.0f, 8.0f), ImGuiCond_Always, ImVec2(1.0f, 0.0f));
   ImGui::SetNextWindowBgAlpha(0.6f);
   ImGui::Begin("debug", nullptr,
                ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |

@@ -107,6 +107,21 @@ std::optional<glm::vec3> DepthPlane(const glm::mat4& viewProjection, glm::vec2 v
   return glm::inverse(rows) * depths;
 }
 
+// Lines that would fall below the box are not cut off: the text is drawn smaller until they fit (down
+// to half its size; below that it runs past the box). Wrapped text is laid out again at each size, as
+// its lines change.
+UiTextLayout::Result FitText(const ImFont& font, const std::string& text, UiTextLayout::Style style, glm::vec2 box) {
+  const float full = style.size;
+  UiTextLayout::Result laid = UiTextLayout::Layout(font, text, style);
+  for (int attempt = 0; attempt < 6 && box.y > 0.0f; ++attempt) {
+    const float fit = box.y / std::max(laid.size.y, 1e-3f);
+    if (fit >= 0.999f || style.size <= full * 0.5f) break;
+    style.size = std::max(style.size * std::min(fit, 0.97f), full * 0.5f);
+    laid = UiTextLayout::Layout(font, text, style);
+  }
+  return laid;
+}
+
 // A little nearer than the plane, so text laid on a surface is not hidden by it.
 constexpr float kTextDepthBias = 2e-5f;
 
@@ -393,9 +408,10 @@ void UiRenderer::DrawItems(const std::vector<UiDrawItem>& items, glm::ivec2 view
       style.alignWidth = box.x;
       const glm::vec2 anchor = AnchorFraction(text->alignment);
       style.horizontalAlign = anchor.x;
-      style.maxHeight = text->verticalOverflow == VerticalWrapMode::Truncate ? box.y : 0.0f;
       const ImFont& font = FontFor(ShownPixels(*text, item, screen));
-      UiTextLayout::Result laid = UiTextLayout::Layout(font, text->GetText(), style);
+      UiTextLayout::Result laid = text->verticalOverflow == VerticalWrapMode::Truncate
+                                      ? FitText(font, text->GetText(), style, box)
+                                      : UiTextLayout::Layout(font, text->GetText(), style);
       UiTextLayout::Emit(list, font, laid.glyphs, {0.0f, (box.y - laid.size.y) * anchor.y});
     } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
       const GlTextureCache::Texture* texture = textures_.Get(image->sprite);
@@ -410,7 +426,8 @@ void UiRenderer::DrawItems(const std::vector<UiDrawItem>& items, glm::ivec2 view
         list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture->id)), a, b, ImVec2(0, 0),
                       ImVec2(1, 1), Pack(color));
       } else {
-        list.AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(box.x, box.y), Pack(color));
+        const float rounding = std::min(std::max(image->cornerRadius, 0.0f) * k, std::min(box.x, box.y) * 0.5f);
+        list.AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(box.x, box.y), Pack(color), rounding);
       }
     } else {
       continue;

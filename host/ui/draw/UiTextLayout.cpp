@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include <imgui.h>
 
@@ -20,6 +21,25 @@ ImU32 Pack(const Color& c) {
 bool BreaksAnywhere(std::uint32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
          (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x3000 && c <= 0x303F);
+}
+
+// Closing punctuation that never starts a line.
+bool NeverStartsLine(std::uint32_t c) {
+  static constexpr std::u32string_view kClosing =
+      U"。，、！？；：」』）》〉】〕〗〙〛”’…‥・ー々〜～．,.!?;:)]}％\uFF09\uFF3D\uFF5D\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F";
+  return kClosing.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+
+// Opening brackets that never end a line.
+bool NeverEndsLine(std::uint32_t c) {
+  static constexpr std::u32string_view kOpening = U"「『（《〈【〔〖〘〚“‘([{\uFF08\uFF3B\uFF5B";
+  return kOpening.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
+}
+
+// A line may end after `before` and the next begin with `after`.
+bool CanBreakBetween(std::uint32_t before, std::uint32_t after) {
+  if (NeverStartsLine(after) || NeverEndsLine(before)) return false;
+  return before == ' ' || BreaksAnywhere(before) || BreaksAnywhere(after);
 }
 
 }  // namespace
@@ -77,19 +97,17 @@ UiTextLayout::Result UiTextLayout::Layout(const ImFont& font, std::string_view t
       if (c == '\r') continue;
       const float advance = advanceOf(c, size);
       if (style.wrapWidth > 0.0f && !line->glyphs.empty() && line->width + advance > style.wrapWidth && c != ' ') {
-        // Break after the last space, or before a character of a script without spaces, or here.
+        // The last place where a line may end: after a space, or next to a character of a script
+        // without spaces, keeping closing punctuation off the start of a line and opening brackets off
+        // its end. Without one the line breaks here.
         size_t cut = line->glyphs.size();
-        if (!BreaksAnywhere(c))
-          for (size_t k = line->glyphs.size(); k-- > 0;) {
-            if (line->glyphs[k].codepoint == ' ') {
-              cut = k + 1;
-              break;
-            }
-            if (BreaksAnywhere(line->glyphs[k].codepoint)) {
-              cut = k + 1;
-              break;
-            }
+        for (size_t k = line->glyphs.size(); k > 0; --k) {
+          const std::uint32_t after = k == line->glyphs.size() ? c : line->glyphs[k].codepoint;
+          if (CanBreakBetween(line->glyphs[k - 1].codepoint, after)) {
+            cut = k;
+            break;
           }
+        }
         Line next;
         for (size_t k = cut; k < line->glyphs.size(); ++k) {
           next.glyphs.push_back(line->glyphs[k]);

@@ -93,12 +93,18 @@ TEST_F(Notes, ASecondNoteReplacesThePageAndRestartsTheGracePeriod) {
   EXPECT_FALSE(Controller().noteObjects[3]->ActiveSelf());
 }
 
-TEST_F(Notes, ClosingThePauseMenuFreesThePlayerWhileTheNoteStaysUp) {
+TEST_F(Notes, ThePauseMenuHidesTheNoteAndClosingItReturnsToTheNoteStillFrozen) {
   Controller().ShowNote(2);
+  world.Run(0.2f);
   HUDController::instance->TogglePauseMenu();
+  EXPECT_THAT(PagesShown(), ::testing::Each(false));  // the menu is not drawn across the letter
+  PressExit();                                         // a press meant for the menu leaves the note
   HUDController::instance->TogglePauseMenu();
+  EXPECT_FALSE(PlayerFree());
+  EXPECT_THAT(PagesShown(), ::testing::ElementsAre(false, false, true, false, false, false));
+  PressExit();
+  EXPECT_THAT(PagesShown(), ::testing::Each(false));
   EXPECT_TRUE(PlayerFree());
-  EXPECT_TRUE(Controller().noteObjects[2]->ActiveSelf());
 }
 
 }  // namespace

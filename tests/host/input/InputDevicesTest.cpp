@@ -227,3 +227,58 @@ TEST(InputDevices, TheStateRevisionMovesWithEveryChangeAControlCanRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InputDevicesActive, TheLastDeviceUsedIsTheActiveOne) {
+  using host::ActiveInput;
+  struct Step {
+    const char* what;
+    std::function<void(InputDevices&)> feed;
+    ActiveInput expected;
+  };
+  const std::vector<Step> steps = {
+      {"nothing yet", [](InputDevices&) {}, ActiveInput::KeyboardMouse},
+      {"a touch", [](InputDevices& d) { d.TouchDown(1, {100, 100}); }, ActiveInput::Touch},
+      {"the finger moves and lifts", [](InputDevices& d) { d.TouchMove(1, {140, 100}); d.TouchUp(1); }, ActiveInput::Touch},
+      {"a key", [](InputDevices& d) { d.SetKey(Key::E, true); }, ActiveInput::KeyboardMouse},
+      {"a finger again", [](InputDevices& d) { d.TouchDown(2, {10, 10}); }, ActiveInput::Touch},
+      {"mouse motion", [](InputDevices& d) { d.MoveMouse({5, 5}, {2, 0}); }, ActiveInput::KeyboardMouse},
+      {"a gamepad button", [](InputDevices& d) { d.SetGamepadButton(host::GamepadButton::South, true); },
+       ActiveInput::Gamepad},
+      {"a mouse click", [](InputDevices& d) { d.SetMouseButton(host::MouseButton::Left, true); },
+       ActiveInput::KeyboardMouse},
+      {"a stick pushed past half way", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::LeftStickX, 0.7f); },
+       ActiveInput::Gamepad},
+      {"the wheel", [](InputDevices& d) { d.AddScroll({0, 1}); }, ActiveInput::KeyboardMouse},
+      {"the stick still held there", [](InputDevices&) {}, ActiveInput::KeyboardMouse},
+      {"a tap", [](InputDevices& d) {
+         d.TouchDown(3, {1, 1});
+         d.TouchUp(3);
+       }, ActiveInput::Touch},
+  };
+  InputDevices devices;
+  double now = 0.0;
+  for (const Step& step : steps) {
+    devices.BeginFrame(now += 1.0 / 60);
+    step.feed(devices);
+    devices.EndFrame();
+    EXPECT_EQ(devices.ActiveDevice(), step.expected) << step.what;
+  }
+  // A mouse that an on-screen control or the UI claims keeps touch active.
+  devices.AddControlSampler([](InputDevices& d) { d.ClaimMouse(); });
+  devices.BeginFrame(now += 1.0 / 60);
+  devices.MoveMouse({50, 50}, {10, 10});
+  devices.SetMouseButton(host::MouseButton::Left, false);
+  devices.SetMouseButton(host::MouseButton::Left, true);
+  devices.EndFrame();
+  EXPECT_EQ(devices.ActiveDevice(), ActiveInput::Touch);
+}
+
+TEST(InputDevicesActive, NamesAsTheEventStreamWritesThem) {
+  EXPECT_EQ(host::ActiveInputName(host::ActiveInput::KeyboardMouse), "keyboardMouse");
+  EXPECT_EQ(host::ActiveInputName(host::ActiveInput::Gamepad), "gamepad");
+  EXPECT_EQ(host::ActiveInputName(host::ActiveInput::Touch), "touch");
+}
+
+}  // namespace

@@ -94,6 +94,30 @@ TEST_F(InputOnScreen, AMouseClickOnAButtonIsNotAlsoAMouseButtonOfTheMapping) {
   EXPECT_TRUE(Player().GetButtonDown("Mouse0"));
 }
 
+TEST_F(InputOnScreen, AClickOrDragThatStartsOnAnyUiElementNeverReachesTheGame) {
+  // A plain element such as a menu button or a slider's track: not an on-screen control.
+  host::SceneObject& panel = engine.CreateObject("Menu Button", canvasTransform);
+  auto& rect = panel.AddComponent<host::RectTransform>();
+  rect.anchorMin = rect.anchorMax = glm::vec2(0.0f);
+  rect.anchoredPosition = {200, 200};
+  rect.sizeDelta = {200, 100};
+  panel.AddComponent<host::Image>();
+  Frame([](InputDevices& d) { d.MoveMouseTo({200, 200}); });
+  Frame([](InputDevices& d) { d.SetMouseButton(host::MouseButton::Left, true); });
+  EXPECT_FALSE(Player().GetButton("Mouse0"));
+  EXPECT_FALSE(Player().GetButton("R_Down_BtnAction"));
+  Frame([](InputDevices& d) { d.MoveMouseTo({600, 200}); });  // dragged off the element, still held
+  EXPECT_FLOAT_EQ(Player().GetAxis("RotateHorizontal"), 0.0f);
+  EXPECT_FALSE(Player().GetButton("Mouse0"));
+  Frame([](InputDevices& d) { d.SetMouseButton(host::MouseButton::Left, false); });
+  EXPECT_FALSE(Player().GetButtonUp("Mouse0"));
+  // Once released, the mouse is the game's again.
+  Frame([](InputDevices& d) { d.MoveMouseTo({700, 200}); });
+  EXPECT_GT(Player().GetAxis("RotateHorizontal"), 0.0f);
+  Frame([](InputDevices& d) { d.SetMouseButton(host::MouseButton::Left, true); });
+  EXPECT_TRUE(Player().GetButtonDown("Mouse0"));
+}
+
 TEST_F(InputOnScreen, TheStickGivesItsOffsetAndTheTouchPadItsMotion) {
   host::OnScreenStick& stick = Control<host::OnScreenStick>("Joystick", {200, 200}, 200);
   stick.movementRange = 50.0f;

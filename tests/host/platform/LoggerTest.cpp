@@ -31,6 +31,38 @@ TEST(PlatformLog, WritesTimeStampedLinesToStandardError) {
   }
 }
 
+TEST(PlatformLog, TheDiagnosticsFilterShowsOnlyProblemsButEveryLineReachesTheStream) {
+  Logger log;
+  EventStream events;
+  events.SetCapture(true);
+  log.AttachEvents(&events);
+  log.SetCapture(true);
+  auto write = [&log] {
+    log.Info("loaded the farm");
+    log.Note("初始化操作界面");
+    log.Warning("a clip is missing");
+    log.Error("a file is broken");
+  };
+  log.SetEchoFilter(EchoFilter::Diagnostics);
+  ::testing::internal::CaptureStderr();
+  write();
+  const std::string quiet = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(quiet, ::testing::HasSubstr("[warning] a clip is missing"));
+  EXPECT_THAT(quiet, ::testing::HasSubstr("[error] a file is broken"));
+  EXPECT_THAT(quiet, ::testing::Not(::testing::HasSubstr("初始化操作界面")));
+  EXPECT_THAT(quiet, ::testing::Not(::testing::HasSubstr("loaded the farm")));
+  log.SetEchoFilter(EchoFilter::All);
+  ::testing::internal::CaptureStderr();
+  write();
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("[error] 初始化操作界面"));
+  // The note keeps its level everywhere else.
+  ASSERT_EQ(events.Captured().size(), 8u);
+  EXPECT_EQ(events.Captured()[1]["level"], "error");
+  EXPECT_EQ(events.Captured()[1]["text"], "初始化操作界面");
+  EXPECT_EQ(log.Captured()[1], (LogLine{LogLevel::Error, "初始化操作界面", true}));
+  log.AttachEvents(nullptr);
+}
+
 TEST(PlatformLog, CapturesAndSendsLinesToTheEventStream) {
   Logger log;
   EventStream events;
