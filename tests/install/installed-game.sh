@@ -36,7 +36,7 @@ play() {
     XDG_STATE_HOME="$work/state" ASAN_OPTIONS=detect_leaks=0 "$prefix/bin/pigfarm" "$@")
 }
 
-play --headless --scene Game --seconds 3 --events "$work/events.jsonl" 2>"$work/stderr" ||
+play --headless --verbose --scene Game --seconds 3 --events "$work/events.jsonl" 2>"$work/stderr" ||
   fail "the installed game failed: $(cat "$work/stderr")"
 grep -qF "content from $prefix/share/pigfarm (installed)" "$work/stderr" ||
   fail "the installed game did not use its own content: $(head -n 3 "$work/stderr")"
