@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/platform/JsonParseError.h"
+#include "host/render/MeshRecipe.h"
 
 namespace host {
 
@@ -158,7 +159,8 @@ MeshData MeshFile::ParseJson(const std::string& text, const std::string& fileNam
   auto fail = [&](const std::string& where, const std::string& what) -> void {
     throw std::runtime_error(fileName + ": " + where + ": " + what);
   };
-  if (!j.is_object()) fail("top level", "expected an object with \"positions\" and \"indices\"");
+  if (MeshRecipe::IsRecipe(j)) return MeshRecipe::Build(j, fileName);
+  if (!j.is_object()) fail("top level", "expected an object with \"positions\" and \"indices\" (or \"parts\")");
   for (const auto& [key, value] : j.items())
     if (key != "positions" && key != "normals" && key != "uvs" && key != "indices") fail("'" + key + "'", "unknown key");
   auto readVectors = [&](const char* key, int size, auto& out) {
