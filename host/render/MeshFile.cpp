@@ -155,6 +155,8 @@ MeshData MeshFile::ParseJson(const std::string& text, const std::string& fileNam
     j = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& error) {
     throw std::runtime_error(fileName + ": " + DescribeParseError(error, text));
+  } catch (const nlohmann::json::exception& error) {  // e.g. a number too large for a double
+    throw std::runtime_error(fileName + ": " + error.what());
   }
   auto fail = [&](const std::string& where, const std::string& what) -> void {
     throw std::runtime_error(fileName + ": " + where + ": " + what);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <glm/geometric.hpp>
+
 namespace host {
 
 namespace {
@@ -41,7 +43,15 @@ std::vector<std::uint32_t> TriangulatePolygon(const std::vector<glm::vec2>& poly
     const size_t n = left.size();
     const std::uint32_t ia = left[(i + n - 1) % n], ib = left[i % n], ic = left[(i + 1) % n];
     const glm::vec2 &a = polygon[ia], &b = polygon[ib], &c = polygon[ic];
-    bool ear = Cross(a, b, c) > 0.0f;
+    const float turn = Cross(a, b, c);
+    if (std::abs(turn) <= 1e-9f * std::max(1.0f, glm::dot(c - a, c - a))) {
+      // A corner in a straight line (or a repeated point) bounds no area: drop it.
+      left.erase(left.begin() + static_cast<std::ptrdiff_t>(i % n));
+      misses = 0;
+      if (!left.empty()) i %= left.size();
+      continue;
+    }
+    bool ear = turn > 0.0f;
     for (size_t k = 0; ear && k < n; ++k) {
       const std::uint32_t other = left[k];
       if (other == ia || other == ib || other == ic) continue;
@@ -59,9 +69,13 @@ std::vector<std::uint32_t> TriangulatePolygon(const std::vector<glm::vec2>& poly
     }
     if (!left.empty()) i %= left.size();
   }
-  if (Cross(polygon[left[0]], polygon[left[1]], polygon[left[2]]) <= 0.0f)
-    throw std::invalid_argument("the polygon crosses itself");
-  triangles.insert(triangles.end(), {left[0], left[1], left[2]});
+  if (left.size() == 3) {
+    const glm::vec2 &a = polygon[left[0]], &b = polygon[left[1]], &c = polygon[left[2]];
+    const float turn = Cross(a, b, c);
+    if (turn < -1e-9f * std::max(1.0f, glm::dot(c - a, c - a))) throw std::invalid_argument("the polygon crosses itself");
+    if (turn > 0.0f) triangles.insert(triangles.end(), {left[0], left[1], left[2]});
+  }
+  if (triangles.empty()) throw std::invalid_argument("the polygon has no area");
   return triangles;
 }
 

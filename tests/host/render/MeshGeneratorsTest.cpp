@@ -193,11 +193,18 @@ TEST(MeshGenerators, TriangulationCutsConcaveOutlinesAndRefusesCrossingOnes) {
   const std::vector<glm::vec2> cross = {{-0.1f, 0}, {0.1f, 0}, {0.1f, 1}, {0.4f, 1}, {0.4f, 1.2f}, {0.1f, 1.2f},
                                         {0.1f, 1.5f}, {-0.1f, 1.5f}, {-0.1f, 1.2f}, {-0.4f, 1.2f}, {-0.4f, 1}, {-0.1f, 1}};
   const std::vector<std::uint32_t> triangles = host::TriangulatePolygon(cross);
-  EXPECT_EQ(triangles.size(), 3 * (cross.size() - 2));
+  EXPECT_LE(triangles.size(), 3 * (cross.size() - 2));
   float area = 0.0f;
   for (size_t i = 0; i < triangles.size(); i += 3)
     area += 0.5f * host::PolygonSignedArea({cross[triangles[i]], cross[triangles[i + 1]], cross[triangles[i + 2]]});
   EXPECT_NEAR(area, 0.5f * host::PolygonSignedArea(cross), 1e-5f);
+  // Points in a straight line along an edge and a repeated point add no triangles.
+  const std::vector<glm::vec2> slab = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 1}, {0, 1}};
+  const std::vector<std::uint32_t> slabTriangles = host::TriangulatePolygon(slab);
+  float slabArea = 0.0f;
+  for (size_t i = 0; i < slabTriangles.size(); i += 3)
+    slabArea += 0.5f * host::PolygonSignedArea({slab[slabTriangles[i]], slab[slabTriangles[i + 1]], slab[slabTriangles[i + 2]]});
+  EXPECT_NEAR(slabArea, 2.0f, 1e-5f);
   EXPECT_THROW(host::TriangulatePolygon({{0, 0}, {3, 2}, {3, 0}, {0, 1}}), std::invalid_argument);  // a bow tie
   EXPECT_THROW(host::TriangulatePolygon({{0, 0}, {1, 1}, {2, 2}}), std::invalid_argument);
 }
@@ -250,6 +257,8 @@ TEST(MeshGenerators, BadRecipesNameTheFileAndTheEntry) {
        "prop.json: parts[0].path: 4000 copies make more than 65536 triangles"},
       {R"({"parts": [{"box": {}, "scale": [1, 0, 1]}]})", "prop.json: parts[0].scale: a scale of 0 flattens the part"},
       {R"({"parts": [{"box": {}, "rotation": [0, 90]}]})", "prop.json: parts[0].rotation: expected 3 numbers"},
+      {R"({"parts": [{"box": {"size": [1, 1e999, 1]}}]})",
+       "prop.json: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
   };
   for (const Case& c : cases) {
     try {
