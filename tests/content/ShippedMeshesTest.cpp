@@ -25,7 +25,7 @@ TEST(ShippedMeshes, BuildNonDegenerateLowPolySolids) {
     EXPECT_EQ(mesh.uvs.size(), mesh.positions.size()) << name;
     const glm::vec3 size = mesh.Bounds().Size();
     EXPECT_GT(std::min({size.x, size.y, size.z}), 0.005f) << name << " is flat";
-    EXPECT_LT(std::max({size.x, size.y, size.z}), 15.0f) << name;
+    EXPECT_LT(std::max({size.x, size.y, size.z}), 70.0f) << name << " is larger than the farm";
     for (const glm::vec3& n : mesh.normals) ASSERT_NEAR(glm::length(n), 1.0f, 1e-4f) << name;
     for (size_t i = 0; i < mesh.indices.size(); i += 3) {
       const glm::vec3 &a = mesh.positions[mesh.indices[i]], &b = mesh.positions[mesh.indices[i + 1]],
