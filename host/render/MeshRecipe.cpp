@@ -170,13 +170,12 @@ class RecipeReader {
     }
     if (!def.contains("parts")) Fail(where, "missing \"parts\" (what to place along the path)");
     const MeshData piece = Parts(def["parts"], where + ".parts", depth + 1);
-    // Count the copies' triangles before making them.
-    MeshData marker;
-    marker.positions.push_back(glm::vec3(0.0f));
-    const size_t copies = BuildAlongPath(marker, path).VertexCount();
-    if (copies * piece.TriangleCount() > kMaxTriangles)
-      Fail(where, std::to_string(copies) + " copies make more than " + std::to_string(kMaxTriangles) + " triangles");
-    return BuildAlongPath(piece, path);
+    const std::vector<glm::mat4> placements = PathPlacements(path);
+    if (placements.size() * piece.TriangleCount() > kMaxTriangles)
+      Fail(where, std::to_string(placements.size()) + " copies make more than " + std::to_string(kMaxTriangles) + " triangles");
+    MeshCombiner combiner;
+    for (const glm::mat4& placement : placements) combiner.Add(piece, placement);
+    return combiner.Take();
   }
 
   glm::mat4 Transform(const Json& part, const std::string& where) const {

@@ -36,7 +36,7 @@ Placement At(const std::vector<glm::vec3>& legs, float distance) {
 
 }  // namespace
 
-MeshData BuildAlongPath(const MeshData& part, const PathInstancingDef& def) {
+std::vector<glm::mat4> PathPlacements(const PathInstancingDef& def) {
   if (def.points.empty()) throw std::invalid_argument("a path needs at least one point");
   if (def.count < 0) throw std::invalid_argument("count must not be negative");
   if (def.count == 0 && !(def.spacing > 0.0f)) throw std::invalid_argument("a path needs a positive spacing or a count");
@@ -61,7 +61,8 @@ MeshData BuildAlongPath(const MeshData& part, const PathInstancingDef& def) {
 
   Random random(def.seed);
   auto spread = [&](float amount) { return amount == 0.0f ? 0.0f : random.Range(-amount, amount); };
-  MeshCombiner combiner;
+  std::vector<glm::mat4> placements;
+  placements.reserve(distances.size());
   for (float distance : distances) {
     const Placement at = At(legs, distance);
     const glm::vec3 offset(spread(def.positionJitter.x), spread(def.positionJitter.y), spread(def.positionJitter.z));
@@ -71,11 +72,16 @@ MeshData BuildAlongPath(const MeshData& part, const PathInstancingDef& def) {
     // Our yaw turns +z towards +x, so +x turns towards -z: +x onto (dx, dz) is a yaw of atan2(-dz, dx).
     if (def.align && (at.direction.x != 0.0f || at.direction.z != 0.0f))
       yaw = glm::degrees(std::atan2(-at.direction.z, at.direction.x));
-    const glm::mat4 transform = glm::translate(glm::mat4(1.0f), at.position + offset) *
-                                glm::mat4_cast(EulerToQuat(glm::vec3(0.0f, yaw, 0.0f))) *
-                                glm::mat4_cast(EulerToQuat(turn)) * glm::scale(glm::mat4(1.0f), glm::vec3(scale));
-    combiner.Add(part, transform);
+    placements.push_back(glm::translate(glm::mat4(1.0f), at.position + offset) *
+                         glm::mat4_cast(EulerToQuat(glm::vec3(0.0f, yaw, 0.0f))) * glm::mat4_cast(EulerToQuat(turn)) *
+                         glm::scale(glm::mat4(1.0f), glm::vec3(scale)));
   }
+  return placements;
+}
+
+MeshData BuildAlongPath(const MeshData& part, const PathInstancingDef& def) {
+  MeshCombiner combiner;
+  for (const glm::mat4& placement : PathPlacements(def)) combiner.Add(part, placement);
   return combiner.Take();
 }
 

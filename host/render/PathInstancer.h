@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "host/render/MeshData.h"
@@ -29,8 +30,12 @@ struct PathInstancingDef {
 // The most copies one path may make.
 inline constexpr int kMaxPathCopies = 4096;
 
-// Throws std::invalid_argument for no points, neither a positive spacing nor a count, a path with
-// no length for a spacing, or more than kMaxPathCopies copies.
+// The transform of each copy (part space to the path's space), in order along the path. Throws
+// std::invalid_argument for no points, neither a positive spacing nor a count, a path with no
+// length for a spacing, or more than kMaxPathCopies copies.
+std::vector<glm::mat4> PathPlacements(const PathInstancingDef& def);
+
+// The copies of `part` at PathPlacements(def), in one mesh (throws as PathPlacements does).
 MeshData BuildAlongPath(const MeshData& part, const PathInstancingDef& def);
 
 }  // namespace host
