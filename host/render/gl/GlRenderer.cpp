@@ -507,6 +507,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     return set;
   };
   std::optional<LightSet> bound;  // what `current` has
+  std::optional<glm::vec3> swayBound;  // the sway `current` has
   auto bindLights = [&](const LightSet& set) {
     if (bound == set) return;
     for (int k = 0; k < set.count; ++k) {
@@ -562,12 +563,13 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       wanted->Use();
       current = wanted;
       bound.reset();  // the other program's lights are not this one's
+      swayBound.reset();
     }
     const glm::mat4 model = renderer.GetTransform().LocalToWorld();
     GlProgram& lit = *current;
     lit.Set("uModel", model);
     lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
-    lit.Set("uSway", SwayOf(renderer, frame.time));
+    if (const glm::vec3 sway = SwayOf(renderer, frame.time); sway != swayBound) lit.Set("uSway", *(swayBound = sway));
     lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
     lit.Set("uEmission", Linear(material.emissionColor));
     if (const unsigned id = texture ? texture->id : 0; id != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = id);
