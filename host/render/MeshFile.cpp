@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/platform/JsonParseError.h"
+#include "host/render/MeshRecipe.h"
 
 namespace host {
 
@@ -154,11 +155,14 @@ MeshData MeshFile::ParseJson(const std::string& text, const std::string& fileNam
     j = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& error) {
     throw std::runtime_error(fileName + ": " + DescribeParseError(error, text));
+  } catch (const nlohmann::json::exception& error) {  // e.g. a number too large for a double
+    throw std::runtime_error(fileName + ": " + error.what());
   }
   auto fail = [&](const std::string& where, const std::string& what) -> void {
     throw std::runtime_error(fileName + ": " + where + ": " + what);
   };
-  if (!j.is_object()) fail("top level", "expected an object with \"positions\" and \"indices\"");
+  if (MeshRecipe::IsRecipe(j)) return MeshRecipe::Build(j, fileName);
+  if (!j.is_object()) fail("top level", "expected an object with \"positions\" and \"indices\" (or \"parts\")");
   for (const auto& [key, value] : j.items())
     if (key != "positions" && key != "normals" && key != "uvs" && key != "indices") fail("'" + key + "'", "unknown key");
   auto readVectors = [&](const char* key, int size, auto& out) {

@@ -14,7 +14,8 @@ HOST_REGISTER_NAMED(host::MeshRenderer, "MeshRenderer") {
       .Field("mesh", &MeshRenderer::mesh)
       .Field("material", &MeshRenderer::material)
       .Field("castShadows", &MeshRenderer::castShadows)
-      .Field("receiveShadows", &MeshRenderer::receiveShadows);
+      .Field("receiveShadows", &MeshRenderer::receiveShadows)
+      .Field("sway", &MeshRenderer::sway);
 }
 
 namespace host {

@@ -17,6 +17,9 @@ class MeshRenderer : public Component {
   Material material;
   bool castShadows = true;
   bool receiveShadows = true;
+  // Metres the mesh sways in the wind at 1 m above its lowest point, growing with the square of the
+  // height (0: still). Done when drawing only; headless runs pay nothing for it.
+  float sway = 0.0f;
 
   // The triangles drawn (the asset's, or the shared primitive's); null when there are none.
   const MeshData* GetMeshData() const;

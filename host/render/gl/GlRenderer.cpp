@@ -49,6 +49,20 @@ vec3 ToLinear(vec3 c) { return c * c; }
 vec3 ToSrgb(vec3 c) { return sqrt(clamp(c, 0.0, 1.0)); }
 )";
 
+// Wind sway of a mesh renderer's `sway` (see MeshRenderer): x metres at 1 m above the mesh's lowest
+// point (growing with the square of the height), y that point's height, z the time. Each object
+// sways as one piece, out of step with its neighbours.
+constexpr const char* kSwayVertex = R"(
+uniform vec3 uSway;
+vec3 Sway(vec3 world, vec3 local, vec3 origin) {
+  if (uSway.x <= 0.0) return world;
+  float h = max(local.y - uSway.y, 0.0);
+  float phase = origin.x * 0.8 + origin.z * 0.6;
+  vec2 wind = vec2(sin(uSway.z * 1.7 + phase), 0.6 * sin(uSway.z * 1.3 + phase * 1.3));
+  return world + vec3(wind.x, 0.0, wind.y) * (uSway.x * h * h);
+}
+)";
+
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -61,6 +75,7 @@ out vec3 vNormal;
 out vec2 vUv;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
+  world.xyz = Sway(world.xyz, aPosition, uModel[3].xyz);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
@@ -223,6 +238,13 @@ glm::vec3 Linear(const Color& c) {
 
 std::string WithCommon(const char* body) { return std::string(kCommon) + body; }
 
+// The sway uniform of a renderer: all zero when it stands still.
+glm::vec3 SwayOf(const MeshRenderer& renderer, float time) {
+  if (renderer.sway <= 0.0f) return glm::vec3(0.0f);
+  const Mesh* asset = renderer.mesh.Get();
+  return {renderer.sway, asset ? asset->Bounds().min.y : -0.5f, time};
+}
+
 bool IsNightSky(const std::string& name) {
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -324,7 +346,7 @@ GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features) {
   if (!program) {
     const std::string defines = features.Defines();
     program = std::make_unique<GlProgram>("lit (" + std::to_string(features.Index()) + ")",
-                                          defines + kSurfaceVertex + kLitVertex,
+                                          defines + kSurfaceVertex + kSwayVertex + kLitVertex,
                                           defines + kCommon + kSurfaceFragment + kLitFragment);
     program->Use();
     program->Set("uTexture", kColorTextureUnit);
@@ -510,6 +532,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     return set;
   };
   std::optional<LightSet> bound;  // what `current` has
+  std::optional<glm::vec3> swayBound;  // the sway `current` has
   auto bindLights = [&](const LightSet& set) {
     if (bound == set) return;
     for (int k = 0; k < set.count; ++k) {
@@ -535,6 +558,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     lit.Use();
     current = &lit;
     bound.reset();  // the other program's lights are not this one's
+    swayBound.reset();
     if (prepared[static_cast<size_t>(features.Index())]) return;
     prepared[static_cast<size_t>(features.Index())] = true;
     lit.Set("uViewProjection", frame.viewProjection);
@@ -589,6 +613,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     GlProgram& lit = *current;
     lit.Set("uModel", model);
     lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+    if (const glm::vec3 sway = SwayOf(renderer, frame.time); sway != swayBound) lit.Set("uSway", *(swayBound = sway));
     lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
     lit.Set("uEmission", Linear(material.emissionColor));
     SetSurfaceUniforms(lit, features, material, !renderer.mesh, model);
