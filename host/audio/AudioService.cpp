@@ -12,8 +12,13 @@
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioListener.h"
 #include "host/audio/AudioMixer.h"
+#include "host/audio/AudioReverbZone.h"
 #include "host/audio/AudioSource.h"
 #include "host/audio/OpenAlOutput.h"
+#include "host/audio/ReverbPreset.h"
+#include "host/physics/Collider.h"
+#include "host/physics/LayerMask.h"
+#include "host/physics/PhysicsWorld.h"
 #include "host/platform/Logger.h"
 
 namespace host {
@@ -26,11 +31,32 @@ float Clamp(float value, float low, float high) {
 
 bool IsSpatial(const AudioSource& source) { return Clamp(source.spatialBlend, 0.0f, 1.0f) >= 0.5f; }
 
+// Mixer groups feed one another at most this deep; a longer chain is a loop in the mixer files.
+constexpr int kMaxMixerChain = 8;
+
+// Rays for occlusion see walls, not the creatures or the player.
+LayerMask OcclusionMask() {
+  LayerMask mask = LayerMask::DefaultRaycastLayers();
+  for (const char* body : {"Player", "PigMan"})
+    if (const int layer = LayerMask::NameToLayer(body); layer >= 0) mask = mask & ~LayerMask::Only(layer);
+  return mask;
+}
+
+// True when `hit` is the source's own object, a part of it or what it is a part of.
+bool IsPartOf(const SceneObject* hit, const SceneObject& source) {
+  if (!hit) return false;
+  for (const Transform* t = &source.GetTransform(); t; t = t->Parent())
+    if (&t->GetOwner() == hit) return true;
+  for (const Transform* t = &hit->GetTransform(); t; t = t->Parent())
+    if (&t->GetOwner() == &source) return true;
+  return false;
+}
+
 }  // namespace
 
-AudioService::AudioService(AudioOutput output) : mode_(output) {
-  if (output == AudioOutput::DefaultDevice) output_ = OpenAlOutput::OpenDefault();
-  if (output == AudioOutput::Loopback) output_ = OpenAlOutput::OpenLoopback(kLoopbackFrequency);
+AudioService::AudioService(AudioOutput output, AudioServiceOptions options) : mode_(output), options_(options) {
+  if (output == AudioOutput::DefaultDevice) output_ = OpenAlOutput::OpenDefault(options.hrtf);
+  if (output == AudioOutput::Loopback) output_ = OpenAlOutput::OpenLoopback(kLoopbackFrequency, options.hrtf);
 }
 
 AudioService::~AudioService() = default;
@@ -41,7 +67,18 @@ void AudioService::Attach(Engine& engine) {
   engine.AddPhaseHandler(FramePhase::Present, [this] { Present(); });
   if (mode_ == AudioOutput::DefaultDevice && !output_)
     engine.LogInfo("audio: no sound device found; sounds play silently");
+  if (output_ && !EffectsActive())
+    engine.LogInfo("audio: no EFX effects on this device; sounds play dry (no room reverb, no muffling by walls)");
 }
+
+bool AudioService::EffectsActive() const { return output_ && options_.effects && output_->HasEffects(); }
+
+bool AudioService::SetHrtf(bool on) {
+  options_.hrtf = on;
+  return output_ && output_->SetHrtf(on);
+}
+
+bool AudioService::HrtfActive() const { return output_ && output_->HrtfActive(); }
 
 std::size_t AudioService::DeviceBufferBytes() const { return output_ ? output_->BufferBytes() : 0; }
 
@@ -82,10 +119,35 @@ glm::vec3 AudioService::ListenerPosition() const {
   return glm::vec3(0.0f);
 }
 
+float AudioService::MixerChainGain(AudioMixer& output) {
+  AudioMixer* master = &MasterMixer();
+  float gain = 1.0f;
+  AudioMixer* mixer = &output;
+  for (int depth = 0; mixer && mixer != master; ++depth) {
+    if (depth == kMaxMixerChain) {
+      if (!warnedMixerChain_ && engine_)
+        engine_->LogWarning("audio: the mixer '" + output.name + "' feeds a loop of mixer groups; its level is cut there");
+      warnedMixerChain_ = true;
+      break;
+    }
+    gain *= mixer->VolumeGain();
+    if (!mixer->output && !mixer->outputName.empty()) {
+      try {
+        mixer->output = &AssetStore::Global().Get<AudioMixer>(mixer->outputName);
+      } catch (const std::exception& error) {
+        if (engine_) engine_->LogWarning("audio: the mixer '" + mixer->name + "' feeds no group (" + error.what() + ")");
+        mixer->outputName.clear();
+      }
+    }
+    mixer = mixer->output.Get();
+  }
+  return gain;
+}
+
 float AudioService::SourceGain(const AudioSource& source) {
   if (source.mute) return 0.0f;
   float gain = Clamp(source.volume, 0.0f, 1.0f);
-  if (AudioMixer* output = source.output.Get(); output && output != &MasterMixer()) gain *= output->VolumeGain();
+  if (AudioMixer* output = source.output.Get()) gain *= MixerChainGain(*output);
   const float blend = Clamp(source.spatialBlend, 0.0f, 1.0f);
   if (blend > 0.0f) {
     const float distance = glm::distance(ListenerPosition(), source.GetTransform().Position());
@@ -104,7 +166,98 @@ void AudioService::AddSource(AudioSource& source) {
   if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }
 
-void AudioService::RemoveSource(AudioSource& source) { std::erase(sources_, &source); }
+void AudioService::RemoveSource(AudioSource& source) {
+  std::erase(sources_, &source);
+  acoustics_.erase(&source);
+}
+
+void AudioService::AddZone(AudioReverbZone& zone) {
+  if (std::find(zones_.begin(), zones_.end(), &zone) == zones_.end()) zones_.push_back(&zone);
+}
+
+void AudioService::RemoveZone(AudioReverbZone& zone) { std::erase(zones_, &zone); }
+
+AudioReverbZone* AudioService::ZoneAt(const glm::vec3& point) const {
+  AudioReverbZone* best = nullptr;
+  float bestVolume = 0.0f;
+  for (AudioReverbZone* zone : zones_) {
+    if (!zone->Contains(point)) continue;
+    const float volume = zone->Volume();
+    if (!best || volume < bestVolume) {
+      best = zone;
+      bestVolume = volume;
+    }
+  }
+  return best;
+}
+
+const ReverbPreset* AudioService::PresetAt(const glm::vec3& point) const {
+  AudioReverbZone* zone = ZoneAt(point);
+  return zone ? ReverbPreset::Find(zone->preset) : nullptr;
+}
+
+const ReverbPreset* AudioService::SourcePreset(const AudioSource& source) const {
+  return PresetAt(IsSpatial(source) ? source.GetTransform().Position() : ListenerPosition());
+}
+
+float AudioService::SourceOcclusion(const AudioSource& source) const {
+  auto found = acoustics_.find(&source);
+  return found == acoustics_.end() ? 0.0f : found->second.occlusion;
+}
+
+void AudioService::UpdateAcoustics(const AudioSource& source, Acoustics& acoustics, const glm::vec3& listener,
+                                   double now, float dt) {
+  const bool spatial = IsSpatial(source);
+  const glm::vec3 at = source.GetTransform().Position();
+  const ReverbPreset* preset = PresetAt(spatial ? at : listener);
+  if (acoustics.fresh) {
+    acoustics.preset = preset;
+    acoustics.blend = 1.0f;
+  } else if (preset != acoustics.preset) {
+    if (preset == acoustics.previous) {
+      acoustics.blend = 1.0f - acoustics.blend;
+    } else {
+      acoustics.blend = 0.0f;
+    }
+    acoustics.previous = acoustics.preset;
+    acoustics.preset = preset;
+  }
+  acoustics.blend = std::min(1.0f, acoustics.blend + dt / kZoneCrossfade);
+  if (acoustics.blend >= 1.0f) acoustics.previous = nullptr;
+
+  // Two lines from the ears, to the source and to a point beside it, tested in turn.
+  float target = 0.0f;
+  if (spatial && source.occludable) {
+    const PhysicsWorld* physics = engine_->FindService<PhysicsWorld>();
+    if (physics && now >= acoustics.nextRay) {
+      acoustics.nextRay = now + kOcclusionInterval;
+      glm::vec3 to = at;
+      const glm::vec3 across = at - listener;
+      if (acoustics.nextLine == 1) {
+        glm::vec3 side(-across.z, 0.0f, across.x);
+        const float length = glm::length(side);
+        to += length > 1e-4f ? side * (0.35f / length) : glm::vec3(0.35f, 0.0f, 0.0f);
+        to.y += 0.25f;
+      }
+      const glm::vec3 line = to - listener;
+      const float distance = glm::length(line);
+      float blocked = 0.0f;
+      if (distance > 0.05f) {
+        const auto hit = physics->Raycast(listener, line / distance, distance, OcclusionMask());
+        blocked = hit && !IsPartOf(hit->object.Get(), source.GetOwner()) ? 1.0f : 0.0f;
+      }
+      acoustics.blocked[acoustics.nextLine] = blocked;
+      if (acoustics.fresh) acoustics.blocked[1 - acoustics.nextLine] = blocked;
+      acoustics.nextLine = 1 - acoustics.nextLine;
+    }
+    target = 0.5f * (acoustics.blocked[0] + acoustics.blocked[1]);
+  }
+  if (acoustics.fresh)
+    acoustics.occlusion = target;
+  else
+    acoustics.occlusion += (target - acoustics.occlusion) * (1.0f - std::exp(-dt / kOcclusionSmoothing));
+  acoustics.fresh = false;
+}
 
 void AudioService::AddListener(AudioListener& listener) {
   std::erase(listeners_, &listener);
@@ -117,6 +270,10 @@ void AudioService::Present() {
   const double now = engine_->Time().UnscaledTimeExact();
   for (AudioSource* source : sources_) source->AdvanceTo(now);
   if (!output_) return;
+  const float dt = lastPresent_ < 0.0 ? 0.0f : static_cast<float>(std::max(0.0, now - lastPresent_));
+  lastPresent_ = now;
+  const bool effects = EffectsActive();
+  const glm::vec3 listener = ListenerPosition();
 
   glm::vec3 forward(0.0f, 0.0f, 1.0f);
   glm::vec3 up(0.0f, 1.0f, 0.0f);
@@ -124,15 +281,34 @@ void AudioService::Present() {
     forward = listener->GetTransform().Forward();
     up = listener->GetTransform().Up();
   }
-  output_->Begin(ListenerPosition(), forward, up, MasterGain());
+  output_->Begin(listener, forward, up, MasterGain());
   bool allVoiced = true;
   for (AudioSource* source : sources_) {
-    const float gain = SourceGain(*source);
+    if (source->Voices().empty()) {
+      acoustics_.erase(source);
+      continue;
+    }
+    float gain = SourceGain(*source);
     const float pitch = Clamp(source->pitch, 0.0f, 3.0f);
     const bool spatial = IsSpatial(*source);
     const glm::vec3 at = source->GetTransform().Position();
+    Acoustics& acoustics = acoustics_[source];
+    UpdateAcoustics(*source, acoustics, listener, now, dt);
+    const float occludedGain = 1.0f - (1.0f - kOccludedGain) * acoustics.occlusion;
+    const float occludedHF = 1.0f - (1.0f - kOccludedGainHF) * acoustics.occlusion;
+    OpenAlOutput::VoiceState state;
+    if (effects) {
+      state.directGain = occludedGain;
+      state.directGainHF = occludedHF;
+      // Equal power across the crossfade: two reverbs' tails do not add up coherently.
+      const float send = Clamp(source->reverbZoneMix, 0.0f, 1.0f) * (1.0f - 0.3f * acoustics.occlusion);
+      const float angle = acoustics.blend * 1.5707963f;
+      state.sends[0] = {acoustics.preset, send * std::sin(angle)};
+      state.sends[1] = {acoustics.previous, send * std::cos(angle)};
+    } else {
+      gain *= occludedGain;
+    }
     for (const AudioSource::Voice& voice : source->Voices()) {
-      OpenAlOutput::VoiceState state;
       state.id = voice.id;
       state.clip = voice.clip.Get();
       state.position = voice.position;
