@@ -34,7 +34,7 @@ std::vector<ReverbPreset> MakePresets() {
   // The farmhouse: two furnished rooms of boards and plaster, 12 by 10 m, 3 m high.
   ReverbPreset farmhouse = Wooden("FarmhouseRoom");
   farmhouse.gainHF = 0.25f;
-  farmhouse.decayTime = 0.8f;
+  farmhouse.decayTime = 0.9f;
   farmhouse.decayHFRatio = 0.5f;
   farmhouse.reflectionsGain = 1.0f;
   farmhouse.reflectionsDelay = 0.012f;
@@ -45,7 +45,7 @@ std::vector<ReverbPreset> MakePresets() {
   // The farmhand's house: one small bare room, nothing left in it to soak up sound.
   ReverbPreset farmhand = Wooden("FarmhandHouse");
   farmhand.gainHF = 0.35f;
-  farmhand.decayTime = 0.65f;
+  farmhand.decayTime = 0.8f;
   farmhand.decayHFRatio = 0.65f;
   farmhand.reflectionsGain = 1.12f;
   farmhand.reflectionsDelay = 0.006f;
@@ -69,7 +69,7 @@ std::vector<ReverbPreset> MakePresets() {
   ReverbPreset day = Outdoors("YardDay");
   day.diffusion = 0.45f;
   day.gainHF = 0.25f;
-  day.decayTime = 0.35f;
+  day.decayTime = 0.25f;
   day.decayHFRatio = 0.34f;
   day.reflectionsGain = 0.35f;
   day.reflectionsDelay = 0.05f;
@@ -113,7 +113,7 @@ std::vector<ReverbPreset> MakePresets() {
 
 }  // namespace
 
-float ReverbPreset::MinMeasuredDecay() const { return 0.5f * decayTime; }
+float ReverbPreset::MinMeasuredDecay() const { return 0.45f * decayTime; }
 
 float ReverbPreset::MaxMeasuredDecay() const { return 1.3f * decayTime; }
 

@@ -32,8 +32,9 @@ struct ReverbPreset {
   float lfReference = 250.0f;
   bool decayHFLimit = true;
 
-  // The shortest and longest decay time a measurement of this preset may show (broadband, from
-  // a recorded impulse): the preset's own decay time widened for the highs decaying faster.
+  // The shortest and longest decay time a measurement of this preset may show (from a recorded
+  // knock, over its fall from -10 to -30 dB): a short room's early sound falls faster than its
+  // late reverb, so it measures down to about half the preset's decay time.
   float MinMeasuredDecay() const;
   float MaxMeasuredDecay() const;
 
