@@ -31,6 +31,9 @@ float Clamp(float value, float low, float high) {
 
 bool IsSpatial(const AudioSource& source) { return Clamp(source.spatialBlend, 0.0f, 1.0f) >= 0.5f; }
 
+// A hit this close to the source (metres) is the floor or the table it stands on.
+constexpr float kOcclusionMargin = 0.3f;
+
 // Mixer groups feed one another at most this deep; a longer chain is a loop in the mixer files.
 constexpr int kMaxMixerChain = 8;
 
@@ -244,7 +247,9 @@ void AudioService::UpdateAcoustics(const AudioSource& source, Acoustics& acousti
       float blocked = 0.0f;
       if (distance > 0.05f) {
         const auto hit = physics->Raycast(listener, line / distance, distance, OcclusionMask());
-        blocked = hit && !IsPartOf(hit->object.Get(), source.GetOwner()) ? 1.0f : 0.0f;
+        // What the source stands on or is part of does not hide it.
+        const bool hides = hit && hit->distance < distance - kOcclusionMargin && !IsPartOf(hit->object.Get(), source.GetOwner());
+        blocked = hides ? 1.0f : 0.0f;
       }
       acoustics.blocked[acoustics.nextLine] = blocked;
       if (acoustics.fresh) acoustics.blocked[1 - acoustics.nextLine] = blocked;
