@@ -24,6 +24,9 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
+// Settings key (int, 0 or 1) for head-related sound; the options screen writes it.
+constexpr const char* kHrtfSetting = "Hrtf";
+
 void OnSignal(int) { interrupted = 1; }
 
 bool HasDisplay() {
@@ -111,7 +114,9 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
 
   // Services are made before the engine and outlive it: its last hooks may still reach them.
   std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
-  GameServices services(log, settings, {.contentDir = contentRoot, .audio = output});
+  // Head-related sound for headphones: the command line, else the stored setting, else off.
+  const bool hrtf = options.hrtf.value_or(settings.GetInt(kHrtfSetting).value_or(0) != 0);
+  GameServices services(log, settings, {.contentDir = contentRoot, .audio = output, .audioOptions = {.hrtf = hrtf}});
   if (options.script) {
     try {
       services.input.FeedScript(host::InputScript::LoadFile(*options.script));

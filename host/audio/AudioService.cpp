@@ -199,6 +199,29 @@ const ReverbPreset* AudioService::PresetAt(const glm::vec3& point) const {
   return zone ? ReverbPreset::Find(zone->preset) : nullptr;
 }
 
+void AudioService::RefreshZoneViews() {
+  zoneViews_.clear();
+  for (AudioReverbZone* zone : zones_) {
+    ZoneView view;
+    view.worldToLocal = zone->GetTransform().WorldToLocal();
+    view.center = zone->center;
+    view.half = glm::abs(zone->size) * 0.5f;
+    view.volume = zone->Volume();
+    view.preset = ReverbPreset::Find(zone->preset);
+    zoneViews_.push_back(view);
+  }
+}
+
+const ReverbPreset* AudioService::ViewedPresetAt(const glm::vec3& point) const {
+  const ZoneView* best = nullptr;
+  for (const ZoneView& view : zoneViews_) {
+    const glm::vec3 local = glm::vec3(view.worldToLocal * glm::vec4(point, 1.0f)) - view.center;
+    if (std::abs(local.x) > view.half.x || std::abs(local.y) > view.half.y || std::abs(local.z) > view.half.z) continue;
+    if (!best || view.volume < best->volume) best = &view;
+  }
+  return best ? best->preset : nullptr;
+}
+
 const ReverbPreset* AudioService::SourcePreset(const AudioSource& source) const {
   return PresetAt(IsSpatial(source) ? source.GetTransform().Position() : ListenerPosition());
 }
@@ -212,7 +235,7 @@ void AudioService::UpdateAcoustics(const AudioSource& source, Acoustics& acousti
                                    double now, float dt) {
   const bool spatial = IsSpatial(source);
   const glm::vec3 at = source.GetTransform().Position();
-  const ReverbPreset* preset = PresetAt(spatial ? at : listener);
+  const ReverbPreset* preset = ViewedPresetAt(spatial ? at : listener);
   if (acoustics.fresh) {
     acoustics.preset = preset;
     acoustics.blend = 1.0f;
@@ -261,6 +284,8 @@ void AudioService::UpdateAcoustics(const AudioSource& source, Acoustics& acousti
     acoustics.occlusion = target;
   else
     acoustics.occlusion += (target - acoustics.occlusion) * (1.0f - std::exp(-dt / kOcclusionSmoothing));
+  // Settled: the filters stop changing, so the device is not told again every frame.
+  if (std::abs(target - acoustics.occlusion) < 0.002f) acoustics.occlusion = target;
   acoustics.fresh = false;
 }
 
@@ -279,6 +304,7 @@ void AudioService::Present() {
   lastPresent_ = now;
   const bool effects = EffectsActive();
   const glm::vec3 listener = ListenerPosition();
+  RefreshZoneViews();
 
   glm::vec3 forward(0.0f, 0.0f, 1.0f);
   glm::vec3 up(0.0f, 1.0f, 0.0f);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "host/Ref.h"
@@ -53,7 +54,7 @@ class AudioService {
   static constexpr int kLoopbackFrequency = 44100;
 
   // Seconds between two occlusion rays of one source (they alternate between two lines).
-  static constexpr double kOcclusionInterval = 0.2;
+  static constexpr double kOcclusionInterval = 0.25;
   // Seconds over which a source's reverb moves from one zone's to the next.
   static constexpr float kZoneCrossfade = 0.6f;
   // Time constant in seconds of the occlusion filter following what the rays found.
@@ -132,9 +133,20 @@ class AudioService {
     bool fresh = true;
   };
 
+  // A zone as seen this frame: its box in its own space and its preset, worked out once a frame.
+  struct ZoneView {
+    glm::mat4 worldToLocal{1.0f};
+    glm::vec3 center{0.0f};
+    glm::vec3 half{0.0f};
+    float volume = 0.0f;
+    const ReverbPreset* preset = nullptr;
+  };
+
   void Present();
   glm::vec3 ListenerPosition() const;
   const ReverbPreset* PresetAt(const glm::vec3& point) const;
+  void RefreshZoneViews();
+  const ReverbPreset* ViewedPresetAt(const glm::vec3& point) const;
   void UpdateAcoustics(const AudioSource& source, Acoustics& acoustics, const glm::vec3& listener, double now, float dt);
   float MixerChainGain(AudioMixer& output);
 
@@ -145,6 +157,7 @@ class AudioService {
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
   std::vector<AudioReverbZone*> zones_;
+  std::vector<ZoneView> zoneViews_;
   std::unordered_map<const AudioSource*, Acoustics> acoustics_;
   double lastPresent_ = -1.0;
   bool warnedMixerChain_ = false;

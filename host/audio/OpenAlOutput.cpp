@@ -159,6 +159,12 @@ struct OpenAlOutput::Device {
     const LifeToken* clip = nullptr;
     bool seen = false;
     bool paused = false;
+    // What OpenAL was last told.
+    float gain = 0.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    bool spatial = false;
+    glm::vec3 at{0.0f};
     // EFX only: the direct path's filter and one filter per send, with what they were last set to.
     ALuint direct = 0;
     ALuint sendFilters[kWantedSends] = {0, 0};
@@ -439,18 +445,22 @@ bool OpenAlOutput::Voice(const VoiceState& state) {
   }
   Device::Voice& voice = found->second;
   const ALuint source = voice.source;
-  alSourcef(source, AL_GAIN, state.gain);
-  alSourcef(source, AL_PITCH, state.pitch);
-  alSourcei(source, AL_LOOPING, state.loop ? AL_TRUE : AL_FALSE);
-  if (state.spatial) {
-    ALfloat at[3];
-    ToAl(state.at, at);
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-    alSourcefv(source, AL_POSITION, at);
-  } else {
-    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+  // Only what changed reaches OpenAL: every call queues an update of the whole source.
+  if (fresh || state.gain != voice.gain) alSourcef(source, AL_GAIN, state.gain);
+  if (fresh || state.pitch != voice.pitch) alSourcef(source, AL_PITCH, state.pitch);
+  if (fresh || state.loop != voice.loop) alSourcei(source, AL_LOOPING, state.loop ? AL_TRUE : AL_FALSE);
+  if (fresh || state.spatial != voice.spatial) alSourcei(source, AL_SOURCE_RELATIVE, state.spatial ? AL_FALSE : AL_TRUE);
+  const glm::vec3 at = state.spatial ? state.at : glm::vec3(0.0f);
+  if (fresh || state.spatial != voice.spatial || at != voice.at) {
+    ALfloat position[3];
+    ToAl(at, position);
+    alSourcefv(source, AL_POSITION, position);
   }
+  voice.gain = state.gain;
+  voice.pitch = state.pitch;
+  voice.loop = state.loop;
+  voice.spatial = state.spatial;
+  voice.at = at;
   device_->ApplyEffects(voice, state);
   if (fresh) {
     if (state.position > 0.0) alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(state.position));

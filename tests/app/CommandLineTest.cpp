@@ -39,6 +39,10 @@ TEST(CommandLine, ReadsTheWindowOptions) {
   EXPECT_FALSE(defaults.screenshot);
   // The last of --fullscreen and --windowed wins.
   EXPECT_FALSE(app::ParseCommandLine({"--fullscreen", "--windowed"}).fullscreen);
+  // Head-related sound: on, off, or (without either) the stored setting's.
+  EXPECT_EQ(app::ParseCommandLine({"--hrtf"}).hrtf, true);
+  EXPECT_EQ(app::ParseCommandLine({"--hrtf", "--no-hrtf"}).hrtf, false);
+  EXPECT_FALSE(defaults.hrtf);
 }
 
 TEST(CommandLine, RefusesBadInputWithAMessage) {
@@ -47,7 +51,7 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
       {"--step", "0"}, {"--headless=yes"},  {"--colour"},       {"Game"},
       {"--width", "10"}, {"--height", "wide"}, {"--max-fps", "0"}, {"--no-vsync=1"},
       {"--screenshot-at", "2"}, {"--screenshot", "a.png", "--screenshot-at", "-1"},
-      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}};
+      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}, {"--hrtf=1"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 }
 
@@ -55,7 +59,8 @@ TEST(CommandLine, HelpMentionsEveryOption) {
   std::string help = app::HelpText();
   for (const char* flag : {"--help", "--version", "--headless", "--scene", "--seconds", "--frames", "--seed",
                            "--data-dir", "--content", "--events", "--step", "--fullscreen", "--windowed",
-                           "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at"})
+                           "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at", "--hrtf",
+                           "--no-hrtf"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
