@@ -1,7 +1,9 @@
 // The sound's share of a farm frame, on OpenAL Soft's loopback device (no sound card needed): the
 // occlusion rays, the reverb zones' lookups and crossfades, the EFX filter updates and the voices'
-// own updates. The budget is the counter "sound_us": what the frame costs more with a device and
-// its effects than the same frame headless (<= 2 us for the farm as it plays, argument 0).
+// own updates. The budget is the counter "sound_us": how much longer the frame's sound phase takes
+// with a device and its effects than headless (<= 2 us for the farm as it plays, argument 0). The
+// phase is timed from the end of the navigation phase to the end of the present phase, where the
+// audio service does all of its work; the whole frames' medians are reported beside it.
 // Argument 1 sets every source of the farm sounding a loop at once (more than it ever plays). Rendering the device's samples (the mixer's own work, on its own thread in a real game)
 // is left out of the timing, and done a second at a time between timed frames so that its reverb
 // lines do not leave every timed frame with cold caches.
@@ -54,6 +56,10 @@ struct LoudFarm {
           source->Play();
         }
     for (int frame = 0; frame < 60; ++frame) Step();
+    engine.AddPhaseHandler(host::FramePhase::Navigation, [this] { soundStart_ = std::chrono::steady_clock::now(); });
+    engine.AddPhaseHandler(host::FramePhase::Present, [this] {
+      soundMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - soundStart_).count());
+    });
   }
   ~LoudFarm() { TranslatorManager::Reset(); }
 
@@ -83,8 +89,16 @@ struct LoudFarm {
   host::SettingsStore settings;
   app::GameServices services;
   host::Engine engine{log};
+  std::vector<double> soundMicros;  // the sound phase of every frame since the set-up
   int untimed_ = 0;
+  std::chrono::steady_clock::time_point soundStart_;
 };
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0.0;
+  for (double value : values) sum += value;
+  return values.empty() ? 0.0 : sum / double(values.size());
+}
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0.0;
@@ -94,7 +108,7 @@ double Median(std::vector<double> values) {
 
 void BM_AudioFrameCost(benchmark::State& state) {
   const bool everySource = state.range(0) != 0;
-  std::vector<double> withSound, headless;
+  std::vector<double> withSound, headless, sound, headlessSound;
   int voices = 0;
   {
     LoudFarm farm(host::AudioOutput::Loopback, everySource);
@@ -110,15 +124,21 @@ void BM_AudioFrameCost(benchmark::State& state) {
       state.SetIterationTime(micros * 1e-6);
       state.ResumeTiming();
     }
+    sound = farm.soundMicros;
   }
   {
     LoudFarm farm(host::AudioOutput::None, everySource);
     for (std::size_t i = 0; i < withSound.size(); ++i) headless.push_back(farm.TimedStep());
+    headlessSound = farm.soundMicros;
   }
   state.counters["voices"] = voices;
   state.counters["median_us"] = Median(withSound);
   state.counters["headless_median_us"] = Median(headless);
-  state.counters["sound_us"] = Median(withSound) - Median(headless);
+  state.counters["sound_phase_us"] = Median(sound);
+  state.counters["headless_sound_phase_us"] = Median(headlessSound);
+  state.counters["sound_us"] = Median(sound) - Median(headlessSound);
+  // The rays fall on some frames only: the mean counts them in full.
+  state.counters["sound_mean_us"] = Mean(sound) - Mean(headlessSound);
 }
 BENCHMARK(BM_AudioFrameCost)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -34,6 +34,9 @@ bool IsSpatial(const AudioSource& source) { return Clamp(source.spatialBlend, 0.
 // A hit this close to the source (metres) is the floor or the table it stands on.
 constexpr float kOcclusionMargin = 0.3f;
 
+// Beyond this distance (metres) a source's occlusion rays come half as often.
+constexpr float kFarOcclusionDistance = 20.0f;
+
 // Mixer groups feed one another at most this deep; a longer chain is a loop in the mixer files.
 constexpr int kMaxMixerChain = 8;
 
@@ -254,11 +257,13 @@ void AudioService::UpdateAcoustics(const AudioSource& source, Acoustics& acousti
   // Two lines from the ears, to the source and to a point beside it, tested in turn.
   float target = 0.0f;
   if (spatial && source.occludable) {
-    const PhysicsWorld* physics = engine_->FindService<PhysicsWorld>();
+    const PhysicsWorld* physics = framePhysics_;
     if (physics && now >= acoustics.nextRay) {
-      acoustics.nextRay = now + kOcclusionInterval;
-      glm::vec3 to = at;
       const glm::vec3 across = at - listener;
+      // Far sounds change less as the player moves: their rays come half as often.
+      const bool far = glm::dot(across, across) > kFarOcclusionDistance * kFarOcclusionDistance;
+      acoustics.nextRay = now + kOcclusionInterval * (far ? 2.0 : 1.0);
+      glm::vec3 to = at;
       if (acoustics.nextLine == 1) {
         glm::vec3 side(-across.z, 0.0f, across.x);
         const float length = glm::length(side);
@@ -269,7 +274,7 @@ void AudioService::UpdateAcoustics(const AudioSource& source, Acoustics& acousti
       const float distance = glm::length(line);
       float blocked = 0.0f;
       if (distance > 0.05f) {
-        const auto hit = physics->Raycast(listener, line / distance, distance, OcclusionMask());
+        const auto hit = physics->Raycast(listener, line / distance, distance, occlusionMask_);
         // What the source stands on or is part of does not hide it.
         const bool hides = hit && hit->distance < distance - kOcclusionMargin && !IsPartOf(hit->object.Get(), source.GetOwner());
         blocked = hides ? 1.0f : 0.0f;
@@ -305,6 +310,11 @@ void AudioService::Present() {
   const bool effects = EffectsActive();
   const glm::vec3 listener = ListenerPosition();
   RefreshZoneViews();
+  framePhysics_ = engine_->FindService<PhysicsWorld>();
+  if (framePhysics_ && !occlusionMaskSet_) {
+    occlusionMask_ = OcclusionMask();
+    occlusionMaskSet_ = true;
+  }
 
   glm::vec3 forward(0.0f, 0.0f, 1.0f);
   glm::vec3 up(0.0f, 1.0f, 0.0f);

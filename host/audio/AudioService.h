@@ -10,6 +10,7 @@
 #include <glm/vec3.hpp>
 
 #include "host/Ref.h"
+#include "host/physics/LayerMask.h"
 
 namespace host {
 
@@ -158,6 +159,9 @@ class AudioService {
   std::vector<AudioListener*> listeners_;
   std::vector<AudioReverbZone*> zones_;
   std::vector<ZoneView> zoneViews_;
+  const PhysicsWorld* framePhysics_ = nullptr;  // this frame's collision world, for the rays
+  LayerMask occlusionMask_;
+  bool occlusionMaskSet_ = false;
   std::unordered_map<const AudioSource*, Acoustics> acoustics_;
   double lastPresent_ = -1.0;
   bool warnedMixerChain_ = false;

@@ -177,6 +177,14 @@ struct OpenAlOutput::Device {
     ALuint slot = 0;
     ALuint effect = 0;
   };
+  // What the listener was last set to.
+  struct Listener {
+    glm::vec3 at{0.0f};
+    glm::vec3 forward{0.0f};
+    glm::vec3 up{0.0f};
+    float gain = 0.0f;
+    bool set = false;
+  };
 
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
@@ -189,6 +197,7 @@ struct OpenAlOutput::Device {
   std::unordered_map<std::uint64_t, Voice> voices;
   std::unordered_map<const LifeToken*, Buffer> buffers;
   std::unordered_map<const ReverbPreset*, Slot> slots;
+  Listener listener;
   std::vector<std::string> errors;
 
   ~Device() {
@@ -415,14 +424,20 @@ bool OpenAlOutput::HrtfActive() const {
 void OpenAlOutput::Begin(const glm::vec3& listenerAt, const glm::vec3& forward, const glm::vec3& up, float gain) {
   device_->MakeCurrent();
   for (auto& [id, voice] : device_->voices) voice.seen = false;
-  ALfloat position[3];
-  ToAl(listenerAt, position);
-  ALfloat orientation[6];
-  ToAl(forward, orientation);
-  ToAl(up, orientation + 3);
-  alListenerfv(AL_POSITION, position);
-  alListenerfv(AL_ORIENTATION, orientation);
-  alListenerf(AL_GAIN, gain);
+  Device::Listener& was = device_->listener;
+  if (!was.set || listenerAt != was.at) {
+    ALfloat position[3];
+    ToAl(listenerAt, position);
+    alListenerfv(AL_POSITION, position);
+  }
+  if (!was.set || forward != was.forward || up != was.up) {
+    ALfloat orientation[6];
+    ToAl(forward, orientation);
+    ToAl(up, orientation + 3);
+    alListenerfv(AL_ORIENTATION, orientation);
+  }
+  if (!was.set || gain != was.gain) alListenerf(AL_GAIN, gain);
+  was = {listenerAt, forward, up, gain, true};
 }
 
 bool OpenAlOutput::Voice(const VoiceState& state) {
