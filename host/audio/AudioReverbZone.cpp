@@ -29,7 +29,9 @@ float AudioReverbZone::Volume() const {
 
 void AudioReverbZone::OnEnable() {
   service_ = GetEngine().FindService<AudioService>();
-  if (service_) service_->AddZone(*this);
+  if (!service_) return;
+  service_->AddZone(*this);
+  service_->CheckPreset(*this);
 }
 
 void AudioReverbZone::OnDisable() {

@@ -13,7 +13,8 @@ class AudioService;
 // A box of space with the acoustics of one place: sources inside it (and 2D sources while the
 // listener is inside) send to the reverb `preset` (a name from ReverbPreset::Presets()). Where zones
 // overlap the smallest one holds. The box is `center` and `size` in the object's own space, so it
-// turns and scales with the object. Registered with the audio service while enabled.
+// turns and scales with the object. Registered with the audio service while enabled. An empty
+// preset is a dry zone; an unknown name is logged once as a warning (its sounds then play dry).
 class AudioReverbZone : public Component {
  public:
   AudioReverbZone() = default;

@@ -8,6 +8,7 @@
 
 #include "host/AssetStore.h"
 #include "host/Engine.h"
+#include "host/SceneObject.h"
 #include "host/Transform.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioListener.h"
@@ -202,6 +203,20 @@ const ReverbPreset* AudioService::PresetAt(const glm::vec3& point) const {
   return zone ? ReverbPreset::Find(zone->preset) : nullptr;
 }
 
+void AudioService::CheckPreset(const AudioReverbZone& zone) {
+  if (zone.preset.empty() || ReverbPreset::Find(zone.preset)) return;
+  if (std::find(warnedPresets_.begin(), warnedPresets_.end(), zone.preset) != warnedPresets_.end()) return;
+  warnedPresets_.push_back(zone.preset);
+  std::string known;
+  for (const ReverbPreset& each : ReverbPreset::Presets()) known += (known.empty() ? "" : ", ") + each.name;
+  const std::string text = "audio: the reverb zone '" + zone.GetOwner().name + "' names no known preset '" + zone.preset +
+                           "' (known: " + known + "); sounds in it play dry";
+  if (engine_)
+    engine_->LogWarning(text);
+  else
+    Logger::Global().Warning(text);
+}
+
 void AudioService::RefreshZoneViews() {
   zoneViews_.clear();
   for (AudioReverbZone* zone : zones_) {
@@ -211,6 +226,7 @@ void AudioService::RefreshZoneViews() {
     view.half = glm::abs(zone->size) * 0.5f;
     view.volume = zone->Volume();
     view.preset = ReverbPreset::Find(zone->preset);
+    if (!view.preset) CheckPreset(*zone);
     zoneViews_.push_back(view);
   }
 }

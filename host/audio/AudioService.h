@@ -120,6 +120,8 @@ class AudioService {
   void RemoveListener(AudioListener& listener);
   void AddZone(AudioReverbZone& zone);
   void RemoveZone(AudioReverbZone& zone);
+  // Logs a warning (once per name) when the zone's preset is neither empty nor a known one.
+  void CheckPreset(const AudioReverbZone& zone);
 
  private:
   // What the service keeps per source between frames for its effects.
@@ -165,6 +167,7 @@ class AudioService {
   std::unordered_map<const AudioSource*, Acoustics> acoustics_;
   double lastPresent_ = -1.0;
   bool warnedMixerChain_ = false;
+  std::vector<std::string> warnedPresets_;
   Ref<AudioMixer> master_;
   std::unique_ptr<AudioMixer> fallbackMaster_;
   bool masterExplicit_ = false;

@@ -168,6 +168,21 @@ TEST_F(AudioAcoustics, TheYardByDayHasNoTailAsLongAsAnyRoomsAndNoZoneIsDry) {
   EXPECT_LT(audio_test::TailToHeadDecibels(dry, audio_test::Onset(dry) + kRate / 20), -60.0);
 }
 
+TEST_F(AudioAcoustics, AZoneNamingNoKnownPresetIsLoggedAndPlaysDry) {
+  auto& zone = Zone("Cathedral", {0, 0, 0}, {20, 10, 20});
+  auto click = Click();
+  auto& source = Source({0, 0, 2}, *click);
+  EXPECT_EQ(audio.ZoneAt({0, 0, 2}), &zone);
+  EXPECT_EQ(audio.SourcePreset(source), nullptr);
+  source.Play();
+  Run(0.5);
+  const auto lines = log.Captured();
+  ASSERT_EQ(lines.size(), 1u) << "once";
+  EXPECT_EQ(lines.back().level, host::LogLevel::Warning);
+  EXPECT_NE(lines.back().text.find("'Zone Cathedral' names no known preset 'Cathedral'"), std::string::npos) << lines.back().text;
+  EXPECT_NE(lines.back().text.find("FarmhouseRoom"), std::string::npos);
+}
+
 // The player's own sounds are 2D: they take the room the listener stands in, and a walk from the
 // yard into the house moves them from the yard's reverb to the room's over a short crossfade.
 TEST_F(AudioAcoustics, TwoDimensionalSoundsTakeTheListenersRoomAndCrossfadeIntoTheNext) {
