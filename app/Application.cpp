@@ -26,6 +26,9 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
+// Settings key (int, 0 or 1) for head-related sound; the options screen writes it.
+constexpr const char* kHrtfSetting = "Hrtf";
+
 void OnSignal(int) { interrupted = 1; }
 
 bool HasDisplay() {
@@ -147,8 +150,11 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
 
   // Services are made before the engine and outlive it: its last hooks may still reach them.
   const std::string contentRoot = content_.dir.string();
+  // Head-related sound for headphones: the command line, else the stored setting, else off.
+  const bool hrtf = options.hrtf.value_or(settings.GetInt(kHrtfSetting).value_or(0) != 0);
   GameServices services(log, settings,
-                        {.contentDir = content_.dir, .audio = output, .generatedContentDir = content_.generatedDir});
+                        {.contentDir = content_.dir, .audio = output, .audioOptions = {.hrtf = hrtf},
+                         .generatedContentDir = content_.generatedDir});
   if (options.touch) services.input.Devices().SetActiveDevice(host::ActiveInput::Touch);
   if (options.script) {
     try {

@@ -93,6 +93,9 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (flag == "--no-vsync") {
       noValue();
       options.vsync = false;
+    } else if (flag == "--hrtf" || flag == "--no-hrtf") {
+      noValue();
+      options.hrtf = flag == "--hrtf";
     } else if (flag == "--max-fps") {
       double fps = ParseNumber<double>(flag, value());
       if (!(fps >= 1 && fps <= 10000)) throw std::invalid_argument("--max-fps must be from 1 to 10000");
@@ -156,6 +159,7 @@ Window options:
   --height N          window height in pixels (default 720)
   --no-vsync          do not wait for the display's refresh
   --max-fps N         draw at most N frames a second (default: the refresh with vsync, else 300)
+  --hrtf, --no-hrtf   head-related sound for headphones on or off (default: the setting "Hrtf", off)
   --screenshot FILE   write a PNG of the frame at --screenshot-at and quit; the run then steps the
                       fixed --step so the picture repeats
   --screenshot-at S   game time of that screenshot in seconds (default 0: the first frame)

@@ -31,6 +31,7 @@ struct Options {
   std::optional<double> maxFps;          // frame-rate cap (default: none with vsync, 300 without)
   std::optional<std::string> screenshot; // PNG written at screenshotAt, then the game quits
   double screenshotAt = 0.0;             // game time of the screenshot, seconds
+  std::optional<bool> hrtf;              // --hrtf / --no-hrtf: head-related sound; default: the "Hrtf" setting
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on a bad command line.

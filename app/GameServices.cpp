@@ -18,7 +18,7 @@ GameServices::GameServices(host::Logger& log, host::SettingsStore& settings, Gam
     : config_(std::move(config)),
       log_(log),
       settings_(settings),
-      audio(config_.audio),
+      audio(config_.audio, config_.audioOptions),
       input(log),
       resources(config_.contentDir / "Resources", log),
       addresses(config_.addressLauncher, log),

@@ -29,6 +29,7 @@ namespace app {
 struct GameServicesConfig {
   std::filesystem::path contentDir;             // scenes, prefabs, Resources, input mapping, assets
   host::AudioOutput audio = host::AudioOutput::None;
+  host::AudioServiceOptions audioOptions;       // HRTF, effects (with a device)
   std::string addressLauncher = "xdg-open";     // the program that opens link addresses
   std::filesystem::path mappingFile;            // input mapping; empty: contentDir/input/mapping.json
   // Sounds and textures made at build time, searched after contentDir; empty: none apart from it.

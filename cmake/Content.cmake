@@ -62,8 +62,20 @@ function(pigfarm_add_content)
                      VERBATIM)
   add_custom_target(pigfarm_content ALL DEPENDS ${PIGFARM_CLIP_FILES} ${PIGFARM_TEXTURE_FILES})
   add_dependencies(pigfarm pigfarm_content)
+
+  # The mix, measured: loudness, true peak and loop seams of every clip, as the game loads them.
+  add_library(clipreport STATIC ${CMAKE_SOURCE_DIR}/tools/clipreport/ClipReport.cpp)
+  # It reads clips with the game's own loader; whoever links it brings the host library (the tests
+  # have it whole already).
+  target_link_libraries(clipreport PUBLIC soundgen PRIVATE nlohmann_json::nlohmann_json glm::glm pigfarm_warnings)
+  add_executable(pigfarm_clipreport ${CMAKE_SOURCE_DIR}/tools/clipreport/main.cpp)
+  target_link_libraries(pigfarm_clipreport PRIVATE clipreport host pigfarm_warnings)
+  add_dependencies(pigfarm_clipreport pigfarm_content)
+  if(PIGFARM_BUILD_TESTS)
+    add_test(NAME Tools.ClipReportPassesOnEveryShippedClip COMMAND pigfarm_clipreport "${PIGFARM_GENERATED_CONTENT_DIR}")
+  endif()
   if(TARGET pigfarm_tests)
-    target_link_libraries(pigfarm_tests PRIVATE soundgen texgen)
+    target_link_libraries(pigfarm_tests PRIVATE soundgen texgen clipreport)
     target_compile_definitions(pigfarm_tests PRIVATE PIGFARM_CLIP_NAMES_FILE="${CMAKE_SOURCE_DIR}/tools/soundgen/ClipNames.txt"
                                                      PIGFARM_TEXTURE_NAMES_FILE="${CMAKE_SOURCE_DIR}/tools/texgen/TextureNames.txt")
     add_dependencies(pigfarm_tests pigfarm_content)

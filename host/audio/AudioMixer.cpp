@@ -40,9 +40,16 @@ std::unique_ptr<AudioMixer> AudioMixer::LoadJson(const std::filesystem::path& fi
   }
   if (!j.is_object()) throw std::runtime_error(where + ": expected an object {\"parameters\": {...}}");
   for (const auto& [key, value] : j.items())
-    if (key != "parameters") throw std::runtime_error(where + ": unknown key '" + key + "' (only \"parameters\")");
+    if (key != "parameters" && key != "output")
+      throw std::runtime_error(where + ": unknown key '" + key + "' (only \"parameters\" and \"output\")");
   auto mixer = std::make_unique<AudioMixer>();
   mixer->name = std::move(name);
+  if (j.contains("output")) {
+    const nlohmann::json& output = j["output"];
+    if (!output.is_string() || output.get<std::string>().empty())
+      throw std::runtime_error(where + ": \"output\" must name a mixer asset, e.g. \"audio/mixers/Music\"");
+    mixer->outputName = output.get<std::string>();
+  }
   if (!j.contains("parameters")) return mixer;
   const nlohmann::json& parameters = j["parameters"];
   if (!parameters.is_object()) throw std::runtime_error(where + ": \"parameters\" must be an object of names to decibels");

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "host/Object.h"
+#include "host/Ref.h"
 
 namespace host {
 
@@ -30,6 +31,11 @@ class AudioMixer : public Object {
 
   // The mixer's name: the last part of its asset name ("Master").
   std::string name;
+  // Asset name of the mixer group this one feeds (its "Volume" applies on top), empty: the master
+  // only. File key "output". The audio service finds it in the asset store when first needed.
+  std::string outputName;
+  // That mixer once found (or set directly, when not from the asset store).
+  Ref<AudioMixer> output;
 
   // Declares (or redeclares) an exposed parameter with its starting value.
   void Expose(std::string parameter, float decibels);

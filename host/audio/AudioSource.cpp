@@ -45,7 +45,9 @@ AudioSource::AudioSource(const AudioSource& other)
       minDistance(other.minDistance),
       maxDistance(other.maxDistance),
       rolloffMode(other.rolloffMode),
-      mute(other.mute) {}
+      mute(other.mute),
+      reverbZoneMix(other.reverbZoneMix),
+      occludable(other.occludable) {}
 
 AudioSource::~AudioSource() { Unregister(); }
 
@@ -200,6 +202,8 @@ HOST_REGISTER_NAMED(host::AudioSource, "AudioSource") {
       .Field("maxDistance", &AudioSource::maxDistance)
       .Field("rolloffMode", &AudioSource::rolloffMode)
       .Field("mute", &AudioSource::mute)
+      .Field("reverbZoneMix", &AudioSource::reverbZoneMix)
+      .Field("occludable", &AudioSource::occludable)
       .Property("isPlaying", &AudioSource::IsPlaying)
       .Property("time", &AudioSource::PlaybackTime, &AudioSource::SetPlaybackTime)
       .Method("Play", &AudioSource::Play)

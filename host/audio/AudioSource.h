@@ -48,6 +48,8 @@ class AudioSource : public Component {
   float maxDistance = 500.0f;
   AudioRolloff rolloffMode = AudioRolloff::Logarithmic;
   bool mute = false;         // plays on silently
+  float reverbZoneMix = 1.0f; // how much of it reaches its zone's reverb, 0..1 (0: always dry)
+  bool occludable = true;     // a 3D source is muffled when walls stand between it and the listener
 
   // Starts `clip` on the main voice from its beginning (restarting it) and resumes a paused source.
   // Warns and does nothing without a clip or while the source is disabled.

@@ -44,6 +44,10 @@ TEST(CommandLine, ReadsTheWindowOptions) {
   EXPECT_TRUE(touch.verbose);
   // The last of --fullscreen and --windowed wins.
   EXPECT_FALSE(app::ParseCommandLine({"--fullscreen", "--windowed"}).fullscreen);
+  // Head-related sound: on, off, or (without either) the stored setting's.
+  EXPECT_EQ(app::ParseCommandLine({"--hrtf"}).hrtf, true);
+  EXPECT_EQ(app::ParseCommandLine({"--hrtf", "--no-hrtf"}).hrtf, false);
+  EXPECT_FALSE(defaults.hrtf);
 }
 
 TEST(CommandLine, RefusesBadInputWithAMessage) {
@@ -52,7 +56,7 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
       {"--step", "0"}, {"--headless=yes"},  {"--colour"},       {"Game"},
       {"--width", "10"}, {"--height", "wide"}, {"--max-fps", "0"}, {"--no-vsync=1"},
       {"--screenshot-at", "2"}, {"--screenshot", "a.png", "--screenshot-at", "-1"},
-      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}, {"--touch=1"}, {"--verbose=yes"}};
+      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}, {"--touch=1"}, {"--verbose=yes"}, {"--hrtf=1"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 }
 
@@ -60,7 +64,8 @@ TEST(CommandLine, HelpMentionsEveryOption) {
   std::string help = app::HelpText();
   for (const char* flag : {"--help", "--version", "--headless", "--scene", "--seconds", "--frames", "--seed",
                            "--data-dir", "--content", "--events", "--step", "--fullscreen", "--windowed",
-                           "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at", "--touch", "--verbose"})
+                           "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at", "--touch", "--verbose",
+                           "--hrtf", "--no-hrtf"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

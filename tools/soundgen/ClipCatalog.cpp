@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "tools/soundgen/Families.h"
+#include "tools/soundgen/Loudness.h"
 #include "tools/soundgen/WavFile.h"
 
 namespace soundgen {
@@ -11,7 +12,7 @@ const std::vector<ClipRecipe>& Catalog() {
   static const std::vector<ClipRecipe> clips = [] {
     std::vector<ClipRecipe> all;
     for (auto add : {AddFootsteps, AddPigs, AddChores, AddHousehold, AddFire, AddAmbience, AddPigMan, AddHandgun,
-                     AddStingers, AddMusic})
+                     AddStingers, AddMusic, AddTension})
       add(all);
     return all;
   }();
@@ -35,7 +36,7 @@ Signal Render(const ClipRecipe& clip) {
     FadeEdges(signal, 0.001, 0.02);
   }
   if (Peak(signal) <= 0.0f) throw std::runtime_error("clip " + clip.name + " came out silent");
-  NormalizePeak(signal, clip.peak);
+  NormalizeLoudness(signal, KindOf(clip.name), clip.loop, clip.peak);
   return signal;
 }
 

@@ -19,6 +19,7 @@ void AddPigMan(std::vector<ClipRecipe>& clips);      // the pig man, the scare s
 void AddHandgun(std::vector<ClipRecipe>& clips);     // shot and loading
 void AddStingers(std::vector<ClipRecipe>& clips);    // the attention sting and the end screens
 void AddMusic(std::vector<ClipRecipe>& clips);       // the menu theme
+void AddTension(std::vector<ClipRecipe>& clips);     // the hunt's drone and heartbeat
 
 // Ground a foot lands on.
 enum class Surface { Stone, Wood, Earth };

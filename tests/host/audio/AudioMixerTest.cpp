@@ -7,7 +7,11 @@
 #include <fstream>
 
 #include "host/AssetStore.h"
+#include "host/Engine.h"
 #include "host/audio/AudioMixer.h"
+#include "host/audio/AudioService.h"
+#include "host/audio/AudioSource.h"
+#include "host/platform/Logger.h"
 
 namespace {
 
@@ -62,7 +66,9 @@ TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
   for (const Case& c : {Case{"{\"parameters\": {\"Volume\": 0", "not valid JSON"},
                         Case{"{\"parameters\": {\"Volume\": \"loud\"}}", "parameter 'Volume' must be a number"},
                         Case{"{\"params\": {}}", "unknown key 'params'"}, Case{"[1]", "expected an object"},
-                        Case{"{\"parameters\": [0]}", "\"parameters\" must be an object"}}) {
+                        Case{"{\"parameters\": [0]}", "\"parameters\" must be an object"},
+                        Case{"{\"output\": 3}", "\"output\" must name a mixer asset"},
+                        Case{"{\"output\": \"\"}", "\"output\" must name a mixer asset"}}) {
     const auto file = dir / "Bad.json";
     std::ofstream(file) << c.text;
     try {
@@ -75,6 +81,51 @@ TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
     }
   }
   EXPECT_THROW(host::AudioMixer::LoadJson(dir / "Missing.json", "Missing"), std::runtime_error);
+}
+
+// Groups feed groups: every "Volume" on the way to the master applies to a source; a loop in the
+// files is cut with one warning, a group that cannot be found feeds the master.
+TEST(AudioMixerGroups, EveryGroupOnTheWayToTheMasterApplies) {
+  const host::testing::TempDir folder;
+  std::filesystem::create_directories(folder.Path() / "audio/mixers");
+  const auto write = [&](const char* name, const char* text) { std::ofstream(folder.Path() / "audio/mixers" / name) << text; };
+  write("Master.json", "{\"parameters\": {\"Volume\": 0}}");
+  write("Music.json", "{\"parameters\": {\"Volume\": -6.0206}}");
+  write("Tension.json", "{\"parameters\": {\"Volume\": -6.0206}, \"output\": \"audio/mixers/Music\"}");
+  write("Ping.json", "{\"parameters\": {\"Volume\": 0}, \"output\": \"audio/mixers/Pong\"}");
+  write("Pong.json", "{\"parameters\": {\"Volume\": 0}, \"output\": \"audio/mixers/Ping\"}");
+  write("Lost.json", "{\"parameters\": {\"Volume\": -6.0206}, \"output\": \"audio/mixers/Nowhere\"}");
+  host::AssetStore& store = host::AssetStore::Global();
+  store.Clear();
+  store.SetContentDir(folder.Path());
+
+  host::Logger log;
+  log.SetEcho(false);
+  log.SetCapture(true);
+  host::AudioService audio(host::AudioOutput::None);
+  host::Engine engine(log);
+  audio.Attach(engine);
+  auto& source = engine.CreateObject("Speaker").AddComponent<host::AudioSource>();
+  const auto gainThrough = [&](const char* mixer) {
+    source.output = &store.Get<host::AudioMixer>(std::string("audio/mixers/") + mixer);
+    return audio.SourceGain(source);
+  };
+  EXPECT_NEAR(gainThrough("Music"), 0.5f, 1e-4f);
+  EXPECT_NEAR(gainThrough("Tension"), 0.25f, 1e-4f);
+  store.Get<host::AudioMixer>("audio/mixers/Music").SetFloat("Volume", -80.0f);
+  EXPECT_EQ(gainThrough("Tension"), 0.0f);
+
+  EXPECT_NEAR(gainThrough("Ping"), 1.0f, 1e-4f);
+  EXPECT_NEAR(gainThrough("Ping"), 1.0f, 1e-4f);
+  EXPECT_NEAR(gainThrough("Lost"), 0.5f, 1e-4f);
+  int loops = 0, lost = 0;
+  for (const auto& line : log.Captured()) {
+    loops += line.text.find("feeds a loop of mixer groups") != std::string::npos;
+    lost += line.text.find("'Lost' feeds no group") != std::string::npos;
+  }
+  EXPECT_EQ(loops, 1);
+  EXPECT_EQ(lost, 1);
+  store.Clear();
 }
 
 }  // namespace
