@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "app/GameServices.h"
+#include "app/autoplay/Autoplay.h"
+#include "app/autoplay/ScratchFolder.h"
 #include "app/WindowRunner.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
@@ -106,7 +108,17 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     ~Detach() { log.AttachEvents(nullptr); }
   } detach{log};
 
-  std::string dataDir = options.dataDir ? *options.dataDir : host::SettingsStore::DefaultDirectory().string();
+  // An autoplay run starts from the default settings and leaves the player's own alone.
+  std::optional<autoplay::ScratchFolder> scratch;
+  try {
+    if (options.autoplay && !options.dataDir) scratch.emplace();
+  } catch (const std::exception& error) {
+    std::cerr << "pigfarm: " << error.what() << "\n";
+    return 1;
+  }
+  std::string dataDir = options.dataDir ? *options.dataDir
+                        : scratch       ? scratch->Path().string()
+                                        : host::SettingsStore::DefaultDirectory().string();
   host::SettingsStore settings(dataDir, log, &events);
 
   // Services are made before the engine and outlive it: its last hooks may still reach them.
@@ -137,6 +149,10 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     }
   });
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  std::unique_ptr<autoplay::Autoplay> bot;
+  if (options.autoplay)
+    bot = std::make_unique<autoplay::Autoplay>(
+        *options.autoplay, autoplay::AutoplayWiring{engine, services.input.Devices(), services.ui, &settings, &events});
   GameWiring wiring{log,     engine,
                     services.input.Devices(), services.ui,
                     services.renderScene,     services.renderSettings,
@@ -158,6 +174,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   std::signal(SIGTERM, OnSignal);
   int code = loop(wiring);
   settings.Save();
+  if (bot && code == 0) code = bot->ExitCode();
   return code;
 }
 

@@ -21,6 +21,7 @@ T ParseNumber(const std::string& flag, const std::string& text) {
 Options ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
   bool screenshotAtGiven = false;
+  bool autoplaySpeedGiven = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     std::string flag = arguments[i];
     std::optional<std::string> inlineValue;
@@ -65,6 +66,20 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       options.events = value();
     } else if (flag == "--script") {
       options.script = value();
+    } else if (flag == "--autoplay") {
+      const std::string ending = value();
+      if (ending == "ending1") {
+        options.autoplay = 1;
+      } else if (ending == "ending2") {
+        options.autoplay = 2;
+      } else {
+        throw std::invalid_argument("--autoplay needs ending1 or ending2, got '" + ending + "'");
+      }
+    } else if (flag == "--autoplay-speed") {
+      double speed = ParseNumber<double>(flag, value());
+      if (!(speed >= 1 && speed <= 100)) throw std::invalid_argument("--autoplay-speed must be from 1 to 100");
+      options.autoplaySpeed = speed;
+      autoplaySpeedGiven = true;
     } else if (flag == "--step") {
       double step = ParseNumber<double>(flag, value());
       if (!(step > 0 && step <= 1)) throw std::invalid_argument("--step must be more than 0 and at most 1 second");
@@ -100,6 +115,11 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (screenshotAtGiven && !options.screenshot) throw std::invalid_argument("--screenshot-at needs --screenshot FILE");
   if (options.screenshot && options.headless) throw std::invalid_argument("--screenshot needs a window (drop --headless)");
+  if (autoplaySpeedGiven && !options.autoplay) throw std::invalid_argument("--autoplay-speed needs --autoplay ending1|ending2");
+  if (autoplaySpeedGiven && options.headless)
+    throw std::invalid_argument("--autoplay-speed is for window runs (a headless run plays as fast as it can)");
+  if (options.autoplay && options.script) throw std::invalid_argument("--autoplay and --script both drive the input: use one");
+  if (options.autoplay && options.scene) throw std::invalid_argument("--autoplay starts at the main menu: drop --scene");
   return options;
 }
 
@@ -123,6 +143,12 @@ Options:
   --script FILE       feed timed input from FILE at unscaled game times, e.g. "at 2.5 key down e"
                       (format: docs/input.md)
   --step S            frame time of headless and screenshot runs in seconds (default 1/60)
+  --autoplay ending1|ending2
+                      a bot plays the whole game through the keyboard and mouse: Start, nine days, the
+                      ending asked for, then Quit; progress on standard error and as events; exit code
+                      0 when it got there, 3 when it gave up (it says why), 4 when the run stopped first.
+                      Settings go to a throw-away folder unless --data-dir is given (docs/autoplay.md)
+  --autoplay-speed N  in a window, let the bot play N times faster than real time (1 to 100)
 
 Window options:
   --fullscreen        play fullscreen (desktop size)

@@ -19,6 +19,8 @@ struct Options {
   std::optional<std::string> contentDir; // content folder (scenes, prefabs, Resources)
   std::optional<std::string> events;     // file path or "-" for standard output
   std::optional<std::string> script;     // timed input (any run; screenshots repeat with it)
+  std::optional<int> autoplay;           // the bot plays the whole game to ending 1 or 2
+  double autoplaySpeed = 1.0;            // window runs: game time passes this many times faster
   double step = 1.0 / 60.0;              // fixed frame time of headless runs (and of screenshot runs)
   // Window runs.
   bool fullscreen = false;               // --fullscreen; --windowed turns it off again

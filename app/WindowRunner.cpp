@@ -139,6 +139,9 @@ int WindowRunner::Run(GameWiring& wiring) {
   }
   Clock::time_point last = Clock::now();
   double delta = fixedStep ? options_.step : 1.0 / 60.0;
+  // An autoplay run may play faster: each drawn frame then steps the game several times.
+  const double speed = options_.autoplay ? options_.autoplaySpeed : 1.0;
+  const int stepsPerFrame = static_cast<int>(std::ceil(speed - 1e-9));
   while (!engine.QuitRequested()) {
     if (lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *lastFrame) break;
     if (!fixedStep && options_.seconds && engine.Time().UnscaledTimeExact() >= *options_.seconds - 1e-6) break;
@@ -147,7 +150,8 @@ int WindowRunner::Run(GameWiring& wiring) {
       break;
     }
     const Clock::time_point frameStart = Clock::now();
-    engine.Step(static_cast<float>(delta));
+    for (int i = 0; i < stepsPerFrame && !engine.QuitRequested(); ++i)
+      engine.Step(static_cast<float>(delta * speed / stepsPerFrame));
     if (engine.QuitRequested()) break;
 
     // The pointer is held only while the game asks for it and the window has the player's attention.
