@@ -36,7 +36,7 @@ Autoplay::Autoplay(int ending, AutoplayWiring wiring)
       driver_(wiring.devices),
       recent_(wiring.events),
       planner_(ending),
-      runner_(wiring.engine, mesh_, aimer_),
+      runner_(wiring.engine, aimer_),
       started_(std::chrono::steady_clock::now()) {
   std::cerr << "autoplay: playing the game to ending " << ending << "\n";
   wiring_.engine.Emit("autoplay", {{"step", "start"}, {"ending", ending}});
@@ -113,7 +113,7 @@ void Autoplay::Frame() {
   const std::optional<PlayerState> player = ReadPlayer();
   if (player) aimer_.Observe(player->view, player->viewFree);
 
-  const Goal goal = planner_.Next(engine, farm_, current_);
+  const Goal goal = planner_.Next(engine, farm_, runner_.Current());
   current_ = goal;
   if (planner_.EndingReached() && !endingAnnounced_) {
     endingAnnounced_ = planner_.EndingReached();

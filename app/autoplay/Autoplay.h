@@ -82,7 +82,6 @@ class Autoplay {
   InputDriver driver_;
   RecentEvents recent_;
   FarmIndex farm_;
-  PlayerNavMesh mesh_;
   Aimer aimer_;
   GoalPlanner planner_;
   GoalRunner runner_;

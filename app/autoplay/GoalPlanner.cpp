@@ -190,14 +190,7 @@ std::optional<Goal> GoalPlanner::Chores(const FarmIndex& farm, const Goal& curre
     }
   }
   const bool penScareArmed = farm.penScare && farm.penScare->GetOwner().ActiveInHierarchy() && !farm.penScare->triggered;
-  if (objectives.feedPigs && !objectives.fedPigs) {
-    if (farm.trough && Usable(&farm.trough->GetOwner())) return UseGoal("fill the trough", &farm.trough->GetOwner());
-    if (penScareArmed) {
-      Goal goal = Simple("walk into the empty pen", GoalKind::Enter);
-      goal.target = &farm.penScare->GetOwner();
-      return goal;
-    }
-  }
+  // The pig first: one standing in the pen's way in is out of it then.
   if (objectives.slaughterPig && !objectives.slaughteredPig) {
     std::vector<host::SceneObject*> pigs;
     for (const auto& pig : farm.pigs) {
@@ -206,6 +199,14 @@ std::optional<Goal> GoalPlanner::Chores(const FarmIndex& farm, const Goal& curre
         pigs.push_back(&body->GetOwner());
     }
     if (!pigs.empty()) return AnyOf("slaughter a pig", pigs, current, playerAt_);
+    if (penScareArmed) {
+      Goal goal = Simple("walk into the empty pen", GoalKind::Enter);
+      goal.target = &farm.penScare->GetOwner();
+      return goal;
+    }
+  }
+  if (objectives.feedPigs && !objectives.fedPigs) {
+    if (farm.trough && Usable(&farm.trough->GetOwner())) return UseGoal("fill the trough", &farm.trough->GetOwner());
     if (penScareArmed) {
       Goal goal = Simple("walk into the empty pen", GoalKind::Enter);
       goal.target = &farm.penScare->GetOwner();

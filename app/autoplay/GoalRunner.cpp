@@ -11,6 +11,7 @@
 #include "game/presentation/HUDController.h"
 #include "game/world/Door.h"
 #include "host/Engine.h"
+#include "host/navigation/NavMeshAgent.h"
 #include "host/physics/Collider.h"
 #include "host/physics/LayerMask.h"
 #include "host/physics/PhysicsWorld.h"
@@ -41,6 +42,10 @@ constexpr int kStandAngles = 12;
 constexpr float kSpotReached = 0.4f;     // a partial way ending this close to a spot reaches it
 constexpr double kFollowEvery = 1.0;     // a walk after something that moves is planned again this often
 constexpr float kFollowSlack = 2.0f;     // ... when it has moved this far from where the way ends
+constexpr double kCreatureWait = 2.5;    // seconds to let a creature in the way walk off
+constexpr int kMostCreatureWaits = 12;
+constexpr int kMostStillAims = 15;       // frames on the aim point with the target not under the crosshair
+constexpr float kAimElsewhere = 0.5f;    // ... then the target is aimed at only this far from there
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -67,8 +72,8 @@ std::string ShownMessage() {
 
 }  // namespace
 
-GoalRunner::GoalRunner(host::Engine& engine, PlayerNavMesh& mesh, Aimer& aimer)
-    : engine_(engine), physics_(engine.FindService<host::PhysicsWorld>()), mesh_(mesh), aimer_(aimer) {}
+GoalRunner::GoalRunner(host::Engine& engine, Aimer& aimer)
+    : engine_(engine), physics_(engine.FindService<host::PhysicsWorld>()), aimer_(aimer) {}
 
 void GoalRunner::Begin(const Goal& goal) {
   goal_ = goal;
@@ -81,6 +86,9 @@ void GoalRunner::Begin(const Goal& goal) {
   plans_ = 0;
   door_ = nullptr;
   doorPresses_ = 0;
+  creatureWaits_ = 0;
+  aimBlocked_.reset();
+  aimStill_ = 0;
   follower_.Clear();
 }
 
@@ -104,6 +112,7 @@ BotControls GoalRunner::Run(const Goal& goal, const PlayerState& player, host::U
   now_ = engine_.Time().UnscaledTimeExact();
   if (!goal.SameAs(goal_)) {
     Begin(goal);
+    unreachable_.clear();
   } else {
     goal_.alternatives = goal.alternatives;
     goal_.point = goal.point;
@@ -149,16 +158,26 @@ BotControls GoalRunner::Use(const PlayerState& player) {
   const glm::vec3 eye = player.view.position;
   const bool rightSide = !goal_.standSide || goal_.standSide->Holds(player.position);
   std::optional<glm::vec3> aim;
-  if (rightSide && phase_ != Phase::OpenDoor && phase_ != Phase::WaitForDoor && phase_ != Phase::Unstick &&
-      glm::length(CentreOf(*target) - eye) < player.reach + 1.5f)
+  const bool blockedHere = aimBlocked_ && Flat(player.position, *aimBlocked_) < kAimElsewhere;
+  if (rightSide && !blockedHere && phase_ != Phase::OpenDoor && phase_ != Phase::WaitForDoor &&
+      phase_ != Phase::Unstick && glm::length(CentreOf(*target) - eye) < player.reach + 1.5f)
     aim = VisiblePoint(*physics_, eye, *target, goal_, player.reach);
   if (aim) {
+    if (phase_ != Phase::Aim) aimStill_ = 0;
     phase_ = Phase::Aim;
     BotControls controls;
     const glm::vec2 angles = AnglesTowards(eye, *aim);
     controls.look = aimer_.MotionTowards(player.view, angles.x, angles.y);
     const host::SceneObject* under = UnderCrosshair(*physics_, eye, player.forward, player.interactRange);
-    if (goal_.Accepts(under)) controls.interact = PressDue(kSettle, kMostPresses, "E on " + Quoted(under));
+    if (goal_.Accepts(under)) {
+      aimStill_ = 0;
+      controls.interact = PressDue(kSettle, kMostPresses, "E on " + Quoted(under));
+    } else if (controls.look == glm::vec2(0.0f) && ++aimStill_ > kMostStillAims) {
+      // On the point and still something else under the crosshair: try from another place.
+      aimBlocked_ = player.position;
+      triedSpots_.push_back(player.position);
+      phase_ = Phase::Plan;
+    }
     return controls;
   }
   if (phase_ == Phase::Aim || phase_ == Phase::Stand) phase_ = Phase::Plan;  // out of sight again
@@ -178,15 +197,57 @@ bool GoalRunner::PlanUse(const PlayerState& player) {
     Fail("could not get " + Quoted(&target) + " under the crosshair from any place tried near it");
     return false;
   }
-  mesh_.Refresh(engine_, *player.body, player.size);
   const glm::vec3 centre = CentreOf(target);
   // A target that has moved since the last plan (a pig) may be seen from the places tried before.
   if (Flat(centre, plannedFor_) > 1.0f) triedSpots_.clear();
   plannedFor_ = centre;
+  for (PlayerNavMesh* mesh : {&aroundCreatures_, &pastCreatures_}) {
+    mesh_ = mesh;
+    mesh_->Refresh(engine_, *player.body, player.size);
+    if (PlanUseOn(player, *mesh_)) return true;
+  }
+
+  std::string why = "cannot reach " + Quoted(&target) + " at " + At(centre) + ": no way from " + At(player.position) +
+                    " leads to a place within reach of it";
+  if (const std::optional<glm::vec3> nearest = mesh_->Nearest(centre, 2.5f)) {
+    const host::NavMeshPath closest = mesh_->Path(player.position, *nearest);
+    if (!closest.corners.empty())
+      why += " (the nearest the way gets is " + At(closest.corners.back()) + ", " +
+             std::to_string(static_cast<int>(std::lround(glm::length(closest.corners.back() - centre)))) + " m off)";
+  }
+  if (!triedSpots_.empty()) why = "could not get " + Quoted(&target) + " under the crosshair: " + why;
+  // Another object may serve as well (another pig, another stalk): the nearest left.
+  unreachable_.emplace_back(goal_.target.Get());
+  host::SceneObject* next = nullptr;
+  float nearestOther = std::numeric_limits<float>::max();
+  for (const auto& other : goal_.alternatives) {
+    host::SceneObject* candidate = other.Get();
+    bool excluded = !candidate;
+    for (const auto& gone : unreachable_) excluded = excluded || gone.Get() == candidate;
+    if (excluded) continue;
+    const float distance = Flat(candidate->GetTransform().Position(), player.position);
+    if (distance < nearestOther) {
+      nearestOther = distance;
+      next = candidate;
+    }
+  }
+  if (next) {
+    goal_.target = next;
+    triedSpots_.clear();
+    phase_ = Phase::Plan;
+    return false;
+  }
+  Fail(why);
+  return false;
+}
+
+bool GoalRunner::PlanUseOn(const PlayerState& player, PlayerNavMesh& mesh) {
+  const host::SceneObject& target = *goal_.target;
+  const glm::vec3 centre = CentreOf(target);
   auto sideOk = [&](const glm::vec3& spot) { return !goal_.standSide || goal_.standSide->Holds(spot); };
 
   // First the plain way: towards the target until it is in reach and in view.
-  const std::optional<glm::vec3> nearest = mesh_.Nearest(centre, 2.5f);
+  const std::optional<glm::vec3> nearest = mesh.Nearest(centre, 2.5f);
   if (triedSpots_.empty() && nearest && sideOk(*nearest) && PlanTo(player, {*nearest}, "")) return true;
 
   // Else places around it from which it can be seen.
@@ -195,7 +256,7 @@ bool GoalRunner::PlanUse(const PlayerState& player) {
     for (int i = 0; i < kStandAngles; ++i) {
       const float angle = 6.2831853f * static_cast<float>(i) / kStandAngles;
       const glm::vec3 around = centre + radius * glm::vec3(std::sin(angle), 0.0f, std::cos(angle));
-      const std::optional<glm::vec3> spot = mesh_.Nearest(around, 2.0f);
+      const std::optional<glm::vec3> spot = mesh.Nearest(around, 2.0f);
       if (!spot || Flat(*spot, around) > 0.6f || !sideOk(*spot)) continue;
       bool tried = false;
       for (const glm::vec3& before : triedSpots_) tried |= Flat(before, *spot) < 0.5f;
@@ -203,26 +264,14 @@ bool GoalRunner::PlanUse(const PlayerState& player) {
       const glm::vec3 eye = *spot + glm::vec3(0.0f, player.eyeHeight, 0.0f);
       if (VisiblePoint(*physics_, eye, target, goal_, player.reach)) spots.push_back(*spot);
     }
-  if (PlanTo(player, spots, "")) return true;
-
-  std::string why = "cannot reach " + Quoted(&target) + " at " + At(centre) + ": no way from " + At(player.position) +
-                    " leads to a place within reach of it";
-  if (nearest) {
-    const host::NavMeshPath closest = mesh_.Path(player.position, *nearest);
-    if (!closest.corners.empty())
-      why += " (the nearest the way gets is " + At(closest.corners.back()) + ", " +
-             std::to_string(static_cast<int>(std::lround(glm::length(closest.corners.back() - centre)))) + " m off)";
-  }
-  if (!triedSpots_.empty()) why = "could not get " + Quoted(&target) + " under the crosshair: " + why;
-  Fail(why);
-  return false;
+  return PlanTo(player, spots, "");
 }
 
 bool GoalRunner::PlanTo(const PlayerState& player, const std::vector<glm::vec3>& destinations, const char* what) {
   host::NavMeshPath best;
   float bestLength = std::numeric_limits<float>::max();
   for (const glm::vec3& destination : destinations) {
-    host::NavMeshPath path = mesh_.Path(player.position, destination);
+    host::NavMeshPath path = mesh_->Path(player.position, destination);
     if (path.status == host::NavMeshPathStatus::Invalid || path.corners.empty()) continue;
     if (path.status == host::NavMeshPathStatus::Partial && Flat(path.corners.back(), destination) > kSpotReached)
       continue;
@@ -255,17 +304,22 @@ BotControls GoalRunner::WalkTo(const PlayerState& player, bool stayOnArrival) {
     phase_ = Phase::Plan;
   if (phase_ == Phase::Stand) return {};
   if (phase_ == Phase::Plan) {
-    mesh_.Refresh(engine_, *player.body, player.size);
-    std::vector<glm::vec3> destinations;
+    bool planned = false;
     std::string what;
-    if (goal_.kind == GoalKind::Enter) {
-      if (goal_.target) destinations = InsideVolume(*goal_.target);
-      what = "inside " + Quoted(goal_.target.Get());
-    } else {
-      if (auto onMesh = mesh_.Nearest(goal_.point, 3.0f)) destinations.push_back(*onMesh);
-      what = At(goal_.point) + (goal_.target ? " by " + Quoted(goal_.target.Get()) : std::string());
+    for (PlayerNavMesh* mesh : {&aroundCreatures_, &pastCreatures_}) {
+      mesh_ = mesh;
+      mesh_->Refresh(engine_, *player.body, player.size);
+      std::vector<glm::vec3> destinations;
+      if (goal_.kind == GoalKind::Enter) {
+        if (goal_.target) destinations = InsideVolume(*goal_.target);
+        what = "inside " + Quoted(goal_.target.Get());
+      } else {
+        if (auto onMesh = mesh_->Nearest(goal_.point, 3.0f)) destinations.push_back(*onMesh);
+        what = At(goal_.point) + (goal_.target ? " by " + Quoted(goal_.target.Get()) : std::string());
+      }
+      if ((planned = PlanTo(player, destinations, mesh == &pastCreatures_ ? what.c_str() : ""))) break;
     }
-    if (!PlanTo(player, destinations, what.c_str())) return {};
+    if (!planned) return {};
   }
   bool arrived = false;
   BotControls controls = Walk(player, arrived);
@@ -276,6 +330,10 @@ BotControls GoalRunner::WalkTo(const PlayerState& player, bool stayOnArrival) {
 BotControls GoalRunner::Walk(const PlayerState& player, bool& arrived) {
   if (phase_ == Phase::OpenDoor || phase_ == Phase::WaitForDoor) return HandleDoor(player);
   BotControls controls;
+  if (phase_ == Phase::WaitForCreature) {
+    if (now_ >= unstickUntil_) phase_ = Phase::Plan;
+    return controls;
+  }
   if (phase_ == Phase::Unstick) {
     if (now_ >= unstickUntil_) {
       phase_ = Phase::Plan;
@@ -288,7 +346,7 @@ BotControls GoalRunner::Walk(const PlayerState& player, bool& arrived) {
     }
     return controls;
   }
-  const PathFollower::Step step = follower_.Advance(player.position, player.view.yaw, mesh_);
+  const PathFollower::Step step = follower_.Advance(player.position, player.view.yaw, *mesh_);
   if (step.arrived) {
     arrived = true;
     return controls;
@@ -311,6 +369,19 @@ BotControls GoalRunner::Walk(const PlayerState& player, bool& arrived) {
 
   if (now_ - markTime_ >= kStuckCheck) {
     if (walkedSinceMark_ && Flat(player.position, mark_) < kStuckMove) {
+      if (const host::SceneObject* creature = CreatureAhead(player)) {
+        // A creature in the way: it may walk off; wait a little, then find the way again.
+        if (++creatureWaits_ > kMostCreatureWaits) {
+          Fail(Quoted(creature) + " stands in the way at " + At(creature->GetTransform().Position()) +
+               " and does not move");
+          return controls;
+        }
+        phase_ = Phase::WaitForCreature;
+        unstickUntil_ = now_ + kCreatureWait;
+        mark_ = player.position;
+        markTime_ = now_;
+        return controls;
+      }
       if (++stuck_ > kMostStucks) {
         Fail("stuck at " + At(player.position) + " on the way to " + At(follower_.Destination()) + ", against " +
              BlockerAhead(player));
@@ -392,6 +463,17 @@ bool GoalRunner::Across(const PlayerState& player, const glm::vec3& corner, cons
   return hit && DoorOf(hit->object.Get()) == &door;
 }
 
+const host::SceneObject* GoalRunner::CreatureAhead(const PlayerState& player) const {
+  glm::vec3 forward = player.forward;
+  forward.y = 0.0f;
+  if (glm::length(forward) < 1e-3f) return nullptr;
+  const glm::vec3 probe = player.position + glm::normalize(forward) * (player.size.radius + 0.4f) + glm::vec3(0.0f, 0.5f, 0.0f);
+  for (const host::Collider* collider : physics_->OverlapSphere(probe, 0.6f))
+    for (const host::Transform* at = &collider->GetTransform(); at; at = at->Parent())
+      if (at->GetOwner().GetComponent<host::NavMeshAgent>()) return &at->GetOwner();
+  return nullptr;
+}
+
 std::string GoalRunner::BlockerAhead(const PlayerState& player) const {
   const glm::vec3 chest = player.position + glm::vec3(0.0f, kChestHeight, 0.0f);
   glm::vec3 forward = player.forward;
@@ -417,7 +499,7 @@ std::vector<glm::vec3> GoalRunner::InsideVolume(const host::SceneObject& volume)
     for (float fz : fractions) {
       const glm::vec3 local(fx * half.x, -0.5f * half.y, fz * half.z);
       const glm::vec3 point = shape.position + shape.rotation * local;
-      const std::optional<glm::vec3> onMesh = mesh_.Nearest(point, half.y + 1.0f);
+      const std::optional<glm::vec3> onMesh = mesh_->Nearest(point, half.y + 1.0f);
       if (!onMesh) continue;
       const glm::vec3 back = glm::inverse(shape.rotation) * (*onMesh - shape.position);
       if (std::abs(back.x) < half.x - 0.2f && std::abs(back.z) < half.z - 0.2f) inside.push_back(*onMesh);

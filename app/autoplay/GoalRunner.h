@@ -46,17 +46,19 @@ struct PlayerState {
 // that says why.
 class GoalRunner {
  public:
-  GoalRunner(host::Engine& engine, PlayerNavMesh& mesh, Aimer& aimer);
+  GoalRunner(host::Engine& engine, Aimer& aimer);
 
   // One frame of work on `goal` (a different goal than last frame's starts afresh).
   BotControls Run(const Goal& goal, const PlayerState& player, host::UiSystem* ui);
+  // The goal being carried out (its target may be one of the alternatives the planner offered).
+  const Goal& Current() const { return goal_; }
   // Why the goal cannot be carried out, once that is known.
   const std::optional<std::string>& Failure() const { return failure_; }
   // The shortest way left to the goal's destination seen so far in this goal, when walking.
   std::optional<float> BestDistanceLeft() const { return bestLeft_; }
 
  private:
-  enum class Phase { Plan, Walk, Aim, OpenDoor, WaitForDoor, Unstick, Stand };
+  enum class Phase { Plan, Walk, Aim, OpenDoor, WaitForDoor, Unstick, WaitForCreature, Stand };
 
   void Begin(const Goal& goal);
   void Fail(std::string why);
@@ -75,13 +77,21 @@ class GoalRunner {
   bool Across(const PlayerState& player, const glm::vec3& corner, const Door& door) const;
   BotControls HandleDoor(const PlayerState& player);
   bool PlanUse(const PlayerState& player);
+  bool PlanUseOn(const PlayerState& player, PlayerNavMesh& mesh);
+  // The creature close in front of the body, if any.
+  const host::SceneObject* CreatureAhead(const PlayerState& player) const;
   bool PlanTo(const PlayerState& player, const std::vector<glm::vec3>& destinations, const char* what);
   std::vector<glm::vec3> InsideVolume(const host::SceneObject& volume) const;
   std::string BlockerAhead(const PlayerState& player) const;
 
   host::Engine& engine_;
   host::PhysicsWorld* physics_;
-  PlayerNavMesh& mesh_;
+  // Ways are planned round the creatures where they stand, or, when that finds none, past them
+  // (they move, so the body waits for them on the way).
+  PlayerNavMesh aroundCreatures_{true};
+  PlayerNavMesh pastCreatures_{false};
+  PlayerNavMesh* mesh_ = &aroundCreatures_;
+  int creatureWaits_ = 0;
   Aimer& aimer_;
   PathFollower follower_;
   Goal goal_;
@@ -102,8 +112,11 @@ class GoalRunner {
   double phaseSince_ = 0.0;
   // Places tried for a use, and where the target was when they were chosen.
   std::vector<glm::vec3> triedSpots_;
+  std::vector<host::Ref<host::SceneObject>> unreachable_;  // alternatives found out of reach
   glm::vec3 plannedFor_{0.0f};
   int plans_ = 0;
+  std::optional<glm::vec3> aimBlocked_;  // where aiming did not get the target under the crosshair
+  int aimStill_ = 0;
   host::Ref<Door> door_;
   int doorPresses_ = 0;
   glm::vec3 walkTarget_{0.0f};

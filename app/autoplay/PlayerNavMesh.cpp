@@ -23,24 +23,35 @@ void Mix(std::uint64_t& hash, std::uint64_t value) {
   hash ^= value + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
 }
 
-std::uint64_t Quantised(float value) { return static_cast<std::uint64_t>(std::llround(value * 100.0f)); }
+// Creatures are obstacles where they stand when a way is planned; a move smaller than this does not
+// make the mesh be built again.
+constexpr float kCreatureGrain = 0.5f;
+
+std::uint64_t Quantised(float value, float grain) { return static_cast<std::uint64_t>(std::llround(value / grain)); }
+
+bool OnCreature(const host::Collider& collider) {
+  for (const host::Transform* at = &collider.GetTransform(); at; at = at->Parent())
+    if (at->GetOwner().GetComponent<host::NavMeshAgent>()) return true;
+  return false;
+}
 
 }  // namespace
 
-PlayerNavMesh::PlayerNavMesh() : mesh_(std::make_unique<host::NavigationService>()) {}
+PlayerNavMesh::PlayerNavMesh(bool withCreatures)
+    : withCreatures_(withCreatures), mesh_(std::make_unique<host::NavigationService>()) {}
 
 PlayerNavMesh::~PlayerNavMesh() = default;
 
-bool PlayerNavMesh::IsObstacle(const host::Collider& collider, const host::SceneObject& player) {
+bool PlayerNavMesh::IsObstacle(const host::Collider& collider, const host::SceneObject& player) const {
   if (!collider.Enabled() || collider.IsTrigger() || collider.IsBody() || !collider.Problem().empty()) return false;
   if (dynamic_cast<const host::CharacterController*>(&collider)) return false;
   const host::SceneObject& owner = collider.GetOwner();
   if (!owner.ActiveInHierarchy()) return false;
   for (const host::Transform* at = &owner.GetTransform(); at; at = at->Parent()) {
     const host::SceneObject& object = at->GetOwner();
-    if (&object == &player || object.GetComponent<Door>() || object.GetComponent<host::NavMeshAgent>()) return false;
+    if (&object == &player || object.GetComponent<Door>()) return false;
   }
-  return true;
+  return withCreatures_ || !OnCreature(collider);
 }
 
 bool PlayerNavMesh::Refresh(const host::Engine& engine, const host::SceneObject& player, const BodySize& body) {
@@ -51,10 +62,12 @@ bool PlayerNavMesh::Refresh(const host::Engine& engine, const host::SceneObject&
     for (const host::Collider* collider : object->GetComponents<host::Collider>()) {
       if (!IsObstacle(*collider, player)) continue;
       obstacles.push_back(collider);
+      // A creature's small steps do not change the way round it.
+      const float grain = OnCreature(*collider) ? kCreatureGrain : 0.01f;
       const glm::vec3 centre = collider->WorldShape().position;
-      Mix(signature, Quantised(centre.x));
-      Mix(signature, Quantised(centre.y));
-      Mix(signature, Quantised(centre.z));
+      Mix(signature, Quantised(centre.x, grain));
+      Mix(signature, Quantised(centre.y, grain));
+      Mix(signature, Quantised(centre.z, grain));
     }
   }
   Mix(signature, obstacles.size());

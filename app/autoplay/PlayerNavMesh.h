@@ -28,12 +28,13 @@ struct BodySize {
 // A navigation mesh made for the player's own body rather than for the creatures: its radius, height,
 // step and slope, so that it goes wherever the player can walk (over a stile the pigs cannot climb,
 // through a doorway just wide enough). It is built from every solid collider of the world, fixed or
-// not (wheat stalks, furniture, a carcass pile), except those of doors and gates (the player opens
-// them), of creatures (they move) and of the player. It is built again when what stands in the way
-// has changed since the last build (a stalk cut, a pile appeared).
+// not (wheat stalks, furniture, a carcass pile, and if asked the creatures where they stand), except
+// those of doors and gates (the player opens them) and of the player. It is built again when what
+// stands in the way has changed since the last build (a stalk cut, a pile appeared, a pig walked off).
 class PlayerNavMesh {
  public:
-  PlayerNavMesh();
+  // `withCreatures`: the creatures are obstacles where they stand (else they are left out).
+  explicit PlayerNavMesh(bool withCreatures);
   ~PlayerNavMesh();
   PlayerNavMesh(const PlayerNavMesh&) = delete;
   PlayerNavMesh& operator=(const PlayerNavMesh&) = delete;
@@ -52,9 +53,10 @@ class PlayerNavMesh {
   int Builds() const { return builds_; }
 
   // Whether `collider` stands in the player's way on this mesh.
-  static bool IsObstacle(const host::Collider& collider, const host::SceneObject& player);
+  bool IsObstacle(const host::Collider& collider, const host::SceneObject& player) const;
 
  private:
+  bool withCreatures_;
   std::unique_ptr<host::NavigationService> mesh_;
   std::uint64_t signature_ = 0;
   int builds_ = 0;

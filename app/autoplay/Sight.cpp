@@ -15,6 +15,8 @@ namespace {
 
 // Points off the centre are this fraction of the way to the shape's surface.
 constexpr float kSpread = 0.6f;
+// A comfortably visible point is still seen this far off (a tangent: about half a degree).
+constexpr float kMargin = 0.009f;
 
 // The centre, then the middles of the faces, of the edges and the corners of the shape's box.
 std::vector<glm::vec3> SamplePoints(const host::ColliderShape& shape) {
@@ -53,16 +55,32 @@ glm::vec3 CentreOf(const host::SceneObject& object) {
 
 std::optional<glm::vec3> VisiblePoint(const host::PhysicsWorld& physics, const glm::vec3& eye,
                                       const host::SceneObject& target, const Goal& goal, float reach) {
+  auto seen = [&](const glm::vec3& direction, float distance) {
+    const auto hit = physics.Raycast(eye, direction, distance + 0.05f, host::LayerMask::All());
+    return hit && goal.Accepts(hit->object.Get());
+  };
+  std::optional<glm::vec3> grazed;
   for (const host::Collider* collider : SolidCollidersOf(target)) {
     for (const glm::vec3& point : SamplePoints(collider->WorldShape())) {
       const glm::vec3 way = point - eye;
       const float distance = glm::length(way);
       if (distance > reach || distance < 1e-4f) continue;
-      const auto hit = physics.Raycast(eye, way / distance, distance + 0.05f, host::LayerMask::All());
-      if (hit && goal.Accepts(hit->object.Get())) return point;
+      const glm::vec3 direction = way / distance;
+      if (!seen(direction, distance)) continue;
+      // A point seen past the very edge of something else may be missed by a view a hair off: better
+      // one whose surroundings are in view too.
+      glm::vec3 side = glm::cross(direction, glm::vec3(0.0f, 1.0f, 0.0f));
+      if (glm::length(side) < 1e-3f) side = glm::vec3(1.0f, 0.0f, 0.0f);
+      side = glm::normalize(side);
+      const glm::vec3 up = glm::cross(side, direction);
+      bool clear = true;
+      for (const glm::vec3& off : {side, -side, up, -up})
+        clear = clear && seen(glm::normalize(direction + off * kMargin), distance);
+      if (clear) return point;
+      if (!grazed) grazed = point;
     }
   }
-  return std::nullopt;
+  return grazed;
 }
 
 const host::SceneObject* UnderCrosshair(const host::PhysicsWorld& physics, const glm::vec3& eye,
