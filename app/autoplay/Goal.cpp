@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "host/Transform.h"
+
 namespace app::autoplay {
 
 bool StandSide::Holds(const glm::vec3& position) const { return glm::dot(position - point, normal) > 0.0f; }
@@ -20,7 +22,14 @@ bool Goal::SameAs(const Goal& other) const {
 
 std::string Goal::TargetName() const {
   const host::SceneObject* object = target.Get();
-  return object ? object->name : std::string();
+  return object ? PathOf(*object) : std::string();
+}
+
+std::string PathOf(const host::SceneObject& object) {
+  std::string path = object.name;
+  for (const host::Transform* at = object.GetTransform().Parent(); at; at = at->Parent())
+    path = at->GetOwner().name + "/" + path;
+  return path;
 }
 
 }  // namespace app::autoplay

@@ -47,8 +47,11 @@ struct Goal {
   bool Accepts(const host::SceneObject* object) const;
   // Same goal: the same name, kind and target.
   bool SameAs(const Goal& other) const;
-  // The object's name, for reports ("" without a target).
+  // Where the target is in the scene, for reports ("" without a target).
   std::string TargetName() const;
 };
+
+// An object's place in the scene: the names from its root down, "Pig Pen/Pig 3/Body".
+std::string PathOf(const host::SceneObject& object);
 
 }  // namespace app::autoplay

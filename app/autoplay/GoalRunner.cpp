@@ -55,7 +55,7 @@ std::string At(const glm::vec3& p) {
   return text;
 }
 
-std::string Quoted(const host::SceneObject* object) { return object ? "'" + object->name + "'" : "nothing"; }
+std::string Quoted(const host::SceneObject* object) { return object ? "'" + PathOf(*object) + "'" : "nothing"; }
 
 Door* DoorOf(const host::SceneObject* object) {
   for (const host::Transform* at = object ? &object->GetTransform() : nullptr; at; at = at->Parent())
@@ -211,9 +211,11 @@ bool GoalRunner::PlanUse(const PlayerState& player) {
                     " leads to a place within reach of it";
   if (const std::optional<glm::vec3> nearest = mesh_->Nearest(centre, 2.5f)) {
     const host::NavMeshPath closest = mesh_->Path(player.position, *nearest);
-    if (!closest.corners.empty())
-      why += " (the nearest the way gets is " + At(closest.corners.back()) + ", " +
-             std::to_string(static_cast<int>(std::lround(glm::length(closest.corners.back() - centre)))) + " m off)";
+    if (!closest.corners.empty()) {
+      char off[32];
+      std::snprintf(off, sizeof off, "%.1f m", glm::length(closest.corners.back() - centre));
+      why += " (the nearest way ends at " + At(closest.corners.back()) + ", " + off + " from it, without a clear view of it)";
+    }
   }
   if (!triedSpots_.empty()) why = "could not get " + Quoted(&target) + " under the crosshair: " + why;
   // Another object may serve as well (another pig, another stalk): the nearest left.
