@@ -125,6 +125,18 @@ void Autoplay::Frame() {
     GiveUp(*planner_.Problem(), goal);
     return;
   }
+  if (goal.name != announced_) {
+    if (planner_.Day() != startsDay_) {
+      startsDay_ = planner_.Day();
+      startsToday_.clear();
+    }
+    if (++startsToday_[goal.name] > kMostStartsADay) {
+      GiveUp("going round in circles: '" + goal.name + "' taken up " + std::to_string(kMostStartsADay + 1) +
+                 " times today",
+             goal);
+      return;
+    }
+  }
   Announce(goal);
 
   BotControls controls = runner_.Run(goal, player.value_or(PlayerState()), &wiring_.ui);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,8 @@ class Autoplay {
  public:
   // Seconds of (unscaled) game time without progress after which the bot gives up.
   static constexpr double kStallSeconds = 60.0;
+  // A goal taken up more often than this in one day means the bot goes round in circles.
+  static constexpr int kMostStartsADay = 12;
   // Exit codes of a run that did not end well.
   static constexpr int kFailed = 3;
   static constexpr int kUnfinished = 4;
@@ -87,6 +90,8 @@ class Autoplay {
   GoalRunner runner_;
   Goal current_;
   std::string announced_;
+  std::map<std::string, int> startsToday_;
+  int startsDay_ = -1;
   std::string signature_;
   double lastProgress_ = 0.0;
   std::optional<float> bestLeft_;

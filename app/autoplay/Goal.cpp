@@ -6,7 +6,7 @@
 
 namespace app::autoplay {
 
-bool StandSide::Holds(const glm::vec3& position) const { return glm::dot(position - point, normal) > 0.0f; }
+bool StandSide::Holds(const glm::vec3& position) const { return glm::dot(position - point, normal) > margin; }
 
 bool Goal::Accepts(const host::SceneObject* object) const {
   if (!object) return false;

@@ -25,10 +25,12 @@ enum class GoalKind {
   Click,       // click the target button of the menu
 };
 
-// The side of a plane where the player should stand (for shutting a door from inside).
+// The side of a plane where the player should stand (for shutting a door from inside), at least
+// `margin` from it (clear of the swinging leaf).
 struct StandSide {
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f, 0.0f, 1.0f};  // the side it points to
+  float margin = 0.0f;
 
   bool Holds(const glm::vec3& position) const;
 };

@@ -1,5 +1,6 @@
 #include "app/autoplay/GoalPlanner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -8,7 +9,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "app/autoplay/FarmIndex.h"
+#include "app/autoplay/Sight.h"
 #include "game/creatures/PenScare.h"
+#include "game/creatures/PigAI.h"
 #include "game/creatures/PigGore.h"
 #include "game/creatures/PigManAI.h"
 #include "game/creatures/PigmanAwakener.h"
@@ -32,6 +35,7 @@
 #include "game/world/WheatManager.h"
 #include "host/Engine.h"
 #include "host/MathUtil.h"
+#include "host/physics/CharacterController.h"
 #include "host/physics/Collider.h"
 #include "host/ui/Button.h"
 
@@ -192,12 +196,18 @@ std::optional<Goal> GoalPlanner::Chores(const FarmIndex& farm, const Goal& curre
   const bool penScareArmed = farm.penScare && farm.penScare->GetOwner().ActiveInHierarchy() && !farm.penScare->triggered;
   // The pig first: one standing in the pen's way in is out of it then.
   if (objectives.slaughterPig && !objectives.slaughteredPig) {
-    std::vector<host::SceneObject*> pigs;
+    // A pig that stares at the player stands where it is all day (in the pen's way in, maybe): that
+    // one goes first.
+    std::vector<host::SceneObject*> pigs, staring;
     for (const auto& pig : farm.pigs) {
       if (!pig || pig->IsDestroyed() || !pig->ActiveInHierarchy()) continue;
-      if (Interactable* body = pig->GetComponentInChildren<Interactable>(); body && body->canInteract)
-        pigs.push_back(&body->GetOwner());
+      Interactable* body = pig->GetComponentInChildren<Interactable>();
+      if (!body || !body->canInteract) continue;
+      pigs.push_back(&body->GetOwner());
+      if (const PigAI* ai = pig->GetComponent<PigAI>(); ai && ai->theChosenOne && ai->activated)
+        staring.push_back(&body->GetOwner());
     }
+    if (!staring.empty() && staring.size() < pigs.size()) pigs = staring;
     if (!pigs.empty()) return AnyOf("slaughter a pig", pigs, current, playerAt_);
     if (penScareArmed) {
       Goal goal = Simple("walk into the empty pen", GoalKind::Enter);
@@ -253,7 +263,18 @@ std::optional<Goal> GoalPlanner::Bedtime(const FarmIndex& farm) {
     const glm::quat parent = hinge.Parent() ? hinge.Parent()->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     glm::vec3 normal = parent * host::EulerToQuat({0.0f, door->closedAngle, 0.0f}) * glm::vec3(0.0f, 0.0f, 1.0f);
     if (glm::dot(bed.GetTransform().Position() - hinge.Position(), normal) < 0.0f) normal = -normal;
-    const StandSide inside{hinge.Position(), normal};
+    // Far enough in that the closing leaf sweeps past the body, not through it.
+    float leaf = 0.0f;
+    for (const host::Collider* collider : SolidCollidersOf(door->GetOwner())) {
+      const host::ColliderShape shape = collider->WorldShape();
+      const glm::vec3 offset = shape.position - hinge.Position();
+      leaf = std::max(leaf, glm::length(glm::vec2(offset.x, offset.z)) +
+                                glm::length(glm::vec2(shape.halfExtents.x, shape.halfExtents.z)));
+    }
+    float radius = 0.35f;
+    if (const auto* body = farm.player ? farm.player->GetComponent<host::CharacterController>() : nullptr)
+      radius = body->radius;
+    const StandSide inside{hinge.Position(), normal, leaf + radius};
     if (inside.Holds(playerAt_)) {
       Goal goal = UseGoal("shut the farmhouse door", &door->GetOwner());
       goal.standSide = inside;

@@ -378,8 +378,10 @@ BotControls GoalRunner::Walk(const PlayerState& player, bool& arrived) {
                " and does not move");
           return controls;
         }
-        phase_ = Phase::WaitForCreature;
-        unstickUntil_ = now_ + kCreatureWait;
+        // Waiting, or stepping aside (a pig that faces the player turns with it, and may open a gap).
+        phase_ = creatureWaits_ % 2 ? Phase::WaitForCreature : Phase::Unstick;
+        unstickUntil_ = now_ + (creatureWaits_ % 2 ? kCreatureWait : kUnstickTime);
+        stuck_ += creatureWaits_ % 2 ? 0 : 1;
         mark_ = player.position;
         markTime_ = now_;
         return controls;
