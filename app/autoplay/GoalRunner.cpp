@@ -141,7 +141,7 @@ BotControls GoalRunner::Run(const Goal& goal, const PlayerState& player, host::U
     case GoalKind::Enter:
     case GoalKind::WalkTo:
       if (!physics_ || !player.body) return controls;
-      return WalkTo(player, true);
+      return WalkTo(player);
     case GoalKind::Shoot:
       if (!physics_) return controls;
       return Shoot(player);
@@ -297,7 +297,7 @@ bool GoalRunner::PlanTo(const PlayerState& player, const std::vector<glm::vec3>&
   return true;
 }
 
-BotControls GoalRunner::WalkTo(const PlayerState& player, bool stayOnArrival) {
+BotControls GoalRunner::WalkTo(const PlayerState& player) {
   const bool follows = goal_.kind == GoalKind::WalkTo && goal_.target;
   if (goal_.kind == GoalKind::WalkTo && goal_.arriveWithin > 0.0f && Flat(player.position, goal_.point) < goal_.arriveWithin)
     phase_ = Phase::Stand;
@@ -325,7 +325,7 @@ BotControls GoalRunner::WalkTo(const PlayerState& player, bool stayOnArrival) {
   }
   bool arrived = false;
   BotControls controls = Walk(player, arrived);
-  if (arrived && stayOnArrival) phase_ = Phase::Stand;
+  if (arrived) phase_ = Phase::Stand;
   return controls;
 }
 

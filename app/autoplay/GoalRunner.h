@@ -66,7 +66,8 @@ class GoalRunner {
   // the goal fails: pressing `what` changes nothing).
   bool PressDue(double every, int most, const std::string& what);
   BotControls Use(const PlayerState& player);
-  BotControls WalkTo(const PlayerState& player, bool stayOnArrival);
+  // Walks to the goal's point, or into its target's trigger volume, and stands there.
+  BotControls WalkTo(const PlayerState& player);
   BotControls Shoot(const PlayerState& player);
   BotControls Click(host::UiSystem* ui);
   // One frame of walking the planned path; sets `arrived` at its end.
