@@ -318,9 +318,11 @@ std::optional<Goal> GoalPlanner::LastNight(const FarmIndex& farm) {
   if (!pigMan) return std::nullopt;
   if (wanted_ == 1) {
     if (pigMan->hasAttacked) return Simple("caught", GoalKind::Idle);
+    // Towards the pig man, until it is close enough to reach the player.
     Goal goal = Simple("walk down the road", GoalKind::WalkTo);
     goal.target = &pigMan->GetOwner();
     goal.point = pigMan->GetTransform().Position();
+    goal.arriveWithin = pigMan->attackRange;
     return goal;
   }
   if (pigMan->killedPigman) return Simple("watch the pig man fall", GoalKind::Idle);
