@@ -29,8 +29,6 @@ class PathFollower {
 
   void Start(host::NavMeshPath path);
   void Clear() { corners_.clear(); next_ = 0; }
-  bool Active() const { return next_ < corners_.size(); }
-  const std::vector<glm::vec3>& Corners() const { return corners_; }
   glm::vec3 Destination() const { return corners_.empty() ? glm::vec3(0.0f) : corners_.back(); }
 
   // This frame's walking, for a body at `position` whose view has yaw `viewYaw`.

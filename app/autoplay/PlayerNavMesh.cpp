@@ -91,11 +91,8 @@ bool PlayerNavMesh::Refresh(const host::Engine& engine, const host::SceneObject&
   settings.agentMaxSlope = body.slopeLimit;
   settings.cellSize = body.radius / std::ceil(body.radius / kLargestCell);
   mesh_->Build(vertices, indices, settings);
-  ++builds_;
   return true;
 }
-
-bool PlayerNavMesh::HasMesh() const { return mesh_->HasMesh(); }
 
 host::NavMeshPath PlayerNavMesh::Path(const glm::vec3& from, const glm::vec3& to) const {
   return mesh_->CalculatePath(from, to);

@@ -42,15 +42,12 @@ class PlayerNavMesh {
   // Builds the mesh again if the world's obstacles differ from those of the last build. Returns
   // whether it built.
   bool Refresh(const host::Engine& engine, const host::SceneObject& player, const BodySize& body);
-  bool HasMesh() const;
 
   host::NavMeshPath Path(const glm::vec3& from, const glm::vec3& to) const;
   // The mesh point nearest to `point` within `maxDistance`.
   std::optional<glm::vec3> Nearest(const glm::vec3& point, float maxDistance) const;
   // Whether the mesh lets the body walk straight from `from` to `to`.
   bool StraightWay(const glm::vec3& from, const glm::vec3& to) const;
-
-  int Builds() const { return builds_; }
 
   // Whether `collider` stands in the player's way on this mesh.
   bool IsObstacle(const host::Collider& collider, const host::SceneObject& player) const;
@@ -59,7 +56,6 @@ class PlayerNavMesh {
   bool withCreatures_;
   std::unique_ptr<host::NavigationService> mesh_;
   std::uint64_t signature_ = 0;
-  int builds_ = 0;
 };
 
 }  // namespace app::autoplay
