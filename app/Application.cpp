@@ -11,7 +11,6 @@
 
 #include "app/GameServices.h"
 #include "app/autoplay/Autoplay.h"
-#include "app/autoplay/ScratchFolder.h"
 #include "app/WindowRunner.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
@@ -108,17 +107,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     ~Detach() { log.AttachEvents(nullptr); }
   } detach{log};
 
-  // An autoplay run starts from the default settings and leaves the player's own alone.
-  std::optional<autoplay::ScratchFolder> scratch;
-  try {
-    if (options.autoplay && !options.dataDir) scratch.emplace();
-  } catch (const std::exception& error) {
-    std::cerr << "pigfarm: " << error.what() << "\n";
-    return 1;
-  }
-  std::string dataDir = options.dataDir ? *options.dataDir
-                        : scratch       ? scratch->Path().string()
-                                        : host::SettingsStore::DefaultDirectory().string();
+  std::string dataDir = options.dataDir ? *options.dataDir : host::SettingsStore::DefaultDirectory().string();
   host::SettingsStore settings(dataDir, log, &events);
 
   // Services are made before the engine and outlive it: its last hooks may still reach them.

@@ -20,8 +20,8 @@ T ParseNumber(const std::string& flag, const std::string& text) {
 
 Options ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
-  bool screenshotAtGiven = false;
   bool autoplaySpeedGiven = false;
+  bool screenshotAtGiven = false;
   for (size_t i = 0; i < arguments.size(); ++i) {
     std::string flag = arguments[i];
     std::optional<std::string> inlineValue;
@@ -143,12 +143,6 @@ Options:
   --script FILE       feed timed input from FILE at unscaled game times, e.g. "at 2.5 key down e"
                       (format: docs/input.md)
   --step S            frame time of headless and screenshot runs in seconds (default 1/60)
-  --autoplay ending1|ending2
-                      a bot plays the whole game through the keyboard and mouse: Start, nine days, the
-                      ending asked for, then Quit; progress on standard error and as events; exit code
-                      0 when it got there, 3 when it gave up (it says why), 4 when the run stopped first.
-                      Settings go to a throw-away folder unless --data-dir is given (docs/autoplay.md)
-  --autoplay-speed N  in a window, let the bot play N times faster than real time (1 to 100)
 
 Window options:
   --fullscreen        play fullscreen (desktop size)
@@ -160,6 +154,14 @@ Window options:
   --screenshot FILE   write a PNG of the frame at --screenshot-at and quit; the run then steps the
                       fixed --step so the picture repeats
   --screenshot-at S   game time of that screenshot in seconds (default 0: the first frame)
+
+The bot (docs/autoplay.md):
+  --autoplay ending1|ending2
+                      a bot plays the whole game through the keyboard and mouse: Start, nine days, the
+                      ending asked for, then Quit; progress on standard error and as events; exit code
+                      0 when it got there, 3 when it gave up (it says why), 4 when the run stopped first.
+                      Settings go to a throw-away folder unless --data-dir is given
+  --autoplay-speed N  in a window, let the bot play N times faster than real time (1 to 100)
 
 In a window: F3 shows frame times and counts, F11 toggles fullscreen, F12 saves a screenshot into
 the screenshots folder of the data directory.

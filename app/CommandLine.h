@@ -19,8 +19,6 @@ struct Options {
   std::optional<std::string> contentDir; // content folder (scenes, prefabs, Resources)
   std::optional<std::string> events;     // file path or "-" for standard output
   std::optional<std::string> script;     // timed input (any run; screenshots repeat with it)
-  std::optional<int> autoplay;           // the bot plays the whole game to ending 1 or 2
-  double autoplaySpeed = 1.0;            // window runs: game time passes this many times faster
   double step = 1.0 / 60.0;              // fixed frame time of headless runs (and of screenshot runs)
   // Window runs.
   bool fullscreen = false;               // --fullscreen; --windowed turns it off again
@@ -30,6 +28,9 @@ struct Options {
   std::optional<double> maxFps;          // frame-rate cap (default: none with vsync, 300 without)
   std::optional<std::string> screenshot; // PNG written at screenshotAt, then the game quits
   double screenshotAt = 0.0;             // game time of the screenshot, seconds
+  // The bot.
+  std::optional<int> autoplay;           // plays the whole game to ending 1 or 2
+  double autoplaySpeed = 1.0;            // window runs: game time passes this many times faster
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on a bad command line.

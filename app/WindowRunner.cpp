@@ -130,6 +130,9 @@ int WindowRunner::Run(GameWiring& wiring) {
   } removeSource{wiring.devices, source};
 
   const bool fixedStep = options_.screenshot.has_value();
+  // An autoplay run may play faster: each drawn frame then steps the game several times.
+  const double speed = options_.autoplay ? options_.autoplaySpeed : 1.0;
+  const int stepsPerFrame = static_cast<int>(std::ceil(speed - 1e-9));
   std::optional<double> maxFps = options_.maxFps;
   if (!maxFps && !window_->Vsync() && !fixedStep) maxFps = 300.0;
   std::optional<long long> lastFrame = options_.frames;
@@ -139,9 +142,6 @@ int WindowRunner::Run(GameWiring& wiring) {
   }
   Clock::time_point last = Clock::now();
   double delta = fixedStep ? options_.step : 1.0 / 60.0;
-  // An autoplay run may play faster: each drawn frame then steps the game several times.
-  const double speed = options_.autoplay ? options_.autoplaySpeed : 1.0;
-  const int stepsPerFrame = static_cast<int>(std::ceil(speed - 1e-9));
   while (!engine.QuitRequested()) {
     if (lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *lastFrame) break;
     if (!fixedStep && options_.seconds && engine.Time().UnscaledTimeExact() >= *options_.seconds - 1e-6) break;

@@ -41,25 +41,13 @@ TEST(CommandLine, ReadsTheWindowOptions) {
   EXPECT_FALSE(app::ParseCommandLine({"--fullscreen", "--windowed"}).fullscreen);
 }
 
-TEST(CommandLine, ReadsTheAutoplayOptions) {
-  EXPECT_EQ(app::ParseCommandLine({"--autoplay", "ending1", "--headless"}).autoplay, 1);
-  const app::Options window = app::ParseCommandLine({"--autoplay=ending2", "--autoplay-speed", "4"});
-  EXPECT_EQ(window.autoplay, 2);
-  EXPECT_DOUBLE_EQ(window.autoplaySpeed, 4.0);
-  EXPECT_FALSE(app::ParseCommandLine({}).autoplay);
-  EXPECT_DOUBLE_EQ(app::ParseCommandLine({}).autoplaySpeed, 1.0);
-}
-
 TEST(CommandLine, RefusesBadInputWithAMessage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--seconds"}, {"--seconds", "soon"}, {"--frames", "-3"}, {"--seed", "x"},
       {"--step", "0"}, {"--headless=yes"},  {"--colour"},       {"Game"},
       {"--width", "10"}, {"--height", "wide"}, {"--max-fps", "0"}, {"--no-vsync=1"},
       {"--screenshot-at", "2"}, {"--screenshot", "a.png", "--screenshot-at", "-1"},
-      {"--headless", "--screenshot", "a.png"}, {"--screenshot"},
-      {"--autoplay"}, {"--autoplay", "ending3"}, {"--autoplay-speed", "2"},
-      {"--autoplay", "ending1", "--autoplay-speed", "0.5"}, {"--autoplay", "ending1", "--autoplay-speed", "2", "--headless"},
-      {"--autoplay", "ending1", "--script", "input.txt"}, {"--autoplay", "ending1", "--scene", "Game"}};
+      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 }
 
@@ -67,9 +55,27 @@ TEST(CommandLine, HelpMentionsEveryOption) {
   std::string help = app::HelpText();
   for (const char* flag : {"--help", "--version", "--headless", "--scene", "--seconds", "--frames", "--seed",
                            "--data-dir", "--content", "--events", "--step", "--fullscreen", "--windowed",
-                           "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at",
-                           "--autoplay", "--autoplay-speed"})
+                           "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, ReadsTheAutoplayOptionsAndRefusesBadOnes) {
+  EXPECT_EQ(app::ParseCommandLine({"--autoplay", "ending1", "--headless"}).autoplay, 1);
+  const app::Options window = app::ParseCommandLine({"--autoplay=ending2", "--autoplay-speed", "4"});
+  EXPECT_EQ(window.autoplay, 2);
+  EXPECT_DOUBLE_EQ(window.autoplaySpeed, 4.0);
+  EXPECT_FALSE(app::ParseCommandLine({}).autoplay);
+  EXPECT_DOUBLE_EQ(app::ParseCommandLine({}).autoplaySpeed, 1.0);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--autoplay"}, {"--autoplay", "ending3"}, {"--autoplay-speed", "2"},
+      {"--autoplay", "ending1", "--autoplay-speed", "0.5"},
+      {"--autoplay", "ending1", "--autoplay-speed", "2", "--headless"},
+      {"--autoplay", "ending1", "--script", "input.txt"}, {"--autoplay", "ending1", "--scene", "Game"}};
+  for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
+
+  const std::string help = app::HelpText();
+  for (const char* flag : {"--autoplay", "--autoplay-speed"}) EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
 }  // namespace
