@@ -11,6 +11,7 @@
 
 #include "app/ContentChecker.h"
 #include "app/GameServices.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/WindowRunner.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
@@ -181,6 +182,10 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     }
   });
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  std::unique_ptr<autoplay::Autoplay> bot;
+  if (options.autoplay)
+    bot = std::make_unique<autoplay::Autoplay>(
+        *options.autoplay, autoplay::AutoplayWiring{engine, services.input.Devices(), services.ui, &settings, &events});
   GameWiring wiring{log,     engine,
                     services.input.Devices(), services.ui,
                     services.renderScene,     services.renderSettings,
@@ -202,6 +207,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   std::signal(SIGTERM, OnSignal);
   int code = loop(wiring);
   settings.Save();
+  if (bot && code == 0) code = bot->ExitCode();
   return code;
 }
 

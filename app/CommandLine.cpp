@@ -20,6 +20,7 @@ T ParseNumber(const std::string& flag, const std::string& text) {
 
 Options ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
+  bool autoplaySpeedGiven = false;
   bool screenshotAtGiven = false;
   std::optional<std::string> checkedDir;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -70,6 +71,20 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       options.events = value();
     } else if (flag == "--script") {
       options.script = value();
+    } else if (flag == "--autoplay") {
+      const std::string ending = value();
+      if (ending == "ending1") {
+        options.autoplay = 1;
+      } else if (ending == "ending2") {
+        options.autoplay = 2;
+      } else {
+        throw std::invalid_argument("--autoplay needs ending1 or ending2, got '" + ending + "'");
+      }
+    } else if (flag == "--autoplay-speed") {
+      double speed = ParseNumber<double>(flag, value());
+      if (!(speed >= 1 && speed <= 100)) throw std::invalid_argument("--autoplay-speed must be from 1 to 100");
+      options.autoplaySpeed = speed;
+      autoplaySpeedGiven = true;
     } else if (flag == "--step") {
       double step = ParseNumber<double>(flag, value());
       if (!(step > 0 && step <= 1)) throw std::invalid_argument("--step must be more than 0 and at most 1 second");
@@ -119,6 +134,11 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (screenshotAtGiven && !options.screenshot) throw std::invalid_argument("--screenshot-at needs --screenshot FILE");
   if (options.screenshot && options.headless) throw std::invalid_argument("--screenshot needs a window (drop --headless)");
+  if (autoplaySpeedGiven && !options.autoplay) throw std::invalid_argument("--autoplay-speed needs --autoplay ending1|ending2");
+  if (autoplaySpeedGiven && options.headless)
+    throw std::invalid_argument("--autoplay-speed is for window runs (a headless run plays as fast as it can)");
+  if (options.autoplay && options.script) throw std::invalid_argument("--autoplay and --script both drive the input: use one");
+  if (options.autoplay && options.scene) throw std::invalid_argument("--autoplay starts at the main menu: drop --scene");
   return options;
 }
 
@@ -163,6 +183,14 @@ Window options:
   --screenshot FILE   write a PNG of the frame at --screenshot-at and quit; the run then steps the
                       fixed --step so the picture repeats
   --screenshot-at S   game time of that screenshot in seconds (default 0: the first frame)
+
+The bot (docs/autoplay.md):
+  --autoplay ending1|ending2
+                      a bot plays the whole game through the keyboard and mouse: Start, nine days, the
+                      ending asked for, then Quit; progress on standard error and as events; exit code
+                      0 when it got there, 3 when it gave up (it says why), 4 when the run stopped first.
+                      Settings go to a throw-away folder unless --data-dir is given
+  --autoplay-speed N  in a window, let the bot play N times faster than real time (1 to 100)
 
 In a window: F3 shows frame times and counts, F11 toggles fullscreen, F12 saves a screenshot into
 $XDG_DATA_HOME/pigfarm/screenshots (or ~/.local/share/pigfarm/screenshots, or DIR/screenshots with

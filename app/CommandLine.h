@@ -32,6 +32,9 @@ struct Options {
   std::optional<std::string> screenshot; // PNG written at screenshotAt, then the game quits
   double screenshotAt = 0.0;             // game time of the screenshot, seconds
   std::optional<bool> hrtf;              // --hrtf / --no-hrtf: head-related sound; default: the "Hrtf" setting
+  // The bot.
+  std::optional<int> autoplay;           // plays the whole game to ending 1 or 2
+  double autoplaySpeed = 1.0;            // window runs: game time passes this many times faster
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on a bad command line.

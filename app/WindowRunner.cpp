@@ -136,6 +136,9 @@ int WindowRunner::Run(GameWiring& wiring) {
   } removeSource{wiring.devices, source};
 
   const bool fixedStep = options_.screenshot.has_value();
+  // An autoplay run may play faster: each drawn frame then steps the game several times.
+  const double speed = options_.autoplay ? options_.autoplaySpeed : 1.0;
+  const int stepsPerFrame = static_cast<int>(std::ceil(speed - 1e-9));
   std::optional<double> maxFps = options_.maxFps;
   if (!maxFps && !window_->Vsync() && !fixedStep) maxFps = 300.0;
   std::optional<long long> lastFrame = options_.frames;
@@ -154,7 +157,8 @@ int WindowRunner::Run(GameWiring& wiring) {
       break;
     }
     const Clock::time_point frameStart = Clock::now();
-    engine.Step(static_cast<float>(delta));
+    for (int i = 0; i < stepsPerFrame && !engine.QuitRequested(); ++i)
+      engine.Step(static_cast<float>(delta * speed / stepsPerFrame));
     if (engine.QuitRequested()) break;
 
     // The pointer is held only while the game asks for it and the window has the player's attention.

@@ -1,10 +1,12 @@
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/autoplay/ScratchFolder.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -22,6 +24,17 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::cout << "pigfarm " << PIGFARM_VERSION << "\n";
     return 0;
+  }
+  // An autoplay run starts from the default settings and leaves the player's own alone.
+  std::optional<app::autoplay::ScratchFolder> scratch;
+  if (options.autoplay && !options.dataDir) {
+    try {
+      scratch.emplace();
+    } catch (const std::exception& error) {
+      std::cerr << "pigfarm: " << error.what() << "\n";
+      return 1;
+    }
+    options.dataDir = scratch->Path().string();
   }
   return app::Application().Run(options);
 }

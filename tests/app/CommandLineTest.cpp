@@ -69,4 +69,23 @@ TEST(CommandLine, HelpMentionsEveryOption) {
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
+TEST(CommandLine, ReadsTheAutoplayOptionsAndRefusesBadOnes) {
+  EXPECT_EQ(app::ParseCommandLine({"--autoplay", "ending1", "--headless"}).autoplay, 1);
+  const app::Options window = app::ParseCommandLine({"--autoplay=ending2", "--autoplay-speed", "4"});
+  EXPECT_EQ(window.autoplay, 2);
+  EXPECT_DOUBLE_EQ(window.autoplaySpeed, 4.0);
+  EXPECT_FALSE(app::ParseCommandLine({}).autoplay);
+  EXPECT_DOUBLE_EQ(app::ParseCommandLine({}).autoplaySpeed, 1.0);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"--autoplay"}, {"--autoplay", "ending3"}, {"--autoplay-speed", "2"},
+      {"--autoplay", "ending1", "--autoplay-speed", "0.5"},
+      {"--autoplay", "ending1", "--autoplay-speed", "2", "--headless"},
+      {"--autoplay", "ending1", "--script", "input.txt"}, {"--autoplay", "ending1", "--scene", "Game"}};
+  for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
+
+  const std::string help = app::HelpText();
+  for (const char* flag : {"--autoplay", "--autoplay-speed"}) EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}
+
 }  // namespace
