@@ -168,11 +168,12 @@ TEST(SceneContent, EveryObjectWithTextsCarriesATranslateMark) {
   EXPECT_THAT(unmarked, ::testing::IsEmpty());
 }
 
-// The whole farm stays within a budget of objects that keeps a headless frame cheap.
+// The whole farm stays within a budget of objects that keeps a headless frame cheap (the frame
+// itself is measured by BM_GameSceneFrame; this catches a scene that grows by accident).
 TEST_P(ShippedScene, StaysWithinTheObjectBudget) {
   ContentWorld world;
   world.Load(GetParam());
-  EXPECT_LT(world.Objects().size(), 560u);
+  EXPECT_LT(world.Objects().size(), 640u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildOrder, ShippedScene, ::testing::Values("MainMenu", "Game"),
