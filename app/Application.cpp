@@ -111,7 +111,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
 
   // Services are made before the engine and outlive it: its last hooks may still reach them.
   std::string contentRoot = options.contentDir ? *options.contentDir : PIGFARM_SOURCE_CONTENT_DIR;
-  GameServices services(log, settings, {.contentDir = contentRoot, .audio = output});
+  GameServices services(log, settings, {.contentDir = contentRoot, .audio = output, .recordAddresses = options.headless});
   if (options.script) {
     try {
       services.input.FeedScript(host::InputScript::LoadFile(*options.script));
@@ -127,7 +127,8 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     log.Error(error.what());
     return 1;
   }
-  // Changed settings reach the disk at most once a second of real time, and on quit.
+  // The game saves a setting where it changes it; this catches any change left unsaved, at most once a
+  // second of real time, and the last save comes on quit.
   double lastSave = 0.0;
   engine.AddPhaseHandler(host::FramePhase::EndOfFrame, [&] {
     double now = engine.Time().UnscaledTimeExact();

@@ -30,6 +30,7 @@ struct GameServicesConfig {
   std::filesystem::path contentDir;             // scenes, prefabs, Resources, input mapping, assets
   host::AudioOutput audio = host::AudioOutput::None;
   std::string addressLauncher = "xdg-open";     // the program that opens link addresses
+  bool recordAddresses = false;                 // record link addresses in the log, open nothing (headless)
   std::filesystem::path mappingFile;            // input mapping; empty: contentDir/input/mapping.json
 };
 

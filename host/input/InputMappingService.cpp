@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "host/Engine.h"
 #include "host/input/InputDevices.h"
 #include "host/input/JsonFieldReader.h"
+#include "host/platform/JsonDocument.h"
 #include "host/platform/Logger.h"
 
 namespace host {
@@ -19,6 +19,9 @@ namespace {
 using nlohmann::json;
 
 using Reader = JsonFieldReader<InputMappingError>;
+
+// Larger scales are typing errors: a stick at full tilt would turn the view thousands of times a second.
+constexpr double kMaxScale = 1000.0;
 
 }  // namespace
 
@@ -44,17 +47,10 @@ InputMappingPlayer* InputMappingService::GetPlayer(int id) const {
 }
 
 void InputMappingService::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputMappingError(path.string() + ": cannot read the input-mapping configuration");
-  std::ostringstream text;
-  text << in.rdbuf();
-  json configuration;
-  try {
-    configuration = json::parse(text.str());
-  } catch (const json::parse_error& error) {
-    throw InputMappingError(path.string() + ": not valid JSON: " + error.what());
-  }
-  Configure(configuration, path.string());
+  std::string problem;
+  std::optional<json> configuration = JsonDocument::Load(path, problem);
+  if (!configuration) throw InputMappingError(path.string() + ": " + problem);
+  Configure(*configuration, path.string());
 }
 
 void InputMappingService::Configure(const json& configuration, const std::string& source) {
@@ -126,7 +122,7 @@ void InputMappingService::Configure(const json& configuration, const std::string
       double deadZone = er.Number("deadZone", 0.0);
       if (!(deadZone >= 0.0 && deadZone < 1.0)) er.Fail("'deadZone' must be at least 0 and below 1");
       element.deadZone = static_cast<float>(deadZone);
-      element.scale = static_cast<float>(er.Number("scale", 1.0));
+      element.scale = static_cast<float>(er.Number("scale", 1.0, -kMaxScale, kMaxScale));
       element.perSecond = er.Bool("perSecond", false);
       player->elements_.push_back(std::move(element));
     }
