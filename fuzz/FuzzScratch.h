@@ -3,6 +3,7 @@
 // Helpers shared by the loader fuzz targets.
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,12 +46,15 @@ inline void QuietGlobalLog() {
   (void)quiet;
 }
 
-// A private folder for files a loader reads from disk, removed at exit.
+// A private folder for files a loader reads from disk, removed at exit. In memory (/dev/shm) where
+// there is one: rewriting a small file on ext4 flushes it to disk on every close.
 class ScratchFolder {
  public:
   explicit ScratchFolder(const char* target) : target_(target) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("pigfarm-fuzz-" + std::string(target) + "-XXXXXX")).string();
+    std::error_code error;
+    const std::filesystem::path base =
+        ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path(error);
+    std::string pattern = (base / ("pigfarm-fuzz-" + std::string(target) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
       std::perror("fuzz: mkdtemp");
       std::abort();

@@ -62,7 +62,10 @@ TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
   for (const Case& c : {Case{"{\"parameters\": {\"Volume\": 0", "not valid JSON"},
                         Case{"{\"parameters\": {\"Volume\": \"loud\"}}", "parameter 'Volume' must be a number"},
                         Case{"{\"params\": {}}", "unknown key 'params'"}, Case{"[1]", "expected an object"},
-                        Case{"{\"parameters\": [0]}", "\"parameters\" must be an object"}}) {
+                        Case{"{\"parameters\": [0]}", "\"parameters\" must be an object"},
+                        Case{"{\"parameters\": {\"Volume\": 1e999}}",
+                             "the number 1e999 at line 1, column 27 is beyond the range of double"},
+                        Case{"{\"parameters\": {\"Volume\": 1e300}}", "from -1000 to 1000, got 1e+300"}}) {
     const auto file = dir / "Bad.json";
     std::ofstream(file) << c.text;
     try {

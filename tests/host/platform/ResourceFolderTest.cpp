@@ -78,6 +78,17 @@ TEST_F(PlatformResources, BadJsonNamesTheFileAndPlace) {
   EXPECT_THAT(lines[0].text, HasSubstr("line 2, column 18"));
 }
 
+TEST_F(PlatformResources, DeepOrOutOfRangeDataIsRefusedNamingTheFileAndPlace) {
+  WriteFile(root / "Deep.json", "{\"items\": " + std::string(100000, '[') + "}");
+  WriteFile(root / "Huge.json", "{\"items\": [\n  {\"asset\": \"a\", \"scale\": 1e400}]}");
+  EXPECT_EQ(folder.LoadData("Deep"), std::nullopt);
+  EXPECT_EQ(folder.LoadData("Huge"), std::nullopt);
+  const auto lines = log.Captured();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0].text, HasSubstr("Deep.json': nested deeper than 128 levels at line 1, column 138"));
+  EXPECT_THAT(lines[1].text, HasSubstr("Huge.json': the number 1e400 at line 2, column 27 is beyond the range of double"));
+}
+
 TEST_F(PlatformResources, RefusesNamesThatLeaveTheFolder) {
   WriteFile(dir / "secret.txt", "outside");
   WriteFile(dir / "private/secret.txt", "outside");
