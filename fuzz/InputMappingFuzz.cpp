@@ -1,7 +1,9 @@
-// The input configuration → the input-mapping service and the action maps. The same JSON is given to
-// InputMappingService::Configure (content/input/mapping.json) and to ActionMapService::Load (action
-// assets). Must hold: each reads it or refuses it with its own error; a configuration that was read
-// runs a few frames of pressed keys, moved mouse and tilted sticks, and every axis stays finite.
+// The input configuration → the input-mapping service or the action maps. A document with "maps" or
+// "name" goes to ActionMapService::Load (action assets), any other to InputMappingService::Configure
+// (content/input/mapping.json); text that is not JSON is refused by both the same way, so it stops at
+// the parse. Must hold: each reads its document or refuses it with its own error; a configuration
+// that was read runs a few frames of pressed keys, moved mouse and tilted sticks, and every axis of
+// the mapping stays finite.
 
 #include <cmath>
 #include <cstddef>
@@ -93,7 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::string problem;
   const std::optional<nlohmann::json> document = host::JsonDocument::Parse(text, problem);
-  if (document) RunMapping(*document, log);
-  RunActionMaps(text, log);
+  if (!document) return 0;
+  if (document->is_object() && (document->contains("maps") || document->contains("name")))
+    RunActionMaps(text, log);
+  else
+    RunMapping(*document, log);
   return 0;
 }

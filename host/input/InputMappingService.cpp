@@ -11,6 +11,7 @@
 #include "host/input/JsonFieldReader.h"
 #include "host/platform/JsonDocument.h"
 #include "host/platform/Logger.h"
+#include "host/platform/TextExcerpt.h"
 
 namespace host {
 
@@ -71,9 +72,9 @@ void InputMappingService::Configure(const json& configuration, const std::string
     else if (type == "button")
       action.type = InputMappingActionType::Button;
     else
-      reader.Fail("'type' must be \"axis\" or \"button\", got \"" + type + "\"");
+      reader.Fail("'type' must be \"axis\" or \"button\", got \"" + Excerpt(type) + "\"");
     if (std::any_of(actions.begin(), actions.end(), [&](const Action& other) { return other.name == action.name; }))
-      reader.Fail("a second action named '" + action.name + "'");
+      reader.Fail("a second action named '" + Excerpt(action.name) + "'");
     actions.push_back(std::move(action));
   }
   auto indexOf = [&](const std::string& name) {
@@ -100,7 +101,7 @@ void InputMappingService::Configure(const json& configuration, const std::string
       InputMappingPlayer::Element element;
       std::string actionName = er.String("action");
       element.action = indexOf(actionName);
-      if (element.action < 0) er.Fail("no action '" + actionName + "' in 'actions'");
+      if (element.action < 0) er.Fail("no action '" + Excerpt(actionName) + "' in 'actions'");
       std::string path = er.String("control");
       try {
         element.controls = ControlPath::Resolve(path);
@@ -108,7 +109,7 @@ void InputMappingService::Configure(const json& configuration, const std::string
         er.Fail(error.what());
       }
       for (const InputControl& control : element.controls)
-        if (control.IsVector()) er.Fail("control '" + path + "' is two-dimensional: name one part (/x or /y)");
+        if (control.IsVector()) er.Fail("control '" + Excerpt(path) + "' is two-dimensional: name one part (/x or /y)");
       std::string range = er.String("range", "full");
       if (range == "full")
         element.range = InputMappingPlayer::Element::Range::Full;
@@ -117,7 +118,7 @@ void InputMappingService::Configure(const json& configuration, const std::string
       else if (range == "negative")
         element.range = InputMappingPlayer::Element::Range::Negative;
       else
-        er.Fail("'range' must be \"full\", \"positive\" or \"negative\", got \"" + range + "\"");
+        er.Fail("'range' must be \"full\", \"positive\" or \"negative\", got \"" + Excerpt(range) + "\"");
       element.invert = er.Bool("invert", false);
       double deadZone = er.Number("deadZone", 0.0);
       if (!(deadZone >= 0.0 && deadZone < 1.0)) er.Fail("'deadZone' must be at least 0 and below 1");

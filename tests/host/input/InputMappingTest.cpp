@@ -206,6 +206,19 @@ TEST_F(InputMapping, BadConfigurationsAreRefusedNamingThePlace) {
   }
 }
 
+TEST_F(InputMapping, AHugeControlPathIsQuotedShortly) {
+  const std::string text = R"({"actions": [{"name": "A", "type": "axis"}], "players": [{"id": 0, "elements": [{"action": "A", "control": "<Keyboard>/)" +
+                           std::string(2'000'000, 'q') + R"("}]}]})";
+  InputMappingService fresh(devices, log);
+  try {
+    fresh.Configure(json::parse(text), "cfg.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const host::InputMappingError& error) {
+    EXPECT_LT(std::string(error.what()).size(), 400u);
+    EXPECT_EQ(std::string(error.what()).rfind("cfg.json: players[0].elements[0]: control path '<Keyboard>/qqq", 0), 0u);
+  }
+}
+
 TEST_F(InputMapping, AFileWithANumberBeyondDoubleIsRefusedNamingTheFileAndThePlace) {
   host::testing::TempDir dir;
   host::testing::WriteFile(dir / "mapping.json",
