@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/platform/FileDescriptor.h"
+
 namespace host {
 
 namespace {
@@ -21,20 +23,6 @@ const char* KindOf(mode_t mode) {
   if (S_ISSOCK(mode)) return "a socket";
   return "not a plain file";
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -53,7 +41,7 @@ bool FileReader::Read(const std::filesystem::path& file, std::string& bytes, std
                       std::size_t limit) {
   bytes.clear();
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
-  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.Get() < 0) {
     problem = std::string("cannot be opened (") + std::strerror(errno) + ")";
     return false;

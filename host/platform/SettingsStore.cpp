@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/platform/EventStream.h"
+#include "host/platform/FileDescriptor.h"
 #include "host/platform/FileReader.h"
 #include "host/platform/JsonDocument.h"
 #include "host/platform/Logger.h"
@@ -99,26 +100,6 @@ std::map<std::string, SettingsStore::Value, std::less<>> ParseDocument(const nlo
   return result;
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes now; false (with errno set) when closing reports an error.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // Opens the temporary file for a save, never through a symbolic link and never reusing a file that is
 // there already: an entry left at its name (by a save that was cut short, or planted) is removed, the
@@ -347,12 +328,12 @@ bool SettingsStore::Save() {
   }
 
   const std::filesystem::path temp = TemporaryPath();
-  Descriptor folder(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor folder(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() < 0) {
     log_.Error("cannot save settings: cannot open folder " + Quote(directory_) + ": " + ErrnoText(errno));
     return false;
   }
-  Descriptor out(CreateTemporary(folder.Get(), kTemporaryName));
+  FileDescriptor out(CreateTemporary(folder.Get(), kTemporaryName));
   if (out.Get() < 0) {
     log_.Error("cannot save settings: cannot create " + Quote(temp) + ": " + ErrnoText(errno));
     return false;
