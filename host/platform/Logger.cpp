@@ -68,8 +68,9 @@ void Logger::Log(LogLevel level, std::string_view text) { Write(level, text, tru
 void Logger::Measurement(std::string_view text) { Write(LogLevel::Plain, text, false); }
 
 void Logger::Write(LogLevel level, std::string_view raw, bool toEvents) {
-  const std::string text = SafeText(raw);
   std::lock_guard lock(mutex_);
+  if (!echo_ && !(events_ && toEvents) && !capture_) return;  // nobody listens
+  const std::string text = SafeText(raw);
   if (echo_) {
     std::string line = WallClockStamp();
     line += " [";

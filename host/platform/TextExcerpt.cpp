@@ -137,7 +137,15 @@ bool IsUtf8(std::string_view text) { return Utf8PrefixLength(text) == text.size(
 std::string EscapeBytes(std::string_view text, bool keepLineBreaks) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // Plain printable ASCII goes over in runs.
+    std::size_t run = at;
+    while (run < text.size() && static_cast<unsigned char>(text[run]) >= 0x20 && static_cast<unsigned char>(text[run]) < 0x7F)
+      ++run;
+    out.append(text.data() + at, run - at);
+    at = run;
+    if (at == text.size()) break;
     const auto byte = static_cast<unsigned char>(text[at]);
     const std::size_t length = CharacterLength(text, at);
     const bool kept = keepLineBreaks && (byte == '\n' || byte == '\t');
@@ -145,7 +153,7 @@ std::string EscapeBytes(std::string_view text, bool keepLineBreaks) {
       AppendHex(out, byte);
       ++at;
     } else {
-      out.append(text.substr(at, length));
+      out.append(text.data() + at, length);
       at += length;
     }
   }
