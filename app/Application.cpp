@@ -155,7 +155,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   const bool hrtf = options.hrtf.value_or(settings.GetInt(kHrtfSetting).value_or(0) != 0);
   GameServices services(log, settings,
                         {.contentDir = content_.dir, .audio = output, .audioOptions = {.hrtf = hrtf},
-                         .generatedContentDir = content_.generatedDir});
+                         .recordAddresses = options.headless, .generatedContentDir = content_.generatedDir});
   if (options.touch) services.input.Devices().SetActiveDevice(host::ActiveInput::Touch);
   if (options.script) {
     try {
@@ -172,7 +172,8 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     log.Error(error.what());
     return 1;
   }
-  // Changed settings reach the disk at most once a second of real time, and on quit.
+  // The game saves a setting where it changes it; this catches any change left unsaved, at most once a
+  // second of real time, and the last save comes on quit.
   double lastSave = 0.0;
   engine.AddPhaseHandler(host::FramePhase::EndOfFrame, [&] {
     double now = engine.Time().UnscaledTimeExact();

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "host/platform/TextExcerpt.h"
+
 namespace app {
 
 namespace {
@@ -12,7 +14,7 @@ T ParseNumber(const std::string& flag, const std::string& text) {
   T value{};
   const char* end = text.data() + text.size();
   auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || ptr != end) throw std::invalid_argument(flag + " needs a number, got '" + text + "'");
+  if (error != std::errc() || ptr != end) throw std::invalid_argument(flag + " needs a number, got '" + host::Excerpt(text) + "'");
   return value;
 }
 
@@ -58,7 +60,9 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       if (frames < 0) throw std::invalid_argument("--frames must be zero or more");
       options.frames = frames;
     } else if (flag == "--seed") {
-      options.seed = ParseNumber<unsigned>(flag, value());
+      const std::string seed = value();
+      if (seed.starts_with('-')) throw std::invalid_argument("--seed must be zero or more, got '" + host::Excerpt(seed) + "'");
+      options.seed = ParseNumber<unsigned>(flag, seed);
     } else if (flag == "--data-dir") {
       options.dataDir = value();
     } else if (flag == "--content") {
@@ -124,7 +128,7 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       options.screenshotAt = at;
       screenshotAtGiven = true;
     } else {
-      throw std::invalid_argument("unknown option '" + arguments[i] + "' (see --help)");
+      throw std::invalid_argument("unknown option '" + host::Excerpt(arguments[i]) + "' (see --help)");
     }
   }
   if (checkedDir) {

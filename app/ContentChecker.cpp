@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <array>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string_view>
@@ -21,6 +20,7 @@
 #include "host/Transform.h"
 #include "host/audio/AudioClip.h"
 #include "host/platform/EventStream.h"
+#include "host/platform/JsonDocument.h"
 #include "host/platform/Logger.h"
 #include "host/platform/ResourceFolder.h"
 #include "host/platform/SettingsStore.h"
@@ -75,11 +75,8 @@ bool StaysAsItIs(const std::string& text) {
 }
 
 std::optional<json> ReadJson(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) return std::nullopt;
-  json parsed = json::parse(in, nullptr, false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return parsed;
+  std::string problem;
+  return host::JsonDocument::Load(file, problem);
 }
 
 std::vector<fs::path> JsonFilesIn(const fs::path& folder) {

@@ -23,7 +23,9 @@ GameServices::GameServices(host::Logger& log, host::SettingsStore& settings, Gam
       resources(config_.contentDir / "Resources", log),
       addresses(config_.addressLauncher, log),
       uiFeed(input.Devices(), ui),
-      ads(log) {}
+      ads(log) {
+  addresses.SetRecordOnly(config_.recordAddresses);
+}
 
 void GameServices::Attach(host::Engine& engine) {
   input.Attach(engine);

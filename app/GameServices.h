@@ -31,6 +31,7 @@ struct GameServicesConfig {
   host::AudioOutput audio = host::AudioOutput::None;
   host::AudioServiceOptions audioOptions;       // HRTF, effects (with a device)
   std::string addressLauncher = "xdg-open";     // the program that opens link addresses
+  bool recordAddresses = false;                 // record link addresses in the log, open nothing (headless)
   std::filesystem::path mappingFile;            // input mapping; empty: contentDir/input/mapping.json
   // Sounds and textures made at build time, searched after contentDir; empty: none apart from it.
   std::filesystem::path generatedContentDir = PIGFARM_GENERATED_CONTENT_DIR;

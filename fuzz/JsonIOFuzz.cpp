@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "FuzzComponents.h"
+#include "host/platform/JsonDocument.h"
 #include "host/registry/JsonIO.h"
 #include "host/registry/JsonReadContext.h"
 #include "host/registry/JsonReadError.h"
@@ -65,8 +67,12 @@ FuzzRecord StartRecord() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const nlohmann::json j = nlohmann::json::parse(data, data + size, nullptr, false);
-  if (j.is_discarded()) return 0;
+  // Parsed the way the game parses every file (with its size and depth limits).
+  std::string problem;
+  const std::optional<nlohmann::json> parsed =
+      host::JsonDocument::Parse(std::string_view(reinterpret_cast<const char*>(data), size), problem);
+  if (!parsed) return 0;
+  const nlohmann::json& j = *parsed;
   static const FuzzRecord start = StartRecord();
 
   Check("FuzzRecord", j, start);

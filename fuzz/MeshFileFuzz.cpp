@@ -1,40 +1,35 @@
-// Any text as a mesh file, read both as JSON (raw triangles or a generated-mesh recipe) and as OBJ.
-// Reading must either give a mesh that passes its own checks, within the recipe limits, or throw
-// std::runtime_error naming the file; nothing else may escape, crash or leak.
+// Mesh files (.obj and .json) → MeshData. The same bytes are read both ways. Must hold: each reads
+// or is refused with a std::runtime_error naming the file; a mesh that was read is valid (indices in
+// range, whole triangles, finite numbers, one normal per position).
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 #include <sstream>
 #include <string>
 
+#include "FuzzScratch.h"
+#include "host/render/MeshData.h"
 #include "host/render/MeshFile.h"
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "mesh file fuzz: %s\n", what.c_str());
-  std::abort();
-}
-
-void Check(const host::MeshData& mesh) {
+template <class Read>
+void Check(const char* what, const std::string& file, Read read) {
   try {
-    mesh.Validate();
-  } catch (const std::exception& error) {
-    Fail(std::string("an accepted mesh is inconsistent: ") + error.what());
-  }
-}
-
-template <typename Read>
-void Try(Read read, const char* kind) {
-  try {
-    Check(read());
+    const host::MeshData mesh = read();
+    try {
+      mesh.Validate();
+    } catch (const std::exception& error) {
+      fuzz::Broken("mesh-file", std::string(what) + " gave a mesh that is not valid: " + error.what());
+    }
+    if (mesh.normals.size() != mesh.positions.size())
+      fuzz::Broken("mesh-file", std::string(what) + " gave a mesh without one normal per position");
   } catch (const std::runtime_error& error) {
-    if (std::string(error.what()).rfind("fuzz.", 0) != 0) Fail(std::string(kind) + " error without the file name: " + error.what());
+    if (std::string_view(error.what()).rfind(file, 0) != 0)
+      fuzz::Broken("mesh-file", std::string("a refusal that does not name the file: ") + error.what());
+    fuzz::Refused(error);
   } catch (const std::exception& error) {
-    Fail(std::string(kind) + " threw something other than runtime_error: " + error.what());
+    fuzz::Fail("mesh-file", what, error);
   }
 }
 
@@ -42,10 +37,10 @@ void Try(Read read, const char* kind) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  Try([&] { return host::MeshFile::ParseJson(text, "fuzz.json"); }, "json");
-  Try([&] {
+  Check("MeshFile::ParseObj", "mesh.obj", [&] {
     std::istringstream in(text);
-    return host::MeshFile::ParseObj(in, "fuzz.obj");
-  }, "obj");
+    return host::MeshFile::ParseObj(in, "mesh.obj");
+  });
+  Check("MeshFile::ParseJson", "mesh.json", [&] { return host::MeshFile::ParseJson(text, "mesh.json"); });
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "host/platform/TextExcerpt.h"
 #include "host/registry/TypeInfo.h"
 
 namespace host {
@@ -89,11 +90,11 @@ Object& AssetStore::Get(const TypeInfo& type, std::string_view name) {
   std::lock_guard lock(mutex_);
   Key key{&type, std::string(name)};
   if (auto found = assets_.find(key); found != assets_.end()) return *found->second;
-  if (!IsPlainName(name)) throw std::runtime_error("not an asset name: '" + std::string(name) + "'");
+  if (!IsPlainName(name)) throw std::runtime_error("not an asset name: '" + Excerpt(name) + "'");
   const Loader* loader = FindLoader(type);
   if (!loader) throw std::runtime_error("no way to load assets of type " + type.Name());
   std::unique_ptr<Object> asset = (*loader)(ContentDirFor(name), name);
-  if (!asset) throw std::runtime_error("asset " + type.Name() + " '" + std::string(name) + "' could not be made");
+  if (!asset) throw std::runtime_error("asset " + type.Name() + " '" + Excerpt(name) + "' could not be made");
   Object& stored = *asset;
   assets_.emplace(std::move(key), std::move(asset));
   return stored;

@@ -1,24 +1,33 @@
 #include "host/SceneCatalog.h"
 
-#include <fstream>
+#include <optional>
+#include <system_error>
+
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "host/platform/JsonDocument.h"
+#include "host/platform/TextExcerpt.h"
 
 namespace host {
 
 SceneCatalog::SceneCatalog(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {
-  std::filesystem::path file = contentDir_ / "scenes" / "build.json";
-  std::ifstream in(file);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-  if (document.is_discarded() || !document.is_object() || !document.contains("scenes") ||
-      !document["scenes"].is_array())
+  const std::filesystem::path file = contentDir_ / "scenes" / "build.json";
+  std::error_code missing;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, missing))) return;
+  std::string problem;
+  const std::optional<nlohmann::json> document = JsonDocument::Load(file, problem);
+  if (!document) throw SceneLoadError(file.string() + ": " + problem);
+  if (!document->is_object() || !document->contains("scenes") || !(*document)["scenes"].is_array())
     throw SceneLoadError(file.string() + ": expected {\"scenes\": [\"Name\", ...]}");
-  for (const auto& name : document["scenes"]) {
+  const nlohmann::json& scenes = (*document)["scenes"];
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    const nlohmann::json& name = scenes[i];
+    const std::string where = file.string() + ": scenes[" + std::to_string(i) + "]: ";
     if (!name.is_string() || !IsPlainName(name.get<std::string>()))
-      throw SceneLoadError(file.string() + ": scene names must be plain names, got " + name.dump());
+      throw SceneLoadError(where + "scene names must be plain names, got " + JsonExcerpt(name));
+    const std::filesystem::path scene = contentDir_ / "scenes" / (name.get<std::string>() + ".json");
+    if (!std::filesystem::is_regular_file(scene, missing))
+      throw SceneLoadError(where + "no scene '" + name.get<std::string>() + "' (looked for " + scene.string() + ")");
     buildOrder_.push_back(name.get<std::string>());
   }
 }
@@ -32,7 +41,7 @@ bool SceneCatalog::IsPlainName(std::string_view name) {
 
 SceneCatalog::Entry SceneCatalog::Resolve(std::string_view folder, std::string_view kind,
                                           std::string_view name) const {
-  if (!IsPlainName(name)) throw SceneLoadError("not a " + std::string(kind) + " name: '" + std::string(name) + "'");
+  if (!IsPlainName(name)) throw SceneLoadError("not a " + std::string(kind) + " name: '" + Excerpt(name) + "'");
   std::filesystem::path file = contentDir_ / folder / (std::string(name) + ".json");
   if (!std::filesystem::is_regular_file(file))
     throw SceneLoadError("no " + std::string(kind) + " '" + std::string(name) + "' (looked for " + file.string() + ")");

@@ -1,12 +1,14 @@
 #include "host/SceneLoader.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
+#include <optional>
 
 #include "host/AssetStore.h"
 #include "host/TemplateStore.h"
+#include "host/platform/FileReader.h"
+#include "host/platform/JsonDocument.h"
+#include "host/platform/TextExcerpt.h"
 #include "host/physics/LayerTable.h"
 #include "host/registry/JsonIO.h"
 #include "host/registry/Registry.h"
@@ -25,44 +27,19 @@ const std::set<std::string> kTransformKeys = {"position", "rotation", "scale"};
 // Deeper hierarchies are certainly broken files, and would exhaust the stack.
 constexpr int kMaxDepth = 200;
 
-std::string Describe(const json& value) {
-  std::string text = value.dump();
-  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
-}
-
-// Line and column of a byte offset, for parse errors.
-std::string Position(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
+std::string Describe(const json& value) { return JsonExcerpt(value); }
 
 std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SceneLoadError(file.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text, problem;
+  if (!FileReader::Read(file, text, problem)) throw SceneLoadError(file.string() + ": " + problem);
+  return text;
 }
 
 json Parse(const std::string& text, const std::string& file) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& error) {
-    std::string what = error.what();
-    size_t detail = what.find("syntax error");
-    throw SceneLoadError(file + ": not valid JSON at " + Position(text, error.byte > 0 ? error.byte - 1 : 0) +
-                         (detail != std::string::npos ? " (" + what.substr(detail) + ")" : ""));
-  } catch (const json::exception& error) {
-    throw SceneLoadError(file + ": not usable JSON (" + error.what() + ")");
-  }
+  std::string problem;
+  std::optional<json> document = JsonDocument::Parse(text, problem);
+  if (!document) throw SceneLoadError(file + ": " + problem);
+  return std::move(*document);
 }
 
 struct PendingFields {

@@ -6,6 +6,7 @@
 
 #include "host/AssetStore.h"
 #include "host/TemplateStore.h"
+#include "host/platform/TextExcerpt.h"
 #include "host/registry/JsonReadContext.h"
 #include "host/registry/JsonReadError.h"
 #include "host/registry/Registry.h"
@@ -34,7 +35,7 @@ class AssetListContext : public host::JsonReadContext {
       if (j.contains("type")) {
         if (!j["type"].is_string()) throw host::JsonReadError("\"type\" must be a type name");
         type = host::Registry::Global().FindType(j["type"].get<std::string>());
-        if (!type) throw host::JsonReadError("unknown asset type '" + j["type"].get<std::string>() + "'");
+        if (!type) throw host::JsonReadError("unknown asset type '" + host::Excerpt(j["type"].get<std::string>()) + "'");
       }
       return &host::AssetStore::Global().Get(*type, j["asset"].get<std::string>());
     }
@@ -87,7 +88,8 @@ std::unique_ptr<TranslationAssets> TranslationAssets::FromJson(const nlohmann::j
   AssetListContext context(templates);
   try {
     host::TypeOf<TranslationAssets>().ReadJsonObject(assets.get(), j, context);
-  } catch (const host::JsonReadError& error) {
+  } catch (const std::runtime_error& error) {
+    // Bad JSON, and also a prefab or an asset that cannot be loaded.
     throw std::runtime_error(file + ": " + error.what());
   }
   return assets;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/platform/ResourceFolder.h"
+#include "translation/LanguageFileCheck.h"
 #include "translation/ResourcesKeyAttribute.h"
 #include "translation/TranslatorFile.h"
 #include "translation/TranslatorManager.h"
@@ -37,8 +38,14 @@ LazySequence<TranslatorEntry> TranslatorEntry::Link(const host::ResourceFolder& 
     auto pass = std::make_shared<Pass>();
     return [folder, fileType, pass]() -> std::optional<TranslatorEntry> {
       if (!pass->keys) {
-        pass->keys = TranslatorFile::FromString(folder->LoadText(TranslatorUtils::GetResourcesPath(LanguageFileType::Key)));
-        pass->values = TranslatorFile::FromString(folder->LoadText(TranslatorUtils::GetResourcesPath(fileType)));
+        const std::string keyName = TranslatorUtils::GetResourcesPath(LanguageFileType::Key);
+        const std::string valuesName = TranslatorUtils::GetResourcesPath(fileType);
+        const std::optional<std::string> keyText = folder->LoadText(keyName);
+        const std::optional<std::string> valuesText = folder->LoadText(valuesName);
+        pass->keys = TranslatorFile::FromString(keyText);
+        pass->values = TranslatorFile::FromString(valuesText);
+        LanguageFileCheck::Report(TranslatorManager::Log(), (folder->Root() / keyName).string(), keyText, *pass->keys,
+                                  (folder->Root() / valuesName).string(), valuesText, *pass->values);
       }
       const auto& keys = pass->keys->Lines();
       const auto& values = pass->values->Lines();

@@ -51,12 +51,14 @@ std::string TranslatorFile::ToString() const {
 }
 
 std::string TranslatorFile::Encode(std::string_view line) {
+  if (line.find_first_of("\r\n") == std::string_view::npos) return std::string(line);  // the usual case
   std::string text(line);
   for (const auto& [raw, escaped] : Replace) text = ReplaceAll(text, raw, escaped);
   return text;
 }
 
 std::string TranslatorFile::Decode(std::string_view line) {
+  if (line.find('\\') == std::string_view::npos) return std::string(line);  // the usual case
   std::string text(line);
   for (const auto& [raw, escaped] : Replace) text = ReplaceAll(text, escaped, raw);
   return text;

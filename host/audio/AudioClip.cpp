@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "host/AssetStore.h"
+#include "host/platform/FileReader.h"
 #include "host/registry/TypeBuilder.h"
 
 namespace host {
@@ -230,10 +231,9 @@ const bool clipLoaderRegistered = [] {
 namespace {
 
 std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": cannot open the sound file (" + std::strerror(errno) + ")");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw std::runtime_error(file.string() + ": read error");
+  std::string bytes, problem;
+  if (!FileReader::Read(file, bytes, problem, kMaxSoundFileBytes))
+    throw std::runtime_error(file.string() + ": the sound file " + problem);
   return bytes;
 }
 

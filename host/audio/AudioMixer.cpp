@@ -1,17 +1,22 @@
 #include "host/audio/AudioMixer.h"
 
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "host/AssetStore.h"
+#include "host/platform/JsonDocument.h"
+#include "host/platform/TextExcerpt.h"
 #include "host/registry/TypeBuilder.h"
 
 namespace host {
 
 namespace {
+
+// Levels far past these are typing errors (the mixer silences below -80 dB and caps the gain anyway).
+constexpr double kMaxDecibelsInFile = 1000.0;
 
 std::string BaseName(std::string_view assetName) {
   const std::size_t slash = assetName.rfind('/');
@@ -30,18 +35,14 @@ const bool mixerLoaderRegistered = [] {
 
 std::unique_ptr<AudioMixer> AudioMixer::LoadJson(const std::filesystem::path& file, std::string name) {
   const std::string where = file.string();
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(where + ": cannot open the mixer file");
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& error) {
-    throw std::runtime_error(where + ": not valid JSON (" + error.what() + ")");
-  }
+  std::string problem;
+  const std::optional<nlohmann::json> parsed = JsonDocument::Load(file, problem);
+  if (!parsed) throw std::runtime_error(where + ": " + problem);
+  const nlohmann::json& j = *parsed;
   if (!j.is_object()) throw std::runtime_error(where + ": expected an object {\"parameters\": {...}}");
   for (const auto& [key, value] : j.items())
     if (key != "parameters" && key != "output")
-      throw std::runtime_error(where + ": unknown key '" + key + "' (only \"parameters\" and \"output\")");
+      throw std::runtime_error(where + ": unknown key '" + Excerpt(key) + "' (only \"parameters\" and \"output\")");
   auto mixer = std::make_unique<AudioMixer>();
   mixer->name = std::move(name);
   if (j.contains("output")) {
@@ -54,8 +55,9 @@ std::unique_ptr<AudioMixer> AudioMixer::LoadJson(const std::filesystem::path& fi
   const nlohmann::json& parameters = j["parameters"];
   if (!parameters.is_object()) throw std::runtime_error(where + ": \"parameters\" must be an object of names to decibels");
   for (const auto& [key, value] : parameters.items()) {
-    if (!value.is_number() || !std::isfinite(value.get<double>()))
-      throw std::runtime_error(where + ": parameter '" + key + "' must be a number of decibels");
+    if (!value.is_number() || !(std::fabs(value.get<double>()) <= kMaxDecibelsInFile))
+      throw std::runtime_error(where + ": parameter '" + Excerpt(key) + "' must be a number of decibels from -1000 to 1000, got " +
+                               JsonExcerpt(value));
     mixer->Expose(key, value.get<float>());
   }
   return mixer;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "host/input/InputDevices.h"
+#include "host/platform/TextExcerpt.h"
 
 namespace host {
 
@@ -87,7 +88,7 @@ class Resolver {
 
  private:
   [[noreturn]] void Fail(const std::string& why) const {
-    throw ControlPathError("control path '" + path_ + "': " + why);
+    throw ControlPathError("control path '" + Excerpt(path_) + "': " + Excerpt(why, 200));
   }
 
   static bool IsUsage(const std::string& part) { return part.size() > 2 && part.front() == '{' && part.back() == '}'; }

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "host/input/ActionMapService.h"
 #include "host/input/JsonFieldReader.h"
+#include "host/platform/JsonDocument.h"
 
 namespace host {
 
@@ -18,6 +20,8 @@ namespace {
 using nlohmann::json;
 
 using Reader = JsonFieldReader<InputActionAssetError>;
+
+constexpr double kMaxHoldSeconds = 3600.0;
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -35,12 +39,10 @@ std::string Trim(std::string_view text) {
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string source,
                                                              ActionMapService* service) {
-  json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& error) {
-    throw InputActionAssetError(source + ": not valid JSON: " + error.what());
-  }
+  std::string problem;
+  std::optional<json> parsed = JsonDocument::Parse(text, problem);
+  if (!parsed) throw InputActionAssetError(source + ": " + problem);
+  const json& document = *parsed;
   std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
   asset->source_ = source;
   Reader top(document, source);
@@ -96,8 +98,9 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
             std::string value = parameters.find('=') == std::string::npos ? "" : Trim(parameters.substr(parameters.find('=') + 1));
             double duration = -1.0;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), duration);
-            if (name != "duration" || error != std::errc() || end != value.data() + value.size() || duration < 0)
-              actionReader.Fail("Hold takes one parameter, duration=SECONDS; got '" + parameters + "'");
+            if (name != "duration" || error != std::errc() || end != value.data() + value.size() ||
+                !(duration >= 0 && duration <= kMaxHoldSeconds))
+              actionReader.Fail("Hold takes one parameter, duration=SECONDS (0 to 3600); got '" + parameters + "'");
             action->holdTime_ = duration;
           }
         } else if (kind == "Press") {

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "host/Engine.h"
 #include "host/input/InputDevices.h"
 #include "host/input/JsonFieldReader.h"
+#include "host/platform/JsonDocument.h"
 #include "host/platform/Logger.h"
+#include "host/platform/TextExcerpt.h"
 
 namespace host {
 
@@ -19,6 +20,9 @@ namespace {
 using nlohmann::json;
 
 using Reader = JsonFieldReader<InputMappingError>;
+
+// Larger scales are typing errors: a stick at full tilt would turn the view thousands of times a second.
+constexpr double kMaxScale = 1000.0;
 
 }  // namespace
 
@@ -44,17 +48,10 @@ InputMappingPlayer* InputMappingService::GetPlayer(int id) const {
 }
 
 void InputMappingService::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputMappingError(path.string() + ": cannot read the input-mapping configuration");
-  std::ostringstream text;
-  text << in.rdbuf();
-  json configuration;
-  try {
-    configuration = json::parse(text.str());
-  } catch (const json::parse_error& error) {
-    throw InputMappingError(path.string() + ": not valid JSON: " + error.what());
-  }
-  Configure(configuration, path.string());
+  std::string problem;
+  std::optional<json> configuration = JsonDocument::Load(path, problem);
+  if (!configuration) throw InputMappingError(path.string() + ": " + problem);
+  Configure(*configuration, path.string());
 }
 
 void InputMappingService::Configure(const json& configuration, const std::string& source) {
@@ -75,9 +72,9 @@ void InputMappingService::Configure(const json& configuration, const std::string
     else if (type == "button")
       action.type = InputMappingActionType::Button;
     else
-      reader.Fail("'type' must be \"axis\" or \"button\", got \"" + type + "\"");
+      reader.Fail("'type' must be \"axis\" or \"button\", got \"" + Excerpt(type) + "\"");
     if (std::any_of(actions.begin(), actions.end(), [&](const Action& other) { return other.name == action.name; }))
-      reader.Fail("a second action named '" + action.name + "'");
+      reader.Fail("a second action named '" + Excerpt(action.name) + "'");
     actions.push_back(std::move(action));
   }
   auto indexOf = [&](const std::string& name) {
@@ -104,7 +101,7 @@ void InputMappingService::Configure(const json& configuration, const std::string
       InputMappingPlayer::Element element;
       std::string actionName = er.String("action");
       element.action = indexOf(actionName);
-      if (element.action < 0) er.Fail("no action '" + actionName + "' in 'actions'");
+      if (element.action < 0) er.Fail("no action '" + Excerpt(actionName) + "' in 'actions'");
       std::string path = er.String("control");
       element.path = path;
       try {
@@ -113,7 +110,7 @@ void InputMappingService::Configure(const json& configuration, const std::string
         er.Fail(error.what());
       }
       for (const InputControl& control : element.controls)
-        if (control.IsVector()) er.Fail("control '" + path + "' is two-dimensional: name one part (/x or /y)");
+        if (control.IsVector()) er.Fail("control '" + Excerpt(path) + "' is two-dimensional: name one part (/x or /y)");
       std::string range = er.String("range", "full");
       if (range == "full")
         element.range = InputMappingPlayer::Element::Range::Full;
@@ -122,12 +119,12 @@ void InputMappingService::Configure(const json& configuration, const std::string
       else if (range == "negative")
         element.range = InputMappingPlayer::Element::Range::Negative;
       else
-        er.Fail("'range' must be \"full\", \"positive\" or \"negative\", got \"" + range + "\"");
+        er.Fail("'range' must be \"full\", \"positive\" or \"negative\", got \"" + Excerpt(range) + "\"");
       element.invert = er.Bool("invert", false);
       double deadZone = er.Number("deadZone", 0.0);
       if (!(deadZone >= 0.0 && deadZone < 1.0)) er.Fail("'deadZone' must be at least 0 and below 1");
       element.deadZone = static_cast<float>(deadZone);
-      element.scale = static_cast<float>(er.Number("scale", 1.0));
+      element.scale = static_cast<float>(er.Number("scale", 1.0, -kMaxScale, kMaxScale));
       element.perSecond = er.Bool("perSecond", false);
       player->elements_.push_back(std::move(element));
     }

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "host/GameTime.h"
 #include "host/input/InputDevices.h"
+#include "host/platform/FileReader.h"
+#include "host/platform/TextExcerpt.h"
 
 namespace host {
 
@@ -19,6 +20,11 @@ std::vector<std::string> Words(std::string_view line) {
   for (std::string word; in >> word;) words.push_back(word);
   return words;
 }
+
+// Past these a script is certainly mistyped (a view is a few thousand pixels wide).
+constexpr double kMaxSeconds = 1e6;
+constexpr double kMaxPixels = 1e6;
+constexpr double kMaxScroll = 1e4;
 
 class LineParser {
  public:
@@ -38,20 +44,29 @@ class LineParser {
     if (words_.size() != count) Fail(std::string("expected '") + form + "'");
   }
 
-  double Number(size_t i) const {
+  // A number from `min` to `max`.
+  double Number(size_t i, double min, double max, const char* what) const {
     const std::string& text = Word(i);
     double value = 0.0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-      Fail("'" + text + "' is not a number");
+      Fail(Quote(text) + " is not a number");
+    if (!(value >= min && value <= max))
+      Fail(std::string(what) + " " + Quote(text) + " is out of range (" + Text(min) + " to " + Text(max) + ")");
     return value;
   }
-  float Float(size_t i) const { return static_cast<float>(Number(i)); }
+  float Float(size_t i, double min, double max, const char* what) const {
+    return static_cast<float>(Number(i, min, max, what));
+  }
+  glm::vec2 Position(size_t i) const {
+    return {Float(i, -kMaxPixels, kMaxPixels, "the position"), Float(i + 1, -kMaxPixels, kMaxPixels, "the position")};
+  }
+  glm::vec2 Axes(size_t i) const { return {Float(i, -1, 1, "the value"), Float(i + 1, -1, 1, "the value")}; }
   long long Integer(size_t i) const {
     const std::string& text = Word(i);
     long long value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) Fail("'" + text + "' is not a whole number");
+    if (error != std::errc() || end != text.data() + text.size()) Fail(Quote(text) + " is not a whole number");
     return value;
   }
 
@@ -61,7 +76,14 @@ class LineParser {
     if (word == "down") return 1;
     if (word == "up") return 0;
     if (word == "tap") return 2;
-    Fail("expected down, up or tap, got '" + word + "'");
+    Fail("expected down, up or tap, got " + Quote(word));
+  }
+
+  static std::string Quote(std::string_view word) { return "'" + Excerpt(word) + "'"; }
+  static std::string Text(double number) {
+    std::ostringstream out;
+    out << number;
+    return out.str();
   }
 
  private:
@@ -73,11 +95,9 @@ class LineParser {
 }  // namespace
 
 InputScript InputScript::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path.string() + ": cannot read the input script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path.string());
+  std::string text, problem;
+  if (!FileReader::Read(path, text, problem)) throw InputScriptError(path.string() + ": " + problem);
+  return Parse(text, path.string());
 }
 
 InputScript InputScript::Parse(std::string_view text, std::string source) {
@@ -98,8 +118,8 @@ InputScript InputScript::Parse(std::string_view text, std::string source) {
     if (p.Word(0) != "at") p.Fail("a line starts with 'at SECONDS'");
     Command command;
     command.line = lineNumber;
-    command.time = p.Number(1);
-    if (command.time < 0) p.Fail("the time must be zero or more");
+    if (p.Word(1).starts_with('-')) p.Fail("the time must be zero or more");
+    command.time = p.Number(1, 0, kMaxSeconds, "the time");
     const std::string& device = p.Word(2);
 
     // Sets up apply (and release, for a tap) from a press function.
@@ -116,23 +136,23 @@ InputScript InputScript::Parse(std::string_view text, std::string source) {
     if (device == "key") {
       p.Expect(5, "at T key down|up|tap NAME");
       auto key = KeyFromName(p.Word(4));
-      if (!key) p.Fail("unknown key '" + p.Word(4) + "'");
+      if (!key) p.Fail("unknown key " + LineParser::Quote(p.Word(4)));
       Key k = *key;
       press([k](InputDevices& d, bool down) { d.SetKey(k, down); }, p.Action(3));
     } else if (device == "mouse") {
       const std::string& verb = p.Word(3);
       if (verb == "move") {
         p.Expect(6, "at T mouse move X Y");
-        glm::vec2 to(p.Float(4), p.Float(5));
+        glm::vec2 to = p.Position(4);
         command.apply = [to](InputDevices& d) { d.MoveMouseTo(to); };
       } else if (verb == "scroll") {
         p.Expect(6, "at T mouse scroll DX DY");
-        glm::vec2 by(p.Float(4), p.Float(5));
+        glm::vec2 by(p.Float(4, -kMaxScroll, kMaxScroll, "the scroll"), p.Float(5, -kMaxScroll, kMaxScroll, "the scroll"));
         command.apply = [by](InputDevices& d) { d.AddScroll(by); };
       } else {
         p.Expect(5, "at T mouse down|up|tap BUTTON");
         auto button = MouseButtonFromName(p.Word(4));
-        if (!button) p.Fail("unknown mouse button '" + p.Word(4) + "' (left, right, middle, forward, back)");
+        if (!button) p.Fail("unknown mouse button " + LineParser::Quote(p.Word(4)) + " (left, right, middle, forward, back)");
         MouseButton b = *button;
         press([b](InputDevices& d, bool down) { d.SetMouseButton(b, down); }, p.Action(3));
       }
@@ -141,7 +161,7 @@ InputScript InputScript::Parse(std::string_view text, std::string source) {
       const std::string& verb = p.Word(4);
       if (verb == "down" || verb == "move") {
         p.Expect(7, "at T touch ID down|move X Y");
-        glm::vec2 at(p.Float(5), p.Float(6));
+        glm::vec2 at = p.Position(5);
         if (verb == "down")
           command.apply = [id, at](InputDevices& d) { d.TouchDown(id, at); };
         else
@@ -153,20 +173,20 @@ InputScript InputScript::Parse(std::string_view text, std::string source) {
         else
           command.apply = [id](InputDevices& d) { d.TouchCancel(id); };
       } else {
-        p.Fail("expected touch ID down, move, up or cancel, got '" + verb + "'");
+        p.Fail("expected touch ID down, move, up or cancel, got " + LineParser::Quote(verb));
       }
     } else if (device == "gamepad") {
       if (p.Word(3) == "axis") {
         p.Expect(6, "at T gamepad axis AXIS VALUE");
         auto axis = GamepadAxisFromName(p.Word(4));
-        if (!axis) p.Fail("unknown gamepad axis '" + p.Word(4) + "'");
+        if (!axis) p.Fail("unknown gamepad axis " + LineParser::Quote(p.Word(4)));
         GamepadAxis a = *axis;
-        float value = p.Float(5);
+        float value = p.Float(5, -1, 1, "the axis value");
         command.apply = [a, value](InputDevices& d) { d.SetGamepadAxis(a, value); };
       } else {
         p.Expect(5, "at T gamepad down|up|tap BUTTON");
         auto button = GamepadButtonFromName(p.Word(4));
-        if (!button) p.Fail("unknown gamepad button '" + p.Word(4) + "'");
+        if (!button) p.Fail("unknown gamepad button " + LineParser::Quote(p.Word(4)));
         GamepadButton b = *button;
         press([b](InputDevices& d, bool down) { d.SetGamepadButton(b, down); }, p.Action(3));
       }
@@ -174,7 +194,7 @@ InputScript InputScript::Parse(std::string_view text, std::string source) {
       const std::string& verb = p.Word(3);
       if (verb == "stick" || verb == "hat") {
         p.Expect(6, "at T joystick stick|hat X Y");
-        glm::vec2 value(p.Float(4), p.Float(5));
+        glm::vec2 value = p.Axes(4);
         if (verb == "stick")
           command.apply = [value](InputDevices& d) { d.SetJoystickStick(value); };
         else
@@ -185,7 +205,7 @@ InputScript InputScript::Parse(std::string_view text, std::string source) {
         press([](InputDevices& d, bool down) { d.SetJoystickTrigger(down); }, p.Action(3));
       }
     } else {
-      p.Fail("unknown device '" + device + "' (key, mouse, touch, gamepad, joystick)");
+      p.Fail("unknown device " + LineParser::Quote(device) + " (key, mouse, touch, gamepad, joystick)");
     }
     script.commands_.push_back(std::move(command));
   }

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <limits>
 #include <optional>
+#include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/platform/TextExcerpt.h"
 
 namespace host {
 
@@ -23,7 +29,7 @@ class JsonFieldReader {
   void OnlyKeys(std::initializer_list<const char*> keys) const {
     for (auto it = object_.begin(); it != object_.end(); ++it)
       if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return it.key() == key; }))
-        Fail("unknown key '" + it.key() + "'");
+        Fail("unknown key '" + Excerpt(it.key()) + "'");
   }
   bool Has(const char* key) const { return Find(key) != nullptr; }
 
@@ -36,16 +42,26 @@ class JsonFieldReader {
     if (!value->is_string()) Fail(std::string("'") + key + "' must be a string");
     return value->get<std::string>();
   }
-  double Number(const char* key, double fallback) const {
+  // A number from `min` to `max` (by default any that a float holds).
+  double Number(const char* key, double fallback, double min = -std::numeric_limits<float>::max(),
+                double max = std::numeric_limits<float>::max()) const {
     const nlohmann::json* value = Find(key);
     if (!value) return fallback;
     if (!value->is_number()) Fail(std::string("'") + key + "' must be a number");
-    return value->get<double>();
+    const double number = value->get<double>();
+    if (!(number >= min && number <= max))
+      Fail(std::string("'") + key + "' must be from " + Text(min) + " to " + Text(max) + ", got " + JsonExcerpt(*value));
+    return number;
   }
   int Integer(const char* key) const {
     const nlohmann::json* value = Find(key);
     if (!value) Missing(key);
     if (!value->is_number_integer()) Fail(std::string("'") + key + "' must be a whole number");
+    const bool inRange = value->is_number_unsigned()
+                             ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                             : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                   value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!inRange) Fail(std::string("'") + key + "' is out of the 32-bit integer range, got " + JsonExcerpt(*value));
     return value->get<int>();
   }
   bool Bool(const char* key, bool fallback) const {
@@ -73,6 +89,11 @@ class JsonFieldReader {
     return it == object_.end() || it->is_null() ? nullptr : &*it;
   }
   [[noreturn]] void Missing(const char* key) const { Fail(std::string("'") + key + "' is missing"); }
+  static std::string Text(double number) {
+    std::ostringstream out;
+    out << number;
+    return out.str();
+  }
 
   const nlohmann::json& object_;
   std::string place_;

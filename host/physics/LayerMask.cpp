@@ -28,7 +28,7 @@ void JsonIO<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, JsonReadCo
   if (j.is_number_integer()) {
     const std::int64_t value = j.get<std::int64_t>();
     if (j.is_number_unsigned() ? j.get<std::uint64_t>() > 0xFFFFFFFFull : value < -2147483648LL)
-      throw JsonReadError(j.dump() + " is out of range for a layer mask (32 bits)");
+      throw JsonReadError(detail::DescribeJson(j) + " is out of range for a layer mask (32 bits)");
     out = LayerMask(static_cast<std::uint32_t>(j.is_number_unsigned() ? j.get<std::uint64_t>()
                                                                        : static_cast<std::uint64_t>(value)));
     return;

@@ -1,12 +1,13 @@
 #include "host/physics/LayerTable.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "host/platform/JsonParseError.h"
+#include "host/platform/FileReader.h"
+#include "host/platform/JsonDocument.h"
+#include "host/platform/TextExcerpt.h"
 #include "host/registry/JsonIO.h"
 
 namespace host {
@@ -38,26 +39,22 @@ void LayerTable::Reset() {
 }
 
 void LayerTable::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  LoadText(text.str(), file.string());
+  std::string text, problem;
+  if (!FileReader::Read(file, text, problem)) throw std::runtime_error(file.string() + ": " + problem);
+  LoadText(text, file.string());
 }
 
 void LayerTable::LoadText(std::string_view text, const std::string& file) {
-  nlohmann::json document;
-  try {
-    document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    throw std::runtime_error(file + ": not valid JSON at " + DescribeParseError(error, text));
-  }
+  std::string problem;
+  const std::optional<nlohmann::json> parsed = JsonDocument::Parse(text, problem);
+  if (!parsed) throw std::runtime_error(file + ": " + problem);
+  const nlohmann::json& document = *parsed;
   auto fail = [&file](const std::string& where, const std::string& what) {
     throw std::runtime_error(file + ": " + (where.empty() ? "" : where + ": ") + what);
   };
   if (!document.is_object()) fail("", "expected an object {\"layers\": [32 names]}");
   for (const auto& [key, value] : document.items())
-    if (key != "layers") fail("", "unknown key '" + key + "'");
+    if (key != "layers") fail("", "unknown key '" + Excerpt(key) + "'");
   if (!document.contains("layers")) fail("", "missing \"layers\"");
   const nlohmann::json& layers = document["layers"];
   if (!layers.is_array() || layers.size() != kCount)
@@ -71,10 +68,10 @@ void LayerTable::LoadText(std::string_view text, const std::string& file) {
     names[static_cast<size_t>(i)] = entry.get<std::string>();
     const std::string& name = names[static_cast<size_t>(i)];
     if (name.empty()) continue;
-    if (name.front() == ' ' || name.back() == ' ') fail(where, "'" + name + "' starts or ends with a space");
+    if (name.front() == ' ' || name.back() == ' ') fail(where, "'" + Excerpt(name) + "' starts or ends with a space");
     for (int j = 0; j < i; ++j)
       if (names[static_cast<size_t>(j)] == name)
-        fail(where, "'" + name + "' is already the name of layer " + std::to_string(j));
+        fail(where, "'" + Excerpt(name) + "' is already the name of layer " + std::to_string(j));
   }
   names_ = std::move(names);
   loaded_ = true;
@@ -104,7 +101,7 @@ int LayerTable::ReadLayer(const nlohmann::json& value) const {
   if (value.is_string()) {
     const std::string name = value.get<std::string>();
     if (std::optional<int> index = IndexOf(name)) return *index;
-    throw JsonReadError("unknown layer '" + name + "' (layers: " + KnownNames() + ")");
+    throw JsonReadError("unknown layer '" + Excerpt(name) + "' (layers: " + KnownNames() + ")");
   }
   if (value.is_number_integer()) {
     const std::int64_t index = value.get<std::int64_t>();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "host/platform/Logger.h"
+#include "host/platform/TextExcerpt.h"
 
 extern char** environ;
 
@@ -28,21 +29,44 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// Shows a refused address safely in a log line.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (const char c : text.substr(0, 200)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      out += escaped;
-    } else {
-      out += c;
+// Shows an address safely in a log line.
+std::string Printable(std::string_view text) { return Excerpt(text, 200); }
+
+bool IsHostCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// Why the part between "//" and the path is not a plain host with an optional port, or empty.
+std::string AuthorityProblem(std::string_view authority) {
+  if (authority.find('@') != std::string_view::npos) return "the address names a user before its host ('@')";
+  std::string_view host = authority;
+  std::string_view port;
+  if (!host.empty() && host.front() == '[') {
+    const size_t close = host.find(']');
+    if (close == std::string_view::npos) return "the address's host has '[' without ']'";
+    const std::string_view inside = host.substr(1, close - 1);
+    if (inside.empty() || inside.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos)
+      return "the address's host is not an IPv6 address";
+    const std::string_view after = host.substr(close + 1);
+    if (!after.empty() && after.front() != ':') return "the address has text after its host";
+    if (!after.empty()) port = after.substr(1);
+    host = inside;
+  } else {
+    if (const size_t colon = host.find(':'); colon != std::string_view::npos) {
+      port = host.substr(colon + 1);
+      host = host.substr(0, colon);
     }
+    if (host.empty()) return "the address has no host";
+    if (host.front() == '-' || host.front() == '.') return "the address's host starts with '" + std::string(1, host.front()) + "'";
+    for (const char c : host)
+      if (!IsHostCharacter(c)) return "the address's host holds '" + std::string(1, c) + "'";
   }
-  if (text.size() > 200) out += "...";
-  return out;
+  if (authority.find(':') != std::string_view::npos && authority.back() != ']') {
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos ||
+        std::stoi(std::string(port)) > 65535)
+      return "the address's port is not a number from 0 to 65535";
+  }
+  return {};
 }
 
 }  // namespace
@@ -67,14 +91,20 @@ std::string AddressOpener::Problem(std::string_view url) {
   } else {
     return "only http:// and https:// addresses are opened";
   }
-  if (rest == url.size() || url[rest] == '/') return "the address has no host";
-  return {};
+  const std::string_view authority = url.substr(rest, url.find_first_of("/?#", rest) - rest);
+  if (authority.empty()) return "the address has no host";
+  return AuthorityProblem(authority);
 }
 
 bool AddressOpener::Open(std::string_view url) {
   if (const std::string problem = Problem(url); !problem.empty()) {
     log_.Warning("not opening address \"" + Printable(url) + "\": " + problem);
     return false;
+  }
+  if (recordOnly_) {
+    recorded_.emplace_back(url);
+    log_.Info("address \"" + Printable(url) + "\" requested; not opened (runs without a window open no browser)");
+    return true;
   }
 
   posix_spawn_file_actions_t actions;
@@ -100,7 +130,7 @@ bool AddressOpener::Open(std::string_view url) {
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (result != 0) {
-    log_.Warning("cannot open address \"" + address + "\": cannot start '" + launcher_ +
+    log_.Warning("cannot open address \"" + Printable(address) + "\": cannot start '" + launcher_ +
                  "': " + std::strerror(result));
     return false;
   }

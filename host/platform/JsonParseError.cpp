@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/platform/TextExcerpt.h"
+
 namespace host {
 
 namespace {
@@ -31,7 +33,7 @@ std::string DescribeParseError(const nlohmann::json::parse_error& error, std::st
       1 + static_cast<size_t>(std::count(begin, begin + static_cast<std::ptrdiff_t>(place), '\n'));
   const size_t lineStart = place == 0 ? std::string_view::npos : text.rfind('\n', place - 1);
   const size_t column = lineStart == std::string_view::npos ? place + 1 : place - lineStart;
-  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + Excerpt(what, 200);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "host/platform/EventStream.h"
+#include "host/platform/TextExcerpt.h"
 
 namespace host {
 
@@ -22,6 +23,25 @@ std::string WallClockStamp() {
   const size_t length = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
   std::snprintf(buffer + length, sizeof buffer - length, ".%03d", static_cast<int>(millis));
   return buffer;
+}
+
+// A message as logged: at most kMaxLogLineBytes of the text, with control characters other than line
+// feeds and tabs, and bytes that are not UTF-8, escaped.
+std::string SafeText(std::string_view text) {
+  if (text.size() <= kMaxLogLineBytes) return EscapeBytes(text, true);
+  return Excerpt(text, kMaxLogLineBytes, true) + " (" + std::to_string(text.size() - kMaxLogLineBytes) +
+         " more bytes cut)";
+}
+
+// The standard error copy indents the continuation lines of a message, so that no message can pass
+// for another line of the log.
+std::string Indented(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += "    ";
+  }
+  return out;
 }
 
 }  // namespace
@@ -49,15 +69,17 @@ void Logger::Measurement(std::string_view text) { Write(LogLevel::Plain, text, f
 
 void Logger::Note(std::string_view text) { Write(LogLevel::Error, text, true, true); }
 
-void Logger::Write(LogLevel level, std::string_view text, bool toEvents, bool note) {
+void Logger::Write(LogLevel level, std::string_view raw, bool toEvents, bool note) {
   std::lock_guard lock(mutex_);
+  if (!echo_ && !file_ && !(events_ && toEvents) && !capture_) return;  // nobody listens
+  const std::string text = SafeText(raw);
   const bool shown = echoFilter_ == EchoFilter::All || (level != LogLevel::Plain && !note);
   if ((echo_ && shown) || file_) {
     std::string line = WallClockStamp();
     line += " [";
     line += LogLevelName(level);
     line += "] ";
-    line += text;
+    line += Indented(text);
     line += '\n';
     if (echo_ && shown) std::fwrite(line.data(), 1, line.size(), stderr);
     if (file_) {
@@ -71,7 +93,7 @@ void Logger::Write(LogLevel level, std::string_view text, bool toEvents, bool no
     fields["text"] = text;
     events_->Emit("log", fields);
   }
-  if (capture_) captured_.push_back(LogLine{level, std::string(text), note});
+  if (capture_) captured_.push_back(LogLine{level, text, note});
 }
 
 void Logger::AttachEvents(EventStream* events) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -9,6 +10,9 @@
 namespace host {
 
 class EventStream;
+
+// The longest text of one log line, in bytes.
+inline constexpr std::size_t kMaxLogLineBytes = 2000;
 
 // Severity of a log line. Plain lines are written as "info".
 enum class LogLevel { Plain, Warning, Error };
@@ -34,6 +38,9 @@ struct LogLine {
 // The engine log. Each line goes to standard error with a wall-clock time stamp
 // ("2026-12-23 03:50:38.123 [warning] text") and, when a stream is attached, to the event stream as a
 // "log" event {"level", "text"} (no wall-clock time there, so the stream stays reproducible).
+// A text longer than kMaxLogLineBytes is cut (saying how much was cut), control characters other than
+// line feeds and tabs and bytes that are not UTF-8 are written as \xNN, and continuation lines are
+// indented on standard error, so quoted input can neither flood nor forge the log.
 // Tests can capture lines and silence standard error. Thread-safe.
 class Logger {
  public:

@@ -1,12 +1,10 @@
 #include "host/platform/ResourceFolder.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
-#include "host/platform/JsonParseError.h"
+#include "host/platform/FileReader.h"
+#include "host/platform/JsonDocument.h"
+#include "host/platform/TextExcerpt.h"
 #include "host/platform/Logger.h"
 
 #ifndef PIGFARM_SOURCE_CONTENT_DIR
@@ -34,19 +32,13 @@ std::string NameProblem(std::string_view name) {
   return {};
 }
 
-// Shows a name safely in a log line (a NUL would cut it short).
-std::string Printable(std::string_view name) {
-  std::string out;
-  for (const char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
+// Shows a name safely in a log line.
+std::string Printable(std::string_view name) { return Excerpt(name, 200); }
+
+// Whether `file` is there at all (a broken link counts as there).
+bool Exists(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
 }
 
 bool IsInside(const std::filesystem::path& file, const std::filesystem::path& root) {
@@ -96,26 +88,29 @@ std::optional<std::filesystem::path> ResourceFolder::Locate(std::string_view nam
 }
 
 std::optional<std::string> ResourceFolder::ReadFile(const std::filesystem::path& file) const {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    log_.Error("cannot read resource file '" + file.string() + "': " + std::strerror(errno));
+  std::string text, problem;
+  if (!FileReader::Read(file, text, problem)) {
+    log_.Error("resource file '" + file.string() + "' " + problem);
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    log_.Error("cannot read resource file '" + file.string() + "': read failed");
-    return std::nullopt;
-  }
-  return std::move(text).str();
+  return text;
+}
+
+bool ResourceFolder::IsRegular(const std::filesystem::path& file) const {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (std::filesystem::is_regular_file(status)) return true;
+  log_.Warning("resource file '" + file.string() + "' is not a regular file (" +
+               (std::filesystem::is_directory(status) ? "a folder" : "not a plain file") + "); it reads as missing");
+  return false;
 }
 
 std::optional<std::string> ResourceFolder::LoadText(std::string_view name) const {
   for (const std::string_view extension : kTextExtensions) {
     const auto file = Locate(name, extension);
     if (!file) return std::nullopt;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*file, error)) continue;
+    if (!Exists(*file)) continue;
+    if (!IsRegular(*file)) continue;
     auto text = ReadFile(*file);
     if (text && text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
     return text;
@@ -125,20 +120,13 @@ std::optional<std::string> ResourceFolder::LoadText(std::string_view name) const
 
 std::optional<nlohmann::json> ResourceFolder::LoadData(std::string_view name) const {
   const auto file = Locate(name, kDataExtension);
-  if (!file) return std::nullopt;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(*file, error)) return std::nullopt;
+  if (!file || !Exists(*file) || !IsRegular(*file)) return std::nullopt;
   const auto text = ReadFile(*file);
   if (!text) return std::nullopt;
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& parseError) {
-    log_.Error("data asset '" + file->string() + "': " + DescribeParseError(parseError, *text));
-    return std::nullopt;
-  } catch (const nlohmann::json::exception& jsonError) {
-    log_.Error("data asset '" + file->string() + "': " + jsonError.what());
-    return std::nullopt;
-  }
+  std::string problem;
+  std::optional<nlohmann::json> data = JsonDocument::Parse(*text, problem);
+  if (!data) log_.Error("data asset '" + file->string() + "': " + problem);
+  return data;
 }
 
 }  // namespace host

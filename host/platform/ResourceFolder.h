@@ -35,7 +35,9 @@ class ResourceFolder {
   const std::filesystem::path& Root() const { return root_; }
 
   // The text of NAME with one of kTextExtensions, without a leading UTF-8 byte-order mark; otherwise
-  // unchanged. Nothing when missing, refused or unreadable (the last two logged).
+  // unchanged. Nothing when missing, refused or unreadable (the last two logged). An entry that is not a
+  // regular file (a folder, a FIFO) reads as missing, with a warning; a file over kMaxTextFileBytes is
+  // unreadable.
   std::optional<std::string> LoadText(std::string_view name) const;
   // The parsed JSON of NAME.json. Nothing when missing, refused, unreadable or not valid JSON (the last
   // three logged; a parse error names the file, line and column).
@@ -47,6 +49,8 @@ class ResourceFolder {
 
  private:
   std::optional<std::string> ReadFile(const std::filesystem::path& file) const;
+  // Whether an existing `file` is a regular file; warns when not.
+  bool IsRegular(const std::filesystem::path& file) const;
 
   std::filesystem::path root_;
   Logger& log_;

@@ -18,8 +18,11 @@
 #include <nlohmann/json.hpp>
 
 #include "host/platform/EventStream.h"
-#include "host/platform/JsonParseError.h"
+#include "host/platform/FileDescriptor.h"
+#include "host/platform/FileReader.h"
+#include "host/platform/JsonDocument.h"
 #include "host/platform/Logger.h"
+#include "host/platform/TextExcerpt.h"
 
 namespace host {
 
@@ -64,7 +67,7 @@ std::map<std::string, SettingsStore::Value, std::less<>> ParseDocument(const nlo
 
   std::map<std::string, SettingsStore::Value, std::less<>> result;
   for (const auto& [key, entry] : values->items()) {
-    const std::string where = "values.\"" + key + "\"";
+    const std::string where = "values.\"" + Excerpt(key) + "\"";
     if (!entry.is_object()) throw std::runtime_error(where + " must be an object");
     const auto type = entry.find("type");
     const auto value = entry.find("value");
@@ -91,30 +94,21 @@ std::map<std::string, SettingsStore::Value, std::less<>> ParseDocument(const nlo
       if (!value->is_string()) throw std::runtime_error(where + ".value must be a string");
       result.emplace(key, value->get<std::string>());
     } else {
-      throw std::runtime_error(where + ".type \"" + typeName + "\" is not int, float or string");
+      throw std::runtime_error(where + ".type \"" + Excerpt(typeName) + "\" is not int, float or string");
     }
   }
   return result;
 }
 
-// Reads a whole file into `text`; returns 0 or the errno of the failure.
-int ReadFile(const std::filesystem::path& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return error;
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return 0;
+
+// Opens the temporary file for a save, never through a symbolic link and never reusing a file that is
+// there already: an entry left at its name (by a save that was cut short, or planted) is removed, the
+// entry itself and not what it may point at.
+int CreateTemporary(int dirFd, const char* name) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::openat(dirFd, name, kFlags, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlinkat(dirFd, name, 0) == 0) fd = ::openat(dirFd, name, kFlags, 0644);
+  return fd;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -168,26 +162,41 @@ std::filesystem::path SettingsStore::FilePath() const {
 }
 
 void SettingsStore::Load() {
+  RemoveStaleTemporary();
   const std::filesystem::path file = FilePath();
   std::error_code error;
   const auto status = std::filesystem::symlink_status(file, error);
   if (status.type() == std::filesystem::file_type::not_found) return;
 
-  std::string text;
-  if (int readError = ReadFile(file, text); readError != 0) {
-    SetAside(file, "it cannot be read (" + ErrnoText(readError) + ")");
+  std::string text, problem;
+  if (!FileReader::Read(file, text, problem)) {
+    SetAside(file, "it " + problem);
+    return;
+  }
+  const std::optional<nlohmann::json> document = JsonDocument::Parse(text, problem);
+  if (!document) {
+    SetAside(file, problem);
     return;
   }
   try {
-    values_ = ParseDocument(nlohmann::json::parse(text));
-  } catch (const nlohmann::json::parse_error& parseError) {
-    SetAside(file, DescribeParseError(parseError, text));
-  } catch (const nlohmann::json::exception& jsonError) {
-    // e.g. a number beyond the range of double
-    SetAside(file, jsonError.what());
+    values_ = ParseDocument(*document);
   } catch (const std::runtime_error& layoutError) {
     SetAside(file, layoutError.what());
   }
+}
+
+void SettingsStore::RemoveStaleTemporary() {
+  const std::filesystem::path temp = TemporaryPath();
+  std::error_code error;
+  if (std::filesystem::symlink_status(temp, error).type() == std::filesystem::file_type::not_found) return;
+  if (::unlink(temp.c_str()) == 0)
+    log_.Info("removed " + Quote(temp) + ", left by a settings save that was cut short");
+  else
+    log_.Warning("cannot remove " + Quote(temp) + ", left by a settings save that was cut short: " + ErrnoText(errno));
+}
+
+std::filesystem::path SettingsStore::TemporaryPath() const {
+  return directory_ / kTemporaryName;
 }
 
 void SettingsStore::SetAside(const std::filesystem::path& file, const std::string& reason) {
@@ -318,35 +327,36 @@ bool SettingsStore::Save() {
     return false;
   }
 
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  const std::filesystem::path temp = TemporaryPath();
+  FileDescriptor folder(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) {
+    log_.Error("cannot save settings: cannot open folder " + Quote(directory_) + ": " + ErrnoText(errno));
+    return false;
+  }
+  FileDescriptor out(CreateTemporary(folder.Get(), kTemporaryName));
+  if (out.Get() < 0) {
     log_.Error("cannot save settings: cannot create " + Quote(temp) + ": " + ErrnoText(errno));
     return false;
   }
-  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+  const bool written = WriteAll(out.Get(), text) && ::fsync(out.Get()) == 0;
   const int writeErrno = errno;
-  const bool closed = ::close(fd) == 0;
+  const bool closed = out.Close();
   if (!written || !closed) {
     log_.Error("cannot save settings: cannot write " + Quote(temp) + ": " +
                ErrnoText(written ? errno : writeErrno));
-    ::unlink(temp.c_str());
+    ::unlinkat(folder.Get(), kTemporaryName, 0);
     return false;
   }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
+  if (::renameat(folder.Get(), kTemporaryName, folder.Get(), kFileName) != 0) {
     log_.Error("cannot save settings: cannot rename " + Quote(temp) + " to " + Quote(file) + ": " +
                ErrnoText(errno));
-    ::unlink(temp.c_str());
+    ::unlinkat(folder.Get(), kTemporaryName, 0);
     return false;
   }
-  const int dirFd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0 || ::fsync(dirFd) != 0) {
+  if (::fsync(folder.Get()) != 0) {
     log_.Error("cannot save settings: cannot flush folder " + Quote(directory_) + ": " + ErrnoText(errno));
-    if (dirFd >= 0) ::close(dirFd);
     return false;
   }
-  ::close(dirFd);
   dirty_ = false;
   return true;
 }

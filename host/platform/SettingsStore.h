@@ -16,14 +16,18 @@ class Logger;
 // DIR/settings.json:
 //   {"version": 1, "values": {"MasterVolume": {"type": "float", "value": 60.0}, ...}}
 // Reads of a key stored under another type: an int read as float converts; every other mismatch reads as
-// absent. Saving is atomic (temporary file in the same folder, fsync, rename, fsync of the folder); a file
-// that cannot be used is moved aside to settings.json.corrupt-N and the store starts empty.
+// absent. Saving is atomic (temporary file in the same folder, created afresh and never through a
+// symbolic link, fsync, rename, fsync of the folder); a file that cannot be used (not JSON, not a regular
+// file, too large, a wrong layout) is moved aside to settings.json.corrupt-N and the store starts empty.
 // Used from the main thread.
 class SettingsStore {
  public:
   using Value = std::variant<int, float, std::string>;
 
   static constexpr const char* kFileName = "settings.json";
+  // Where a save writes before renaming over kFileName; one left by a save that was cut short is
+  // removed when the store opens.
+  static constexpr const char* kTemporaryName = "settings.json.tmp";
 
   // $XDG_CONFIG_HOME/pigfarm when that variable holds an absolute path, else ~/.config/pigfarm.
   static std::filesystem::path DefaultDirectory();
@@ -40,6 +44,8 @@ class SettingsStore {
   const std::filesystem::path& Directory() const { return directory_; }
   // DIR/settings.json.
   std::filesystem::path FilePath() const;
+  // DIR/settings.json.tmp.
+  std::filesystem::path TemporaryPath() const;
 
   std::optional<int> GetInt(std::string_view key) const;
   std::optional<float> GetFloat(std::string_view key) const;
@@ -65,6 +71,7 @@ class SettingsStore {
 
  private:
   void Load();
+  void RemoveStaleTemporary();
   void SetAside(const std::filesystem::path& file, const std::string& reason);
   void Store(std::string_view key, Value value);
   void EmitSetting(std::string_view key, const Value* value);

@@ -5,22 +5,20 @@
 
 #include "host/MathUtil.h"
 #include "host/Object.h"
+#include "host/platform/TextExcerpt.h"
 #include "host/registry/Registry.h"
 
 namespace host {
 
 namespace detail {
 
-std::string DescribeJson(const nlohmann::json& j) {
-  std::string text = j.dump();
-  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
-}
+std::string DescribeJson(const nlohmann::json& j) { return JsonExcerpt(j, 40); }
 
 std::int64_t ReadJsonInteger(const nlohmann::json& j, std::int64_t min, std::int64_t max, const TypeInfo& type) {
   std::int64_t value;
   if (j.is_number_unsigned()) {
     const std::uint64_t number = j.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(max)) throw JsonReadError(j.dump() + " is out of range for " + type.Name());
+    if (number > static_cast<std::uint64_t>(max)) throw JsonReadError(DescribeJson(j) + " is out of range for " + type.Name());
     value = static_cast<std::int64_t>(number);
   } else if (j.is_number_integer()) {
     value = j.get<std::int64_t>();
@@ -28,19 +26,19 @@ std::int64_t ReadJsonInteger(const nlohmann::json& j, std::int64_t min, std::int
     const double number = j.get<double>();
     if (number != std::trunc(number)) throw JsonReadError("expected an integer, got " + DescribeJson(j));
     if (number < -9.2233720368547758e18 || number >= 9.2233720368547758e18)
-      throw JsonReadError(j.dump() + " is out of range for " + type.Name());
+      throw JsonReadError(DescribeJson(j) + " is out of range for " + type.Name());
     value = static_cast<std::int64_t>(number);
   } else {
     throw JsonReadError("expected an integer, got " + DescribeJson(j));
   }
-  if (value < min || value > max) throw JsonReadError(j.dump() + " is out of range for " + type.Name());
+  if (value < min || value > max) throw JsonReadError(DescribeJson(j) + " is out of range for " + type.Name());
   return value;
 }
 
 double ReadJsonReal(const nlohmann::json& j, const TypeInfo& type, double limit) {
   if (!j.is_number()) throw JsonReadError("expected a number, got " + DescribeJson(j));
   const double value = j.get<double>();
-  if (std::abs(value) > limit) throw JsonReadError(j.dump() + " is out of range for " + type.Name());
+  if (std::abs(value) > limit) throw JsonReadError(DescribeJson(j) + " is out of range for " + type.Name());
   return value;
 }
 
@@ -58,7 +56,7 @@ std::int64_t ReadJsonEnum(const nlohmann::json& j, const TypeInfo& type) {
   if (j.is_number()) {
     const std::int64_t value = ReadJsonInteger(j, std::numeric_limits<std::int64_t>::min(),
                                                std::numeric_limits<std::int64_t>::max(), type);
-    if (!type.EnumName(value)) throw JsonReadError(j.dump() + " is not a " + type.Name() + " value");
+    if (!type.EnumName(value)) throw JsonReadError(DescribeJson(j) + " is not a " + type.Name() + " value");
     return value;
   }
   throw JsonReadError("expected a " + type.Name() + " name or value, got " + DescribeJson(j));
@@ -89,7 +87,7 @@ std::int64_t ParseJsonIntegerKey(const std::string& key, const TypeInfo& type) {
   const char* end = key.data() + key.size();
   auto [rest, error] = std::from_chars(key.data(), end, value);
   if (key.empty() || error != std::errc() || rest != end)
-    throw JsonReadError("expected an " + type.Name() + " key, got " + nlohmann::json(key).dump());
+    throw JsonReadError("expected an " + type.Name() + " key, got " + DescribeJson(nlohmann::json(key)));
   return value;
 }
 

@@ -233,7 +233,7 @@ struct JsonIO<std::map<K, V>> {
         // Named copies, not structured bindings: clang 14 does not let lambdas capture bindings.
         const std::string& key = item.key();
         const nlohmann::json& value = item.value();
-        detail::WithinJson("[" + nlohmann::json(key).dump() + "]", [&] {
+        detail::WithinJson("[" + detail::DescribeJson(nlohmann::json(key)) + "]", [&] {
           K k = detail::ReadJsonKey<K>(key);
           V v{};
           JsonIO<V>::Read(v, value, context);

@@ -1,5 +1,7 @@
 #include "host/registry/TypeInfo.h"
 
+#include "host/platform/TextExcerpt.h"
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -298,9 +300,7 @@ bool TypeInfo::Remove(void* dictionary, const Value& key) const {
 
 void TypeInfo::ReadJsonObject(void* instance, const nlohmann::json& j, JsonReadContext& context) const {
   if (!j.is_object()) {
-    std::string text = j.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    throw JsonReadError("expected an object with the fields of " + Name() + ", got " + text);
+    throw JsonReadError("expected an object with the fields of " + Name() + ", got " + JsonExcerpt(j, 40));
   }
   for (const auto& [key, value] : j.items()) {
     const MemberInfo* member = FindInstanceMember(key);

@@ -1,7 +1,9 @@
 #include "host/render/MeshFile.h"
 
 #include <charconv>
-#include <fstream>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -11,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/platform/JsonParseError.h"
+#include "host/platform/FileReader.h"
+#include "host/platform/JsonDocument.h"
+#include "host/platform/TextExcerpt.h"
 #include "host/render/MeshRecipe.h"
 
 namespace host {
@@ -60,15 +64,14 @@ int ParseIndex(std::string_view part, size_t count, const char* what, const std:
 }  // namespace
 
 MeshData MeshFile::Read(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be opened");
+  std::string text, problem;
+  if (!FileReader::Read(file, text, problem)) throw std::runtime_error(file.string() + ": " + problem);
   std::string extension = file.extension().string();
-  if (extension == ".obj") return ParseObj(in, file.string());
-  if (extension == ".json") {
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseJson(text.str(), file.string());
+  if (extension == ".obj") {
+    std::istringstream in(std::move(text));
+    return ParseObj(in, file.string());
   }
+  if (extension == ".json") return ParseJson(text, file.string());
   throw std::runtime_error(file.string() + ": not a mesh file (.obj or .json)");
 }
 
@@ -150,21 +153,17 @@ MeshData MeshFile::ParseObj(std::istream& in, const std::string& fileName) {
 }
 
 MeshData MeshFile::ParseJson(const std::string& text, const std::string& fileName) {
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    throw std::runtime_error(fileName + ": " + DescribeParseError(error, text));
-  } catch (const nlohmann::json::exception& error) {  // e.g. a number too large for a double
-    throw std::runtime_error(fileName + ": " + error.what());
-  }
+  std::string problem;
+  const std::optional<nlohmann::json> parsed = JsonDocument::Parse(text, problem);
+  if (!parsed) throw std::runtime_error(fileName + ": " + problem);
+  const nlohmann::json& j = *parsed;
   auto fail = [&](const std::string& where, const std::string& what) -> void {
     throw std::runtime_error(fileName + ": " + where + ": " + what);
   };
   if (MeshRecipe::IsRecipe(j)) return MeshRecipe::Build(j, fileName);
   if (!j.is_object()) fail("top level", "expected an object with \"positions\" and \"indices\" (or \"parts\")");
   for (const auto& [key, value] : j.items())
-    if (key != "positions" && key != "normals" && key != "uvs" && key != "indices") fail("'" + key + "'", "unknown key");
+    if (key != "positions" && key != "normals" && key != "uvs" && key != "indices") fail("'" + Excerpt(key) + "'", "unknown key");
   auto readVectors = [&](const char* key, int size, auto& out) {
     if (!j.contains(key)) return;
     const nlohmann::json& list = j[key];
@@ -177,6 +176,8 @@ MeshData MeshFile::ParseJson(const std::string& text, const std::string& fileNam
       typename std::decay_t<decltype(out)>::value_type v{};
       for (int k = 0; k < size; ++k) {
         if (!item[static_cast<size_t>(k)].is_number()) fail(where, "expected numbers");
+        if (!(std::fabs(item[static_cast<size_t>(k)].get<double>()) <= std::numeric_limits<float>::max()))
+          fail(where, "a number beyond the range of float");
         v[k] = item[static_cast<size_t>(k)].get<float>();
       }
       out.push_back(v);

@@ -60,6 +60,29 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 }
 
+TEST(CommandLine, MessagesSayWhatIsWantedAndQuoteInputShortly) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--seed", "-1"}, "--seed must be zero or more, got '-1'"},
+      {{"--seed", "x"}, "--seed needs a number, got 'x'"},
+      {{"--width", std::string(100000, '9') + "\x1b"}, "--width needs a number, got '999999999"},
+      {{"--" + std::string(100000, 'x')}, "unknown option '--xxxxx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      app::ParseCommandLine(c.arguments);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+      EXPECT_LT(std::string(error.what()).size(), 200u);
+    }
+  }
+}
+
 TEST(CommandLine, HelpMentionsEveryOption) {
   std::string help = app::HelpText();
   for (const char* flag : {"--help", "--version", "--headless", "--scene", "--seconds", "--frames", "--seed",

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "host/CallbackList.h"
@@ -7,6 +8,7 @@
 #include "host/SceneLoader.h"
 #include "host/TemplateStore.h"
 #include "host/platform/Logger.h"
+#include "host/platform/TempDir.h"
 
 namespace {
 
@@ -194,6 +196,52 @@ TEST(SceneLoadLimits, DeepNestingAndHugeNumbersAreRefusedNotFatal) {
       EXPECT_NE(std::string(error.what()).find("scenes/Odd.json"), std::string::npos) << error.what();
     }
   }
+}
+
+TEST(SceneLoadLimits, DeeplyNestedFieldValuesAreRefusedWithAShortMessage) {
+  host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
+  host::SceneLoader loader(catalog);
+  // 1,000 levels overflowed the stack while the error message was written; a million crashed any build.
+  for (const int depth : {1000, 1000000}) {
+    SCOPED_TRACE(depth);
+    const std::string text = R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "fields": {"label": )" +
+                             std::string(depth, '[') + std::string(depth, ']') + "}}]}]}";
+    try {
+      loader.LoadText(text, "scenes/Deep.json", "Deep");
+      ADD_FAILURE() << "accepted";
+    } catch (const host::SceneLoadError& error) {
+      const std::string message = error.what();
+      EXPECT_EQ(message.rfind("scenes/Deep.json: nested deeper than 128 levels at line 1, column ", 0), 0u) << message;
+      EXPECT_LT(message.size(), 200u);
+    }
+  }
+}
+
+TEST(SceneLoadLimits, BadValuesAreQuotedAsShortExcerpts) {
+  host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
+  host::SceneLoader loader(catalog);
+  const std::string text = R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "fields": {"label": [")" +
+                           std::string(100000, 'x') + R"("]}}]}]})";
+  try {
+    loader.LoadText(text, "scenes/Long.json", "Long");
+    ADD_FAILURE() << "accepted";
+  } catch (const host::SceneLoadError& error) {
+    EXPECT_LT(std::string(error.what()).size(), 300u) << error.what();
+  }
+}
+
+TEST(SceneCatalogCheck, ASceneListNamingAMissingSceneIsRefusedAtOnce) {
+  host::testing::TempDir content;
+  host::testing::WriteFile(content / "scenes/Here.json", R"({"objects": []})");
+  host::testing::WriteFile(content / "scenes/build.json", R"({"scenes": ["Here", "Gone"]})");
+  try {
+    host::SceneCatalog catalog(content.Path());
+    ADD_FAILURE() << "accepted";
+  } catch (const host::SceneLoadError& error) {
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("build.json: scenes[1]: no scene 'Gone'"));
+  }
+  host::testing::WriteFile(content / "scenes/build.json", "{\"scenes\": [\"Here\"], \"x\": 1e999}");
+  EXPECT_THROW(host::SceneCatalog{content.Path()}, host::SceneLoadError);
 }
 
 }  // namespace

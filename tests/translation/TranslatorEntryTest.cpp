@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -42,7 +43,10 @@ TEST(TranslatorEntry, HasTranslationNeedsMoreThanWhiteSpace) {
 
 class TranslatorEntryLink : public ::testing::Test {
  protected:
-  TranslatorEntryLink() { log.SetEcho(false); }
+  TranslatorEntryLink() {
+    log.SetEcho(false);
+    log.SetCapture(true);
+  }
   translation_testing::Content content;
   host::Logger log;
   host::ResourceFolder folder{content.Root() / "Resources", log};
@@ -73,6 +77,70 @@ TEST_F(TranslatorEntryLink, EachPassReadsTheFilesAgainAndOtherLanguagesPairToo) 
   EXPECT_EQ(entries.begin()->value, "Ay");
   content.Write("Resources/Translation_English.txt", "Eh");
   EXPECT_EQ(entries.begin()->value, "Eh");
+}
+
+// The pass logs through the translation layer's log, which is the process-wide one outside a run.
+class TranslatorEntryWarnings : public TranslatorEntryLink {
+ protected:
+  TranslatorEntryWarnings() {
+    global.SetEcho(false);
+    global.SetCapture(true);
+  }
+  ~TranslatorEntryWarnings() override {
+    global.SetCapture(false);
+    global.SetEcho(true);
+  }
+  std::vector<std::string> Warnings() const {
+    std::vector<std::string> texts;
+    for (const host::LogLine& line : global.Captured())
+      if (line.level == host::LogLevel::Warning) texts.push_back(line.text);
+    return texts;
+  }
+  host::Logger& global = host::Logger::Global();
+};
+
+TEST_F(TranslatorEntryWarnings, UnusableFilesAreToldNamingTheFileAndTheLines) {
+  const std::string keys = (content.Root() / "Resources/Translation_Key").string();
+  const std::string chinese = (content.Root() / "Resources/Translation_Chinese").string();
+  struct Case {
+    std::string keyText;
+    std::string valuesText;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"A\nB", "一\n二", {}},
+      {"A\nB\nC", "一",
+       {"language file '" + chinese + "' has 1 line, fewer than the 3 of the key file '" + keys +
+        "'; the last 2 texts have no translation"}},
+      {"A\nB", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+       {"language file '" + chinese + "' holds binary data (a NUL byte on line 3); its 4 lines will show as garbage"}},
+      {"A\nB", "\xe4\xb8\x80\n\xb6\xfe\xc8\xfd",
+       {"language file '" + chinese + "' is not UTF-8 text (line 2); its 2 lines will show as garbage"}},
+      {"Caf\xe9\nB", "一\n二", {"language file '" + keys + "' is not UTF-8 text (line 1); its 2 lines will show as garbage"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.valuesText);
+    global.ClearCaptured();
+    content.WriteLanguage(c.keyText, c.valuesText);
+    Read(folder);
+    EXPECT_EQ(Warnings(), c.warnings);
+  }
+  // Missing values are as the files say: nothing to warn about.
+  content.Write("Resources/Translation_Key.txt", "A\nB");
+  std::filesystem::remove(content.Root() / "Resources/Translation_Chinese.txt");
+  global.ClearCaptured();
+  Read(folder);
+  EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(TranslatorEntryWarnings, AFolderInPlaceOfAFileIsTold) {
+  content.Write("Resources/Translation_Key.txt", "A\nB");
+  std::filesystem::create_directories(content.Root() / "Resources/Translation_Chinese.txt");
+  EXPECT_EQ(Read(folder), (Pairs{{"A", ""}, {"B", ""}}));
+  const auto lines = log.Captured();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, host::LogLevel::Warning);
+  EXPECT_NE(lines[0].text.find("Translation_Chinese.txt' is not a regular file (a folder)"), std::string::npos);
 }
 
 }  // namespace

@@ -68,7 +68,10 @@ TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
                         Case{"{\"params\": {}}", "unknown key 'params'"}, Case{"[1]", "expected an object"},
                         Case{"{\"parameters\": [0]}", "\"parameters\" must be an object"},
                         Case{"{\"output\": 3}", "\"output\" must name a mixer asset"},
-                        Case{"{\"output\": \"\"}", "\"output\" must name a mixer asset"}}) {
+                        Case{"{\"output\": \"\"}", "\"output\" must name a mixer asset"},
+                        Case{"{\"parameters\": {\"Volume\": 1e999}}",
+                             "the number 1e999 at line 1, column 27 is beyond the range of double"},
+                        Case{"{\"parameters\": {\"Volume\": 1e300}}", "from -1000 to 1000, got 1e+300"}}) {
     const auto file = dir / "Bad.json";
     std::ofstream(file) << c.text;
     try {

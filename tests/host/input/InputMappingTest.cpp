@@ -6,6 +6,7 @@
 #include "host/input/InputDevices.h"
 #include "host/input/InputMappingService.h"
 #include "host/platform/Logger.h"
+#include "host/platform/TempDir.h"
 
 namespace {
 
@@ -188,6 +189,10 @@ TEST_F(InputMapping, BadConfigurationsAreRefusedNamingThePlace) {
        "cfg.json: players[0].elements[0]: unknown key 'deadzone'"},
       {R"({"actions": [], "players": [{"id": 1, "elements": []}, {"id": 1, "elements": []}]})",
        "cfg.json: players[1]: a second player with id 1"},
+      {R"({"actions": [], "players": [{"id": 5000000000, "elements": []}]})",
+       "cfg.json: players[0]: 'id' is out of the 32-bit integer range, got 5000000000"},
+      {R"({"actions": [{"name": "A", "type": "axis"}], "players": [{"id": 0, "elements": [{"action": "A", "control": "<Mouse>/delta/x", "scale": 1e30}]}]})",
+       "cfg.json: players[0].elements[0]: 'scale' must be from -1000 to 1000, got 1e+30"},
   };
   for (const auto& [text, message] : cases) {
     InputMappingService fresh(devices, log);
@@ -198,6 +203,34 @@ TEST_F(InputMapping, BadConfigurationsAreRefusedNamingThePlace) {
       EXPECT_EQ(std::string(error.what()), message);
     }
     EXPECT_FALSE(fresh.IsReady());
+  }
+}
+
+TEST_F(InputMapping, AHugeControlPathIsQuotedShortly) {
+  const std::string text = R"({"actions": [{"name": "A", "type": "axis"}], "players": [{"id": 0, "elements": [{"action": "A", "control": "<Keyboard>/)" +
+                           std::string(2'000'000, 'q') + R"("}]}]})";
+  InputMappingService fresh(devices, log);
+  try {
+    fresh.Configure(json::parse(text), "cfg.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const host::InputMappingError& error) {
+    EXPECT_LT(std::string(error.what()).size(), 400u);
+    EXPECT_EQ(std::string(error.what()).rfind("cfg.json: players[0].elements[0]: control path '<Keyboard>/qqq", 0), 0u);
+  }
+}
+
+TEST_F(InputMapping, AFileWithANumberBeyondDoubleIsRefusedNamingTheFileAndThePlace) {
+  host::testing::TempDir dir;
+  host::testing::WriteFile(dir / "mapping.json",
+                           "{\"actions\": [{\"name\": \"A\", \"type\": \"axis\"}],\n \"players\": [{\"id\": 0, \"elements\": "
+                           "[{\"action\": \"A\", \"control\": \"<Keyboard>/w\", \"scale\": 1e999}]}]}");
+  InputMappingService fresh(devices, log);
+  try {
+    fresh.LoadFile(dir / "mapping.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const host::InputMappingError& error) {
+    EXPECT_EQ(std::string(error.what()), (dir / "mapping.json").string() +
+                                             ": the number 1e999 at line 2, column 89 is beyond the range of double");
   }
 }
 

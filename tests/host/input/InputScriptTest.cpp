@@ -58,6 +58,14 @@ TEST(InputScript, ErrorsNameTheFileAndTheLine) {
       {"at 1 touch one down 1 2\n", "demo.txt:1: 'one' is not a whole number"},
       {"at 1 gamepad down buttonZ\n", "demo.txt:1: unknown gamepad button 'buttonZ'"},
       {"at 1 keyboard down e\n", "demo.txt:1: unknown device 'keyboard' (key, mouse, touch, gamepad, joystick)"},
+      // Values beyond the float range, or absurd, are refused rather than converted.
+      {"at 1 gamepad axis leftStickX 1e30\n", "demo.txt:1: the axis value '1e30' is out of range (-1 to 1)"},
+      {"at 1 joystick stick 0 -1.5\n", "demo.txt:1: the value '-1.5' is out of range (-1 to 1)"},
+      {"at 1 mouse move 1e39 0\n", "demo.txt:1: the position '1e39' is out of range (-1e+06 to 1e+06)"},
+      {"at 1 touch 1 down 5 -3e7\n", "demo.txt:1: the position '-3e7' is out of range (-1e+06 to 1e+06)"},
+      {"at 1 mouse scroll 0 1e5\n", "demo.txt:1: the scroll '1e5' is out of range (-10000 to 10000)"},
+      {"at 1e300 key down e\n", "demo.txt:1: the time '1e300' is out of range (0 to 1e+06)"},
+      {"at 1e999 key down e\n", "demo.txt:1: '1e999' is not a number"},
   };
   for (const auto& [text, message] : cases) {
     try {
@@ -68,6 +76,22 @@ TEST(InputScript, ErrorsNameTheFileAndTheLine) {
     }
   }
   EXPECT_THROW(InputScript::LoadFile("/nonexistent/input.txt"), host::InputScriptError);
+  // A long word is quoted as a short excerpt.
+  try {
+    InputScript::Parse("at 1 key down " + std::string(100000, 'k') + "\n", "demo.txt");
+    ADD_FAILURE() << "accepted";
+  } catch (const host::InputScriptError& error) {
+    EXPECT_LT(std::string(error.what()).size(), 120u) << error.what();
+  }
+}
+
+TEST(InputScript, AScriptThatIsNotARegularFileIsRefusedWithoutWaiting) {
+  try {
+    InputScript::LoadFile("/dev/zero");
+    ADD_FAILURE() << "accepted";
+  } catch (const host::InputScriptError& error) {
+    EXPECT_EQ(std::string(error.what()), "/dev/zero: is not a regular file (a character device)");
+  }
 }
 
 }  // namespace

@@ -85,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"TooFew", kShort.c_str(), "layers.json: layers: expected an array of 32 names"},
                       FileCase{"NotAName", kNumber.c_str(), "layers.json: layers[1]: expected a name, got 7"},
                       FileCase{"Twice", kTwice.c_str(), "layers[1]: 'Default' is already the name of layer 0"},
-                      FileCase{"UnknownKey", "{\"names\": []}", "layers.json: unknown key 'names'"}),
+                      FileCase{"UnknownKey", "{\"names\": []}", "layers.json: unknown key 'names'"},
+                      FileCase{"NumberBeyondDouble", "{\"layers\": [\n 1e999]}",
+                               "layers.json: the number 1e999 at line 2, column 2 is beyond the range of double"},
+                      FileCase{"Empty", "", "layers.json: the file is empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsLayers, SceneFilesGiveMasksAsBitsNamesOrListsAndCollidersTheirFields) {

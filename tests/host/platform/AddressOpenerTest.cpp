@@ -71,6 +71,19 @@ TEST_F(PlatformAddress, RefusesAnythingButPlainWebAddresses) {
       "http://example.com/\x7f",
       std::string("http://example.com/\0x", 21),
       "http://例子.com",
+      "http://-oProxyCommand=x/",
+      "https://-/",
+      "http://user@example.com/",
+      "https://good.example@evil.example/",
+      "http://:80/",
+      "http://.example.com/",
+      "http://exa_mple.com/",
+      "http://example.com:http/",
+      "http://example.com:99999/",
+      "http://example.com:/",
+      "http://[::1/",
+      "http://[evil]/",
+      "http://[::1]x/",
   };
   AddressOpener opener(launcher.string(), log);
   for (const std::string& url : refused) {
@@ -90,6 +103,10 @@ TEST_F(PlatformAddress, StartsTheLauncherWithTheAddressAsItsOnlyArgument) {
       "https://example.itch.io/pig-farm",
       "HTTP://Example.com",
       "https://x.com/search?q=pig&f=live;$(touch${IFS}/tmp/x)`id`|cat>y'\"*",
+      "http://127.0.0.1:8080/path",
+      "https://[2001:db8::1]:443/",
+      "https://example.com?q=a@b",
+      "https://example.com#top",
   };
   AddressOpener opener(launcher.string(), log);
   for (const std::string& url : accepted) {
@@ -102,6 +119,21 @@ TEST_F(PlatformAddress, StartsTheLauncherWithTheAddressAsItsOnlyArgument) {
     EXPECT_TRUE(WaitFor(NoChildren));
   }
   EXPECT_TRUE(log.Captured().empty());
+}
+
+TEST_F(PlatformAddress, RecordOnlyLogsTheRequestAndStartsNothing) {
+  AddressOpener opener(launcher.string(), log);
+  opener.SetRecordOnly(true);
+  EXPECT_TRUE(opener.Open("https://example.itch.io/pig-farm"));
+  EXPECT_FALSE(opener.Open("http://-x/"));  // still checked
+  EXPECT_EQ(opener.Recorded(), (std::vector<std::string>{"https://example.itch.io/pig-farm"}));
+  const auto lines = log.Captured();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].level, LogLevel::Plain);
+  EXPECT_THAT(lines[0].text, HasSubstr("\"https://example.itch.io/pig-farm\" requested; not opened"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(std::filesystem::exists(record));
+  EXPECT_TRUE(NoChildren());
 }
 
 TEST_F(PlatformAddress, MissingLauncherIsAWarning) {

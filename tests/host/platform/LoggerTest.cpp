@@ -63,6 +63,25 @@ TEST(PlatformLog, TheDiagnosticsFilterShowsOnlyProblemsButEveryLineReachesTheStr
   log.AttachEvents(nullptr);
 }
 
+TEST(PlatformLog, QuotedInputCanNeitherFloodNorForgeTheLog) {
+  Logger log;
+  log.SetCapture(true);
+  ::testing::internal::CaptureStderr();
+  log.Error("control path '" + std::string(2'000'000, 'x') + "' is unknown");
+  log.Warning(std::string("binary \x01\x1b[31m\xff\xfe end"));
+  log.Info("first\n2026-12-23 03:50:38.123 [error] forged");
+  const std::string echoed = ::testing::internal::GetCapturedStderr();
+  const std::vector<LogLine> lines = log.Captured();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_LT(lines[0].text.size(), kMaxLogLineBytes + 100);
+  EXPECT_THAT(lines[0].text, ::testing::EndsWith("... (1998026 more bytes cut)"));
+  EXPECT_EQ(lines[1].text, "binary \\x01\\x1b[31m\\xff\\xfe end");
+  EXPECT_EQ(lines[2].text, "first\n2026-12-23 03:50:38.123 [error] forged");  // kept whole in the stream
+  EXPECT_LT(echoed.size(), 3 * kMaxLogLineBytes);
+  // On standard error the continuation is indented: it cannot pass for a line of its own.
+  EXPECT_THAT(echoed, ::testing::HasSubstr("first\n    2026-12-23 03:50:38.123 [error] forged\n"));
+}
+
 TEST(PlatformLog, CapturesAndSendsLinesToTheEventStream) {
   Logger log;
   EventStream events;

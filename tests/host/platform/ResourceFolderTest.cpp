@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "host/platform/Logger.h"
 #include "host/platform/TempDir.h"
@@ -49,12 +50,22 @@ TEST_F(PlatformResources, LoadsDataAssets) {
 }
 
 TEST_F(PlatformResources, MissingResourceIsAbsentWithoutLogLines) {
-  std::filesystem::create_directories(root / "Folder.txt");  // a folder is not a resource
   EXPECT_EQ(folder.LoadText("Nothing"), std::nullopt);
-  EXPECT_EQ(folder.LoadText("Folder"), std::nullopt);
   EXPECT_EQ(folder.LoadData("Nothing"), std::nullopt);
   EXPECT_EQ(ResourceFolder(dir / "missing-root", log).LoadText("Nothing"), std::nullopt);
   EXPECT_TRUE(log.Captured().empty());
+}
+
+TEST_F(PlatformResources, FolderOrFifoReadsAsMissingWithAWarning) {
+  std::filesystem::create_directories(root / "Folder.txt");
+  ASSERT_EQ(::mkfifo((root / "Pipe.json").c_str(), 0600), 0);
+  EXPECT_EQ(folder.LoadText("Folder"), std::nullopt);
+  EXPECT_EQ(folder.LoadData("Pipe"), std::nullopt);  // and does not wait for a writer
+  const auto lines = log.Captured();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].level, LogLevel::Warning);
+  EXPECT_THAT(lines[0].text, HasSubstr("Folder.txt' is not a regular file (a folder)"));
+  EXPECT_THAT(lines[1].text, HasSubstr("Pipe.json' is not a regular file"));
 }
 
 TEST_F(PlatformResources, BadJsonNamesTheFileAndPlace) {
@@ -65,6 +76,17 @@ TEST_F(PlatformResources, BadJsonNamesTheFileAndPlace) {
   EXPECT_EQ(lines[0].level, LogLevel::Error);
   EXPECT_THAT(lines[0].text, HasSubstr("Broken.json"));
   EXPECT_THAT(lines[0].text, HasSubstr("line 2, column 18"));
+}
+
+TEST_F(PlatformResources, DeepOrOutOfRangeDataIsRefusedNamingTheFileAndPlace) {
+  WriteFile(root / "Deep.json", "{\"items\": " + std::string(100000, '[') + "}");
+  WriteFile(root / "Huge.json", "{\"items\": [\n  {\"asset\": \"a\", \"scale\": 1e400}]}");
+  EXPECT_EQ(folder.LoadData("Deep"), std::nullopt);
+  EXPECT_EQ(folder.LoadData("Huge"), std::nullopt);
+  const auto lines = log.Captured();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0].text, HasSubstr("Deep.json': nested deeper than 128 levels at line 1, column 138"));
+  EXPECT_THAT(lines[1].text, HasSubstr("Huge.json': the number 1e400 at line 2, column 27 is beyond the range of double"));
 }
 
 TEST_F(PlatformResources, RefusesNamesThatLeaveTheFolder) {

@@ -2,12 +2,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <random>
+#include <string>
+#include <thread>
 
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
@@ -199,7 +205,7 @@ TEST_F(PlatformSettings, FailedSaveLogsThePathAndKeepsTheOldFile) {
   EXPECT_EQ(SettingsStore(dir.Path(), log).GetInt("HasKnowledge"), 0);
 }
 
-TEST_F(PlatformSettings, LeftoverPartialTemporaryFileIsIgnored) {
+TEST_F(PlatformSettings, LeftoverTemporaryFileIsRemovedAtStart) {
   {
     SettingsStore store(dir.Path(), log);
     store.SetFloat("MasterVolume", 42.0f);
@@ -210,11 +216,75 @@ TEST_F(PlatformSettings, LeftoverPartialTemporaryFileIsIgnored) {
 
   SettingsStore store(dir.Path(), log);
   EXPECT_EQ(store.GetFloat("MasterVolume"), 42.0f);
-  EXPECT_TRUE(log.Captured().empty());
+  EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
+  ASSERT_EQ(log.Captured().size(), 1u);
+  EXPECT_EQ(log.Captured()[0].level, LogLevel::Plain);
+  EXPECT_THAT(log.Captured()[0].text, HasSubstr("settings.json.tmp', left by a settings save that was cut short"));
   store.SetFloat("MasterVolume", 43.0f);
   ASSERT_TRUE(store.Save());
   EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp"));
   EXPECT_EQ(SettingsStore(dir.Path(), log).GetFloat("MasterVolume"), 43.0f);
+}
+
+TEST_F(PlatformSettings, SaveNeverWritesThroughALinkAtTheTemporaryPath) {
+  TempDir outside;
+  WriteFile(outside / "victim", "precious");
+  SettingsStore store(dir.Path(), log);
+  // Planted after the store opened (the stale-file clean-up has run): the save must still not follow it.
+  std::filesystem::create_symlink(outside / "victim", dir / "settings.json.tmp");
+  store.SetInt("HasKnowledge", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadFile(outside / "victim"), "precious");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "settings.json.tmp")));
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(File())));
+  EXPECT_EQ(SettingsStore(dir.Path(), log).GetInt("HasKnowledge"), 1);
+}
+
+TEST_F(PlatformSettings, LinkAtTheTemporaryPathIsRemovedAtStartWithoutTouchingItsTarget) {
+  TempDir outside;
+  WriteFile(outside / "victim", "precious");
+  std::filesystem::create_symlink(outside / "victim", dir / "settings.json.tmp");
+  SettingsStore store(dir.Path(), log);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir / "settings.json.tmp")));
+  EXPECT_EQ(ReadFile(outside / "victim"), "precious");
+}
+
+TEST_F(PlatformSettings, SettingsFileThatIsNotARegularFileIsSetAsideWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);  // opening it for reading would wait for a writer
+  SettingsStore store(dir.Path(), log);
+  const auto warnings = LinesAt(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0].text, HasSubstr("is not a regular file (a FIFO)"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "settings.json.corrupt-1"));
+  store.SetInt("HasKnowledge", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(SettingsStore(dir.Path(), log).GetInt("HasKnowledge"), 1);
+}
+
+TEST_F(PlatformSettings, RefusedFileIsNamedWithThePlaceAndAShortExcerpt) {
+  struct Case {
+    std::string text;
+    std::string place;
+  };
+  const Case cases[] = {
+      {"{\"version\": 1, \"values\": {\"a\": {\"type\": \"float\", \"value\": 1e999}}}",
+       "the number 1e999 at line 1, column 59 is beyond the range of double"},
+      {"{\"version\": 1,\n \"values\": " + std::string(5000, '[') + std::string(5000, ']') + "}",
+       "nested deeper than 128 levels at line 2, column 139"},
+      {"{\"version\": 1, \"values\": {\"" + std::string(100000, 'k') + "\\u0001\": 1}}",
+       "values.\"kkkkkkkkkk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    WriteFile(File(), c.text);
+    log.ClearCaptured();
+    SettingsStore store(dir.Path(), log);
+    const auto warnings = LinesAt(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0].text, HasSubstr(File().string()));
+    EXPECT_THAT(warnings[0].text, HasSubstr(c.place));
+    EXPECT_LT(warnings[0].text.size(), 600u);
+  }
 }
 
 TEST_F(PlatformSettings, SaveKilledAtAnyMomentLeavesAWholeFile) {
@@ -258,6 +328,75 @@ TEST_F(PlatformSettings, SaveKilledAtAnyMomentLeavesAWholeFile) {
   EXPECT_GE(*generation, 5);
   EXPECT_EQ(store.GetString("payload"),
             std::string(100000 + *generation, static_cast<char>('a' + *generation % 26)));
+}
+
+// The payload that goes with a generation, so that a file mixing two saves shows.
+std::string PayloadOf(int generation) {
+  return std::string(50000 + generation % 5000, static_cast<char>('a' + generation % 26));
+}
+
+// Kills a saving process with SIGKILL at random moments, PIGFARM_SETTINGS_KILLS times (5 unless set;
+// scripts/soak --kills N runs the long form), and checks after each kill that the file holds the
+// settings of the last save that finished or of the one under way, never a mixture or nothing.
+TEST_F(PlatformSettings, SaveKilledAtRandomMomentsLeavesTheOldOrTheNewSettings) {
+  const char* configured = std::getenv("PIGFARM_SETTINGS_KILLS");
+  const int kills = configured ? std::atoi(configured) : 5;
+  std::mt19937 random(2212);
+  {
+    SettingsStore store(dir.Path(), log);
+    store.SetInt("generation", 0);
+    store.SetString("payload", PayloadOf(0));
+    ASSERT_TRUE(store.Save());
+  }
+  int killedMidSave = 0;
+  int last = 0;  // the generation in the file
+  for (int round = 0; round < kills; ++round) {
+    SCOPED_TRACE("kill " + std::to_string(round + 1));
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipeFds[0]);
+      Logger childLog;
+      childLog.SetEcho(false);
+      SettingsStore store(dir.Path(), childLog);
+      for (int generation = store.GetInt("generation").value_or(-1000000) + 1;; ++generation) {
+        store.SetInt("generation", generation);
+        store.SetString("payload", PayloadOf(generation));
+        if (!store.Save()) ::_exit(2);
+        const char done = 1;
+        if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
+      }
+    }
+    ::close(pipeFds[1]);
+    char done = 0;
+    ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);  // it runs: one save finished
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself with " << status;
+    int finished = 1;
+    while (::read(pipeFds[0], &done, 1) == 1) ++finished;
+    ::close(pipeFds[0]);
+    if (std::filesystem::exists(dir / "settings.json.tmp")) ++killedMidSave;
+
+    log.ClearCaptured();
+    SettingsStore store(dir.Path(), log);
+    EXPECT_TRUE(LinesAt(LogLevel::Warning).empty() && LinesAt(LogLevel::Error).empty());
+    const auto generation = store.GetInt("generation");
+    ASSERT_TRUE(generation.has_value());
+    // The last save reported finished, or the one after it if its rename came before its report.
+    EXPECT_GE(*generation, last + finished);
+    EXPECT_LE(*generation, last + finished + 1);
+    EXPECT_EQ(store.GetString("payload"), PayloadOf(*generation));
+    last = *generation;
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.corrupt-1"));
+  }
+  RecordProperty("kills", kills);
+  RecordProperty("killedMidSave", killedMidSave);
+  std::printf("settings kill test: %d kills, %d during a save (temporary file present)\n", kills, killedMidSave);
 }
 
 TEST(PlatformSettingsFolder, DefaultFolderFollowsXdgConfigHome) {

@@ -114,6 +114,9 @@ TEST(RenderMesh, BadFilesNameTheFileAndThePlace) {
       {R"({"positions": [[0,0]], "indices": []})", "bad.json: positions[0]: expected 3 numbers"},
       {R"({"positions": [], "indices": [], "colours": []})", "bad.json: 'colours': unknown key"},
       {R"({"positions": [[0,0,0]], "indices": [-1]})", "bad.json: indices[0]: expected a whole number from 0 to 4294967295"},
+      {R"({"positions": [[1e300,0,0]], "indices": []})", "bad.json: positions[0]: a number beyond the range of float"},
+      {R"({"positions": [[1e999,0,0]], "indices": []})",
+       "bad.json: the number 1e999 at line 1, column 17 is beyond the range of double"},
   };
   for (const auto& c : jsonCases) {
     try {
