@@ -258,7 +258,7 @@ TEST(MeshGenerators, BadRecipesNameTheFileAndTheEntry) {
       {R"({"parts": [{"box": {}, "scale": [1, 0, 1]}]})", "prop.json: parts[0].scale: a scale of 0 flattens the part"},
       {R"({"parts": [{"box": {}, "rotation": [0, 90]}]})", "prop.json: parts[0].rotation: expected 3 numbers"},
       {R"({"parts": [{"box": {"size": [1, 1e999, 1]}}]})",
-       "prop.json: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+       "prop.json: the number 1e999 at line 1, column 33 is beyond the range of double"},
   };
   for (const Case& c : cases) {
     try {
