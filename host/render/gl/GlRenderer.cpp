@@ -22,8 +22,11 @@
 #include "host/render/ParticleSystem.h"
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
+#include "host/render/gl/GlFrustum.h"
 #include "host/render/gl/GlMeshCache.h"
+#include "host/render/gl/GlPostProcess.h"
 #include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GlShadows.h"
 #include "host/render/gl/GlTextureCache.h"
 
 namespace host {
@@ -37,6 +40,7 @@ precision highp float;
 uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
+uniform float uEncodeScale;  // 1, or 1 / the post-processing target's headroom
 // Written without branches: software rasterisers run every side of a branch anyway.
 float FogVisibility(float d) {
   float k = uFogParams.x * d;
@@ -45,7 +49,7 @@ float FogVisibility(float d) {
   return uFogMode == 1 ? linear : (uFogMode == 0 ? 1.0 : e);
 }
 vec3 ToLinear(vec3 c) { return c * c; }
-vec3 ToSrgb(vec3 c) { return sqrt(clamp(c, 0.0, 1.0)); }
+vec3 ToSrgb(vec3 c) { return sqrt(clamp(c * uEncodeScale, 0.0, 1.0)); }
 )";
 
 constexpr const char* kLitVertex = R"(
@@ -63,6 +67,9 @@ void main() {
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
+#if SHADOWS
+  SunShadowCoordinates(vWorld, vNormal);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -93,7 +100,11 @@ void main() {
   vec4 t = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
   base *= vec4(ToLinear(t.rgb), t.a);
 #endif
-  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+  float sun = max(dot(n, -uSunDirection), 0.0);
+#if SHADOWS
+  sun *= SunShadow(length(vWorld - uCameraPosition));
+#endif
+  vec3 light = uAmbient + uSunColor * sun;
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
     vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -106,6 +117,9 @@ void main() {
       float c = dot(-l, uLightSpot[i].xyz);
       fade *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
     }
+#if LOCAL_SHADOWS
+    fade *= LocalShadow(uLightColor[i].w, -toLight, n);  // w: the light's shadow map slot
+#endif
     light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
   }
   vec3 color = base.rgb * light + uEmission;
@@ -216,33 +230,6 @@ bool IsNightSky(const std::string& name) {
   return lower.find("night") != std::string::npos;
 }
 
-// The six planes of a view, pointing inwards (ax + by + cz + d >= 0 inside), normalised.
-using FrustumPlanes = std::array<glm::vec4, 6>;
-
-FrustumPlanes FrustumPlanesOf(const glm::mat4& viewProjection) {
-  const glm::mat4 m = glm::transpose(viewProjection);  // rows of the matrix as columns
-  FrustumPlanes planes{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-  for (glm::vec4& plane : planes) plane /= std::max(glm::length(glm::vec3(plane)), 1e-8f);
-  return planes;
-}
-
-// False when the box lies wholly outside one of the planes (its corner furthest inwards is out).
-bool BoxVisible(const FrustumPlanes& planes, const MeshBounds& box) {
-  for (const glm::vec4& plane : planes) {
-    const glm::vec3 inward(plane.x >= 0.0f ? box.max.x : box.min.x, plane.y >= 0.0f ? box.max.y : box.min.y,
-                           plane.z >= 0.0f ? box.max.z : box.min.z);
-    if (glm::dot(glm::vec3(plane), inward) + plane.w < 0.0f) return false;
-  }
-  return true;
-}
-
-// False when the sphere lies wholly outside one of the planes.
-bool SphereVisible(const FrustumPlanes& planes, const glm::vec3& centre, float radius) {
-  for (const glm::vec4& plane : planes)
-    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
-  return true;
-}
-
 }  // namespace
 
 // Per-camera values shared by the passes.
@@ -258,6 +245,8 @@ struct GlRenderer::Frame {
   int fogMode = 0;
   glm::vec3 fogParams{0.0f};
   glm::vec3 fogColor{0.0f};
+  const Light* sun = nullptr;
+  float encodeScale = 1.0f;  // see uEncodeScale
 };
 
 // A mesh to draw: opaque ones by the depth of their nearest point, blended ones by distance.
@@ -279,9 +268,7 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(cons
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     msaaSamples_ = std::min(msaaSamples, static_cast<int>(most));
   }
-  // Two builds of the lit shader, so that untextured meshes (most) skip the texture's work.
-  lit_ = std::make_unique<GlProgram>("lit", kLitVertex, "#define TEXTURED 0\n" + WithCommon(kLitFragment));
-  litTextured_ = std::make_unique<GlProgram>("lit textured", kLitVertex, "#define TEXTURED 1\n" + WithCommon(kLitFragment));
+  BuildLitPrograms();
   sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, WithCommon(kSkyFragment));
   particle_ = std::make_unique<GlProgram>("particle", kParticleVertex, WithCommon(kParticleFragment));
   glGenVertexArrays(1, &emptyVertexArray_);
@@ -300,17 +287,55 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(cons
   CheckErrors("renderer start-up");
 }
 
+void GlRenderer::BuildLitPrograms() {
+  // Two builds of the lit shader, so that untextured meshes (most) skip the texture's work; the
+  // shadow lookups only at the levels that have them.
+  const bool shadows = quality_ != RenderQuality::Low, local = quality_ == RenderQuality::High;
+  const std::string defines = std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define LOCAL_SHADOWS " +
+                              (local ? "1" : "0") + "\n";
+  const std::string vertex = defines + (shadows ? GlShadows::VertexSource() : "") + kLitVertex;
+  const std::string body = std::string(shadows ? GlShadows::FragmentSource() : "") + kLitFragment;
+  lit_ = std::make_unique<GlProgram>("lit", vertex, "#define TEXTURED 0\n" + defines + WithCommon(body.c_str()));
+  litTextured_ =
+      std::make_unique<GlProgram>("lit textured", vertex, "#define TEXTURED 1\n" + defines + WithCommon(body.c_str()));
+}
+
+void GlRenderer::SetQuality(RenderQuality quality) {
+  if (quality == quality_ && lit_) return;
+  quality_ = quality;
+  shadows_.reset();
+  post_.reset();
+  FreeTarget();  // its colour format follows the post-processing
+  if (quality != RenderQuality::Low) {
+    try {
+      shadows_ = std::make_unique<GlShadows>(*meshes_, quality == RenderQuality::High);
+      post_ = std::make_unique<GlPostProcess>();
+      BuildLitPrograms();
+      CheckErrors("preparing the shadows and post-processing");
+    } catch (const std::runtime_error& error) {
+      if (warn_) warn_(std::string("drawing at low quality: ") + error.what());
+      quality_ = RenderQuality::Low;
+      shadows_.reset();
+      post_.reset();
+    }
+  }
+  if (quality_ == RenderQuality::Low) BuildLitPrograms();
+}
+
 GlRenderer::~GlRenderer() {
+  post_.reset();
+  shadows_.reset();
   FreeTarget();
   glDeleteBuffers(1, &particleBuffer_);
   glDeleteVertexArrays(1, &particleArray_);
   glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
-bool GlRenderer::IsSoftwareRenderer() {
+bool GlRenderer::IsSoftwareRenderer() { return IsSoftwareRendererName(RendererName()); }
+
+std::string GlRenderer::RendererName() {
   const GLubyte* name = glGetString(GL_RENDERER);
-  std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
-  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+  return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 void GlRenderer::FreeTarget() {
@@ -328,7 +353,8 @@ bool GlRenderer::PrepareTarget(glm::ivec2 size) {
   glGenRenderbuffers(1, &targetColor_);
   glGenRenderbuffers(1, &targetDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, size.x, size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, post_ ? GlPostProcess::ColorFormat() : GL_RGBA8, size.x,
+                                   size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -361,12 +387,9 @@ void GlRenderer::CheckErrors(const char* where) {
 void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, glm::ivec2 viewport, float time) {
   ++frameNumber_;
   stats_ = RenderStats{};
+  const bool post = post_ && viewport.x > 0 && viewport.y > 0 && post_->Prepare(viewport);
   const bool resolve = msaaSamples_ > 0 && viewport.x > 0 && viewport.y > 0 && PrepareTarget(viewport);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolve ? targetFramebuffer_ : 0);
-  glViewport(0, 0, viewport.x, viewport.y);
-  glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const unsigned sceneTarget = resolve ? targetFramebuffer_ : post ? post_->Framebuffer() : 0;
   Frame frame;
   frame.viewport = viewport;
   frame.time = time;
@@ -385,13 +408,26 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
       brightest = level;
       frame.sunDirection = light->Direction();
       frame.sunColor = color;
+      frame.sun = light;
     }
   }
-  for (const Camera* camera : scene.CamerasByDepth()) DrawCamera(*camera, scene, settings, frame);
-  if (resolve) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer_);
+  const std::vector<Camera*> cameras = scene.CamerasByDepth();
+  if (shadows_ && !cameras.empty() && viewport.y > 0)
+    stats_.drawCalls += shadows_->Render(scene, *cameras.front(), static_cast<float>(viewport.x) / viewport.y,
+                                         frame.sun, frameNumber_);
+  frame.encodeScale = post ? 1.0f / GlPostProcess::kHeadroom : 1.0f;
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+  glViewport(0, 0, viewport.x, viewport.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const Camera* camera : cameras) DrawCamera(*camera, scene, settings, frame);
+  if (resolve || post) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve && post ? post_->Framebuffer() : 0);
+    if (resolve)
+      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     // The depth too, for what is drawn over the scene depth-tested (text meshes). Where the
     // window's depth format differs the blit is refused: then its depth stays cleared (far).
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -400,6 +436,10 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
       if (glGetError() != GL_NO_ERROR) resolveDepth_ = false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (post) {
+      post_->Draw(viewport, time, IsNightSky(settings.skybox) ? 1.0f : 0.0f);
+      ++stats_.drawCalls;
+    }
   }
   meshes_->Evict(frameNumber_);
   glBindVertexArray(0);
@@ -429,7 +469,10 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       }
       [[fallthrough]];
     case CameraClearFlags::SolidColor:
-      glClearColor(background.r, background.g, background.b, 1.0f);
+      {
+        const float scale = std::sqrt(frame.encodeScale);  // the colour is stored as sqrt(linear * scale)
+        glClearColor(background.r * scale, background.g * scale, background.b * scale, 1.0f);
+      }
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::Depth:
@@ -460,7 +503,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     const Light& light = *local.light;
     float cosine = light.type == LightType::Spot ? std::cos(glm::radians(light.spotAngle * 0.5f)) : -2.0f;
     lights.push_back({glm::vec4(light.GetTransform().Position(), light.range),  // w: 1 / range^2 when bound
-                      glm::vec4(Linear(light.color) * light.intensity, 1.0f),
+                      glm::vec4(Linear(light.color) * light.intensity, shadows_ ? shadows_->SlotOf(&light) : 0.0f),
                       glm::vec4(light.type == LightType::Spot ? light.Direction() : glm::vec3(0.0f), cosine)});
   }
   stats_.lights = static_cast<int>(lights.size()) + (glm::length(frame.sunColor) > 0.0f ? 1 : 0);
@@ -512,6 +555,8 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     lit->Set("uFogParams", frame.fogParams);
     lit->Set("uFogColor", frame.fogColor);
     lit->Set("uTexture", 0);
+    lit->Set("uEncodeScale", frame.encodeScale);
+    if (shadows_) shadows_->Bind(*lit);
   }
   current = lit_.get();
 
@@ -546,6 +591,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
     lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
     lit.Set("uEmission", Linear(material.emissionColor));
+    if (shadows_) lit.Set("uReceiveShadows", renderer.receiveShadows ? 1.0f : 0.0f);
     if (const unsigned id = texture ? texture->id : 0; id != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = id);
     const GlMeshCache::Entry& entry = meshes_->Get(*item.mesh, frameNumber_);
     if (entry.vertexArray != boundVertexArray) glBindVertexArray(boundVertexArray = entry.vertexArray);
@@ -647,6 +693,7 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, F
   sky.Set("uFogMode", frame.fogMode);
   sky.Set("uFogParams", frame.fogParams);
   sky.Set("uFogColor", frame.fogColor);
+  sky.Set("uEncodeScale", frame.encodeScale);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
@@ -684,6 +731,7 @@ void GlRenderer::DrawParticles(const RenderScene& scene, Frame& frame) {
   program.Set("uFogMode", frame.fogMode);
   program.Set("uFogParams", frame.fogParams);
   program.Set("uFogColor", frame.fogColor);
+  program.Set("uEncodeScale", frame.encodeScale);
   glBindVertexArray(particleArray_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);

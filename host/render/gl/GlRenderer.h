@@ -9,11 +9,15 @@
 
 #include <glm/vec2.hpp>
 
+#include "host/render/RenderQuality.h"
+
 namespace host {
 
 class Camera;
 class GlMeshCache;
+class GlPostProcess;
 class GlProgram;
+class GlShadows;
 class GlTextureCache;
 class RenderScene;
 class RenderSettings;
@@ -63,8 +67,16 @@ class GlRenderer {
   const RenderStats& Stats() const { return stats_; }
   // Samples per pixel of the scene's target (0: drawn straight into the window).
   int MsaaSamples() const { return msaaSamples_; }
-  // Whether the context draws in software (Mesa's llvmpipe or softpipe).
+  // Whether the context draws in software (Mesa's llvmpipe or softpipe, see IsSoftwareRendererName).
   static bool IsSoftwareRenderer();
+  // The context's GL_RENDERER string.
+  static std::string RendererName();
+  // Low (the start) draws without shadows and post-processing; medium adds the sun's or moon's
+  // shadows and the post-processing pass (GlPostProcess), high the lantern's and the fires' shadows
+  // (GlShadows). Compiles the lit shaders of the level; a level the driver cannot draw falls back to
+  // low with a warning.
+  void SetQuality(RenderQuality quality);
+  RenderQuality Quality() const { return quality_; }
   // Textures shared with the UI drawing.
   GlTextureCache& Textures() { return *textures_; }
 
@@ -80,6 +92,7 @@ class GlRenderer {
   // Makes the multisampled target `size` big; false (and no more anti-aliasing) when the driver refuses.
   bool PrepareTarget(glm::ivec2 size);
   void FreeTarget();
+  void BuildLitPrograms();
 
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<GlMeshCache> meshes_;
@@ -87,6 +100,9 @@ class GlRenderer {
   std::unique_ptr<GlProgram> litTextured_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> particle_;
+  RenderQuality quality_ = RenderQuality::Low;
+  std::unique_ptr<GlShadows> shadows_;     // medium and high
+  std::unique_ptr<GlPostProcess> post_;    // medium and high
   unsigned emptyVertexArray_ = 0;
   unsigned particleArray_ = 0;
   unsigned particleBuffer_ = 0;

@@ -22,7 +22,9 @@ using testing_support::NavigationTriggerProbe;
 constexpr float kStep = 1.0f / 60.0f;
 
 std::string SceneFile(const char* name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "scenes" / (std::string(name) + ".json")).string();
+  return (std::filesystem::path(PIGFARM_TEST_DATA_DIR).parent_path() / "host" / "navigation" / "scenes" /
+          (std::string(name) + ".json"))
+      .string();
 }
 
 // Scenes of colliders loaded the way the game loads them, with physics and navigation attached.
