@@ -19,12 +19,12 @@ HOST_REGISTER_NAMED(host::LightFlicker, "LightFlicker") {
 
 namespace host {
 
-void LightFlicker::OnCreate() {
-  Random random(static_cast<std::uint32_t>(randomSeed));
-  for (float& knot : knots_) knot = random.Range(-1.0f, 1.0f);
-}
-
 float LightFlicker::FactorAt(float time) const {
+  if (knotsSeed_ != randomSeed) {
+    Random random(static_cast<std::uint32_t>(randomSeed));
+    for (float& knot : knots_) knot = random.Range(-1.0f, 1.0f);
+    knotsSeed_ = randomSeed;
+  }
   // Two octaves of value noise through the knots, eased between them.
   auto octave = [&](float x) {
     const float cell = std::floor(x);

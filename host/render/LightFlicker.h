@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "host/Component.h"
 #include "host/Ref.h"
@@ -23,14 +24,15 @@ class LightFlicker : public Component {
   // The factor on the light's intensity at game time `time` seconds.
   float FactorAt(float time) const;
 
-  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnUpdate() override;
 
  private:
   static constexpr int kKnots = 64;  // the noise repeats after kKnots / speed seconds
-  std::array<float, kKnots> knots_{};
+  // Drawn from randomSeed when first needed and again whenever it changes.
+  mutable std::array<float, kKnots> knots_{};
+  mutable std::optional<int> knotsSeed_;
   Ref<Light> light_;
   float baseIntensity_ = 0.0f;
 };

@@ -36,7 +36,8 @@ void main() {
   vec3 stored = texture(uScene, uv).rgb;
   vec3 c = stored * stored * uHeadroom;
   float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
-  c = mix(c, vec3(luma), 0.35 * uNight);
+  // Night takes colour from the dark and the moonlit, not from what a flame lights.
+  c = mix(c, vec3(luma), 0.4 * uNight * (1.0 - smoothstep(0.02, 0.2, luma)));
   c = Filmic(c);
   vec2 q = uv - 0.5;
   c *= 1.0 - smoothstep(0.15, 0.65, dot(q, q) * 1.6) * 0.45;

@@ -115,13 +115,13 @@ const char* GlShadows::VertexSource() { return kVertexPart; }
 const char* GlShadows::FragmentSource() { return kLookups; }
 
 int GlShadows::DrawCasters(const RenderScene& scene, const glm::mat4& viewProjection, int cullingMask,
-                           std::uint64_t frame) {
+                           const SceneObject* lamp, std::uint64_t frame) {
   const FrustumPlanes planes = FrustumPlanesOf(viewProjection);
   depth_->Set("uViewProjection", viewProjection);
   int calls = 0;
   unsigned boundArray = 0;
   for (const MeshRenderer* renderer : scene.MeshRenderers()) {
-    if (!renderer->castShadows || renderer->material.color.a < 1.0f) continue;
+    if (!renderer->castShadows || renderer->material.color.a < 1.0f || &renderer->GetOwner() == lamp) continue;
     if (!(cullingMask & (1 << (renderer->GetOwner().layer & 31)))) continue;
     const MeshData* mesh = renderer->GetMeshData();
     if (!mesh || mesh->indices.empty() || !BoxVisible(planes, renderer->WorldBounds())) continue;
@@ -172,7 +172,7 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
         glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - behind, -c.z + radius);
     const glm::mat4 viewProjection = projection * view;
     sun_->Begin();
-    calls += DrawCasters(scene, viewProjection, camera.cullingMask, frame);
+    calls += DrawCasters(scene, viewProjection, camera.cullingMask, nullptr, frame);
     sunMatrix_ = kClipToTexture * viewProjection;
     sunOffset_ = texel * 1.5f;
   }
@@ -221,7 +221,8 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
         const int column = face % kAtlasColumns;
         const int row = face / kAtlasColumns + static_cast<int>(slot) * 2;
         glViewport(column * kLocalFaceSize, row * kLocalFaceSize, kLocalFaceSize, kLocalFaceSize);
-        calls += DrawCasters(scene, clip * glm::translate(glm::mat4(1.0f), -at), camera.cullingMask, frame);
+        calls += DrawCasters(scene, clip * glm::translate(glm::mat4(1.0f), -at), camera.cullingMask, &light.GetOwner(),
+                             frame);
       }
     }
   }

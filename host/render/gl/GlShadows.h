@@ -15,12 +15,14 @@ class GlProgram;
 class GlShadowMap;
 class Light;
 class RenderScene;
+class SceneObject;
 
 // The shadow maps of a frame: the sun's or moon's (one orthographic map fitted around the first
 // kSunDistance metres of the view, steady as the camera turns) and, when local shadows are on, cube
 // maps at low resolution for the kLocalLights shadow-casting point and spot lights nearest the
 // camera (six faces each in one atlas). Mesh renderers with `castShadows` (and opaque materials)
-// cast; the lookups soften the edges by percentage-closer filtering. Needs a current context.
+// cast, except those on a local light's own object and those nearer it than kLocalNear (its lamp);
+// the lookups soften the edges by percentage-closer filtering. Needs a current context.
 class GlShadows {
  public:
   static constexpr int kSunMapSize = 1024;
@@ -56,7 +58,10 @@ class GlShadows {
   bool LocalShadows() const { return local_ != nullptr; }
 
  private:
-  int DrawCasters(const RenderScene& scene, const glm::mat4& viewProjection, int cullingMask, std::uint64_t frame);
+  // Draws the depth of the shadow casters in view of `viewProjection`, except the meshes of `lamp`
+  // (the body of the light the map is for: a flame, a bulb).
+  int DrawCasters(const RenderScene& scene, const glm::mat4& viewProjection, int cullingMask, const SceneObject* lamp,
+                  std::uint64_t frame);
 
   GlMeshCache& meshes_;
   std::unique_ptr<GlProgram> depth_;
