@@ -24,6 +24,7 @@
 #include "host/render/RenderSettings.h"
 #include "host/render/gl/GlFrustum.h"
 #include "host/render/gl/GlMeshCache.h"
+#include "host/render/gl/GlOcclusionMap.h"
 #include "host/render/gl/GlPostProcess.h"
 #include "host/render/gl/GlProgram.h"
 #include "host/render/gl/GlShadows.h"
@@ -41,6 +42,14 @@ uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 uniform float uEncodeScale;  // 1, or 1 / the post-processing target's headroom
+// The sun's or moon's light scattered in the fog, seen looking towards it (none at low quality).
+uniform vec3 uFogGlow;
+uniform vec3 uFogGlowDirection;
+vec3 FogColorToward(vec3 direction) {
+  float t = max(dot(direction, uFogGlowDirection), 0.0);
+  t *= t;
+  return uFogColor + uFogGlow * (t * t);
+}
 // Written without branches: software rasterisers run every side of a branch anyway.
 float FogVisibility(float d) {
   float k = uFogParams.x * d;
@@ -104,7 +113,11 @@ void main() {
 #if SHADOWS
   sun *= SunShadow(length(vWorld - uCameraPosition));
 #endif
+#if OCCLUSION
+  vec3 light = uAmbient * AmbientOcclusion(vWorld) + uSunColor * sun;
+#else
   vec3 light = uAmbient + uSunColor * sun;
+#endif
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
     vec3 toLight = uLightPosition[i].xyz - vWorld;
@@ -123,7 +136,13 @@ void main() {
     light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
   }
   vec3 color = base.rgb * light + uEmission;
-  color = mix(uFogColor, color, FogVisibility(length(vWorld - uCameraPosition)));
+  float distance = length(vWorld - uCameraPosition);
+#if FOG_GLOW
+  vec3 fog = FogColorToward((vWorld - uCameraPosition) / max(distance, 1e-4));
+#else
+  vec3 fog = uFogColor;
+#endif
+  color = mix(fog, color, FogVisibility(distance));
   outColor = vec4(ToSrgb(color), base.a);
 }
 )";
@@ -182,7 +201,7 @@ void main() {
   if (uFogMode != 0) {
     // Fog swallows the horizon, more of the sky the thicker it is.
     float band = 0.2 + (1.0 - FogVisibility(100.0)) * 0.6;
-    sky = mix(uFogColor, sky, smoothstep(-0.02, band, h));
+    sky = mix(FogColorToward(dir), sky, smoothstep(-0.02, band, h));
   }
   outColor = vec4(ToSrgb(sky), 1.0);
 }
@@ -247,6 +266,7 @@ struct GlRenderer::Frame {
   glm::vec3 fogColor{0.0f};
   const Light* sun = nullptr;
   float encodeScale = 1.0f;  // see uEncodeScale
+  glm::vec3 fogGlow{0.0f};   // see uFogGlow
 };
 
 // A mesh to draw: opaque ones by the depth of their nearest point, blended ones by distance.
@@ -292,9 +312,11 @@ void GlRenderer::BuildLitPrograms() {
   // shadow lookups only at the levels that have them.
   const bool shadows = quality_ != RenderQuality::Low, local = quality_ == RenderQuality::High;
   const std::string defines = std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define LOCAL_SHADOWS " +
-                              (local ? "1" : "0") + "\n";
+                              (local ? "1" : "0") + "\n#define FOG_GLOW " + (shadows ? "1" : "0") +
+                              "\n#define OCCLUSION " + (shadows ? "1" : "0") + "\n";
   const std::string vertex = defines + (shadows ? GlShadows::VertexSource() : "") + kLitVertex;
-  const std::string body = std::string(shadows ? GlShadows::FragmentSource() : "") + kLitFragment;
+  const std::string body = std::string(shadows ? GlShadows::FragmentSource() : "") +
+                           (shadows ? GlOcclusionMap::FragmentSource() : "") + kLitFragment;
   lit_ = std::make_unique<GlProgram>("lit", vertex, "#define TEXTURED 0\n" + defines + WithCommon(body.c_str()));
   litTextured_ =
       std::make_unique<GlProgram>("lit textured", vertex, "#define TEXTURED 1\n" + defines + WithCommon(body.c_str()));
@@ -305,11 +327,13 @@ void GlRenderer::SetQuality(RenderQuality quality) {
   quality_ = quality;
   shadows_.reset();
   post_.reset();
+  occlusion_.reset();
   FreeTarget();  // its colour format follows the post-processing
   if (quality != RenderQuality::Low) {
     try {
       shadows_ = std::make_unique<GlShadows>(*meshes_, quality == RenderQuality::High);
       post_ = std::make_unique<GlPostProcess>();
+      occlusion_ = std::make_unique<GlOcclusionMap>();
       BuildLitPrograms();
       CheckErrors("preparing the shadows and post-processing");
     } catch (const std::runtime_error& error) {
@@ -317,6 +341,7 @@ void GlRenderer::SetQuality(RenderQuality quality) {
       quality_ = RenderQuality::Low;
       shadows_.reset();
       post_.reset();
+      occlusion_.reset();
     }
   }
   if (quality_ == RenderQuality::Low) BuildLitPrograms();
@@ -325,6 +350,7 @@ void GlRenderer::SetQuality(RenderQuality quality) {
 GlRenderer::~GlRenderer() {
   post_.reset();
   shadows_.reset();
+  occlusion_.reset();
   FreeTarget();
   glDeleteBuffers(1, &particleBuffer_);
   glDeleteVertexArrays(1, &particleArray_);
@@ -415,7 +441,10 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
   if (shadows_ && !cameras.empty() && viewport.y > 0)
     stats_.drawCalls += shadows_->Render(scene, *cameras.front(), static_cast<float>(viewport.x) / viewport.y,
                                          frame.sun, frameNumber_);
+  if (occlusion_ && !cameras.empty())
+    occlusion_->Update(scene, cameras.front()->GetTransform().Position(), cameras.front()->cullingMask);
   frame.encodeScale = post ? 1.0f / GlPostProcess::kHeadroom : 1.0f;
+  if (quality_ != RenderQuality::Low && frame.fogMode != 0) frame.fogGlow = frame.sunColor * kFogGlow;
   glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
   glViewport(0, 0, viewport.x, viewport.y);
   glDepthMask(GL_TRUE);
@@ -554,9 +583,12 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     lit->Set("uFogMode", frame.fogMode);
     lit->Set("uFogParams", frame.fogParams);
     lit->Set("uFogColor", frame.fogColor);
+    lit->Set("uFogGlow", frame.fogGlow);
+    lit->Set("uFogGlowDirection", -frame.sunDirection);
     lit->Set("uTexture", 0);
     lit->Set("uEncodeScale", frame.encodeScale);
     if (shadows_) shadows_->Bind(*lit);
+    if (occlusion_) occlusion_->Bind(*lit);
   }
   current = lit_.get();
 
@@ -693,6 +725,8 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, F
   sky.Set("uFogMode", frame.fogMode);
   sky.Set("uFogParams", frame.fogParams);
   sky.Set("uFogColor", frame.fogColor);
+  sky.Set("uFogGlow", frame.fogGlow);
+  sky.Set("uFogGlowDirection", -frame.sunDirection);
   sky.Set("uEncodeScale", frame.encodeScale);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -15,6 +15,7 @@ namespace host {
 
 class Camera;
 class GlMeshCache;
+class GlOcclusionMap;
 class GlPostProcess;
 class GlProgram;
 class GlShadows;
@@ -51,6 +52,8 @@ class GlRenderer {
   static constexpr float kPartedMeshSize = 8.0f;
   // On software renderers, opaque meshes drawn between flushes (see Draw).
   static constexpr size_t kFlushEvery = 40;
+  // From medium up, the fog looking towards the sun or moon takes this much of its light.
+  static constexpr float kFogGlow = 0.35f;
 
   // Compiles the shaders; throws std::runtime_error naming the shader on a compile or link error.
   // Textures are read from `contentDir`; problems with them go to `warn`.
@@ -72,8 +75,8 @@ class GlRenderer {
   // The context's GL_RENDERER string.
   static std::string RendererName();
   // Low (the start) draws without shadows and post-processing; medium adds the sun's or moon's
-  // shadows and the post-processing pass (GlPostProcess), high the lantern's and the fires' shadows
-  // (GlShadows). Compiles the lit shaders of the level; a level the driver cannot draw falls back to
+  // shadows, ambient occlusion (GlOcclusionMap), the fog's glow towards the sun or moon and the
+  // post-processing pass (GlPostProcess), high the lantern's and the fires' shadows (GlShadows). Compiles the lit shaders of the level; a level the driver cannot draw falls back to
   // low with a warning.
   void SetQuality(RenderQuality quality);
   RenderQuality Quality() const { return quality_; }
@@ -103,6 +106,7 @@ class GlRenderer {
   RenderQuality quality_ = RenderQuality::Low;
   std::unique_ptr<GlShadows> shadows_;     // medium and high
   std::unique_ptr<GlPostProcess> post_;    // medium and high
+  std::unique_ptr<GlOcclusionMap> occlusion_;  // medium and high
   unsigned emptyVertexArray_ = 0;
   unsigned particleArray_ = 0;
   unsigned particleBuffer_ = 0;
