@@ -100,7 +100,22 @@ uniform vec4 uLightPosition[8];  // xyz position, w 1 / range^2
 uniform vec4 uLightColor[8];     // rgb colour times intensity
 uniform vec4 uLightSpot[8];      // xyz direction, w cosine of the half cone (-2 for point lights)
 uniform vec3 uCameraPosition;
+#if LOCAL_SHADOWS
+uniform int uShadowedCount;  // the first lights have shadow maps
+#endif
 out vec4 outColor;
+// What local light i gives a surface facing n at vWorld.
+vec3 LocalLight(int i, vec3 toLight, vec3 n) {
+  float x2 = dot(toLight, toLight) * uLightPosition[i].w;  // w: 1 / range^2
+  float fade = max(1.0 - x2, 0.0);
+  fade = fade * fade / (1.0 + 4.0 * x2);
+  vec3 l = toLight * inversesqrt(max(dot(toLight, toLight), 1e-8));
+  if (uLightSpot[i].w > -1.5) {
+    float c = dot(-l, uLightSpot[i].xyz);
+    fade *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
+  }
+  return uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
+}
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -118,22 +133,21 @@ void main() {
 #else
   vec3 light = uAmbient + uSunColor * sun;
 #endif
+#if LOCAL_SHADOWS
+  // Only the lights with a shadow map pay for its lookup (uLightColor's w: their slot).
+  for (int i = 0; i < 2; ++i) {
+    if (i >= uShadowedCount) break;
+    vec3 toLight = uLightPosition[i].xyz - vWorld;
+    light += LocalLight(i, toLight, n) * LocalShadow(uLightColor[i].w, -toLight, n);
+  }
+  int first = uShadowedCount;
+#else
+  int first = 0;
+#endif
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
-    vec3 toLight = uLightPosition[i].xyz - vWorld;
-    float x2 = dot(toLight, toLight) * uLightPosition[i].w;  // w: 1 / range^2
-    if (x2 >= 1.0) continue;
-    float fade = 1.0 - x2;
-    fade = fade * fade / (1.0 + 4.0 * x2);
-    vec3 l = toLight * inversesqrt(max(dot(toLight, toLight), 1e-8));
-    if (uLightSpot[i].w > -1.5) {
-      float c = dot(-l, uLightSpot[i].xyz);
-      fade *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
-    }
-#if LOCAL_SHADOWS
-    fade *= LocalShadow(uLightColor[i].w, -toLight, n);  // w: the light's shadow map slot
-#endif
-    light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
+    if (i < first) continue;
+    light += LocalLight(i, uLightPosition[i].xyz - vWorld, n);
   }
   vec3 color = base.rgb * light + uEmission;
   float distance = length(vWorld - uCameraPosition);
@@ -309,17 +323,24 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(cons
 
 void GlRenderer::BuildLitPrograms() {
   // Two builds of the lit shader, so that untextured meshes (most) skip the texture's work; the
-  // shadow lookups only at the levels that have them.
-  const bool shadows = quality_ != RenderQuality::Low, local = quality_ == RenderQuality::High;
-  const std::string defines = std::string("#define SHADOWS ") + (shadows ? "1" : "0") + "\n#define LOCAL_SHADOWS " +
-                              (local ? "1" : "0") + "\n#define FOG_GLOW " + (shadows ? "1" : "0") +
-                              "\n#define OCCLUSION " + (shadows ? "1" : "0") + "\n";
-  const std::string vertex = defines + (shadows ? GlShadows::VertexSource() : "") + kLitVertex;
-  const std::string body = std::string(shadows ? GlShadows::FragmentSource() : "") +
-                           (shadows ? GlOcclusionMap::FragmentSource() : "") + kLitFragment;
-  lit_ = std::make_unique<GlProgram>("lit", vertex, "#define TEXTURED 0\n" + defines + WithCommon(body.c_str()));
-  litTextured_ =
-      std::make_unique<GlProgram>("lit textured", vertex, "#define TEXTURED 1\n" + defines + WithCommon(body.c_str()));
+  // shadow lookups only at the levels that have them, and those of local lights only for the
+  // meshes such a light reaches (the lookups slow a software rasteriser's every pixel).
+  const bool shadows = quality_ != RenderQuality::Low;
+  auto build = [&](bool local, std::unique_ptr<GlProgram>& plain, std::unique_ptr<GlProgram>& textured) {
+    const std::string defines = std::string("#define SHADOWS ") + (shadows ? "1" : "0") +
+                                "\n#define LOCAL_SHADOWS " + (local ? "1" : "0") + "\n#define FOG_GLOW " +
+                                (shadows ? "1" : "0") + "\n#define OCCLUSION " + (shadows ? "1" : "0") + "\n";
+    const std::string vertex = defines + (shadows ? GlShadows::VertexSource() : "") + kLitVertex;
+    const std::string body = std::string(shadows ? GlShadows::FragmentSource() : "") +
+                             (shadows ? GlOcclusionMap::FragmentSource() : "") + kLitFragment;
+    plain = std::make_unique<GlProgram>("lit", vertex, "#define TEXTURED 0\n" + defines + WithCommon(body.c_str()));
+    textured =
+        std::make_unique<GlProgram>("lit textured", vertex, "#define TEXTURED 1\n" + defines + WithCommon(body.c_str()));
+  };
+  build(false, lit_, litTextured_);
+  litLocal_.reset();
+  litTexturedLocal_.reset();
+  if (quality_ == RenderQuality::High) build(true, litLocal_, litTexturedLocal_);
 }
 
 void GlRenderer::SetQuality(RenderQuality quality) {
@@ -558,13 +579,23 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
   std::optional<LightSet> bound;  // what `current` has
   auto bindLights = [&](const LightSet& set) {
     if (bound == set) return;
+    // Lights with a shadow map (a slot in the colour's w) go first.
+    int shadowed = 0;
+    std::array<int, kMaxLights> order{};
+    for (int pass = 0, k = 0; pass < 2; ++pass)
+      for (int j = 0; j < set.count; ++j)
+        if ((lights[set.lights[j]].color.w > 0.0f) == (pass == 0)) {
+          order[k++] = set.lights[j];
+          if (pass == 0) ++shadowed;
+        }
     for (int k = 0; k < set.count; ++k) {
-      positions[k] = lights[set.lights[k]].position;
+      positions[k] = lights[order[k]].position;
       positions[k].w = 1.0f / (positions[k].w * positions[k].w);
-      colors[k] = lights[set.lights[k]].color;
-      spots[k] = lights[set.lights[k]].spot;
+      colors[k] = lights[order[k]].color;
+      spots[k] = lights[order[k]].spot;
     }
     current->Set("uLightCount", set.count);
+    current->Set("uShadowedCount", shadowed);  // (only the programs with local shadows have it)
     if (set.count > 0) {
       current->SetArray("uLightPosition", positions.data(), set.count);
       current->SetArray("uLightColor", colors.data(), set.count);
@@ -573,7 +604,9 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     bound = set;
   };
 
-  for (GlProgram* lit : {litTextured_.get(), lit_.get()}) {
+  // (lit_ last: it is the program in use after this)
+  for (GlProgram* lit : {litTexturedLocal_.get(), litLocal_.get(), litTextured_.get(), lit_.get()}) {
+    if (!lit) continue;
     lit->Use();
     lit->Set("uViewProjection", frame.viewProjection);
     lit->Set("uCameraPosition", frame.cameraPosition);
@@ -612,7 +645,12 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     const MeshRenderer& renderer = *item.renderer;
     const Material& material = renderer.material;
     const GlTextureCache::Texture* texture = material.texture.empty() ? nullptr : textures_->Get(material.texture);
-    if (GlProgram* wanted = texture ? litTextured_.get() : lit_.get(); wanted != current) {
+    const LightSet whole = lightsFor(item.box);
+    bool shadowedLight = false;  // (a light's shadow map slot is in its colour's w)
+    for (int k = 0; k < whole.count && litLocal_; ++k) shadowedLight = shadowedLight || lights[whole.lights[k]].color.w > 0.0f;
+    GlProgram* wanted = shadowedLight ? (texture ? litTexturedLocal_.get() : litLocal_.get())
+                                      : (texture ? litTextured_.get() : lit_.get());
+    if (wanted != current) {
       wanted->Use();
       current = wanted;
       bound.reset();  // the other program's lights are not this one's
@@ -634,7 +672,6 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       ++stats_.drawCalls;
       stats_.triangles += indexCount / 3;
     };
-    const LightSet whole = lightsFor(item.box);
     const glm::vec3 extent = item.box.Size();
     if (entry.parts.empty() || whole.count < 2 || std::max({extent.x, extent.y, extent.z}) < kPartedMeshSize) {
       bindLights(whole);

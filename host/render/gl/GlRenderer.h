@@ -101,6 +101,8 @@ class GlRenderer {
   std::unique_ptr<GlMeshCache> meshes_;
   std::unique_ptr<GlProgram> lit_;
   std::unique_ptr<GlProgram> litTextured_;
+  std::unique_ptr<GlProgram> litLocal_;          // high: for meshes a shadowed local light reaches
+  std::unique_ptr<GlProgram> litTexturedLocal_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> particle_;
   RenderQuality quality_ = RenderQuality::Low;
