@@ -4,7 +4,7 @@
 
 namespace host {
 
-// A depth texture and the framebuffer that draws into it, sampled with depth comparison (a
+// A 16-bit depth texture and the framebuffer that draws into it, sampled with depth comparison (a
 // `sampler2DShadow` with linear filtering: each lookup compares four texels and blends them).
 // Needs a current context for its whole life.
 class GlShadowMap {
