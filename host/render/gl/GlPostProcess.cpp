@@ -23,7 +23,14 @@ uniform float uHeadroom;
 uniform float uTime;
 uniform float uNight;
 out vec4 outColor;
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+// Integer hashing: the same grain on every driver (a sine-based hash differs with its precision).
+float Hash(uvec2 p, uint seed) {
+  uint h = p.x * 1973u + p.y * 9277u + seed * 26699u;
+  h = (h ^ (h >> 15u)) * 2246822519u;
+  h = (h ^ (h >> 13u)) * 3266489917u;
+  h ^= h >> 16u;
+  return float(h & 65535u) / 65535.0;
+}
 // A filmic curve: a toe that deepens the blacks, straight through the mid-tones, and a soft
 // shoulder from 0.5 that brings the headroom's highlights down to white.
 vec3 Filmic(vec3 x) {
@@ -44,7 +51,7 @@ void main() {
   // The inverse of the gamma-2 curve the scene's colours were read with (see ToSrgb).
   vec3 s = sqrt(c);
   // Grain, a little stronger in the dark; then a 4 x 4 ordered dither of a level against banding.
-  float grain = Hash(floor(gl_FragCoord.xy) + fract(uTime * 7.31) * 311.0) - 0.5;
+  float grain = Hash(uvec2(gl_FragCoord.xy), uint(mod(uTime * 24.0, 65536.0))) - 0.5;
   s += grain * mix(0.035, 0.015, clamp(luma * 2.0, 0.0, 1.0));
   ivec2 p = ivec2(gl_FragCoord.xy) & 3;
   int m = p.x ^ p.y;
