@@ -43,7 +43,8 @@ struct RenderStats {
 // there the renderer also flushes every kFlushEvery opaque meshes, so shading runs alongside.
 // Colours of materials, lights, ambient and
 // fog are taken as sRGB, lit in linear light and written back as sRGB (with the gamma-2 curve, see
-// docs/render.md). Needs a current context for its whole life.
+// docs/render.md). From quality medium up (SetQuality) shadow maps are drawn first and the scene
+// goes through the post-processing pass into the window. Needs a current context for its whole life.
 class GlRenderer {
  public:
   static constexpr int kMaxLights = 8;
