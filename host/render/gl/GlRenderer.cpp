@@ -434,7 +434,12 @@ void GlRenderer::CheckErrors(const char* where) {
 void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, glm::ivec2 viewport, float time) {
   ++frameNumber_;
   stats_ = RenderStats{};
-  const bool post = post_ && viewport.x > 0 && viewport.y > 0 && post_->Prepare(viewport);
+  if (post_ && viewport.x > 0 && viewport.y > 0 && !post_->Prepare(viewport)) {
+    if (warn_) warn_("the display cannot draw the post-processing target; drawing without it");
+    post_.reset();
+    FreeTarget();  // its colour format was the post-processing target's
+  }
+  const bool post = post_ && viewport.x > 0 && viewport.y > 0;
   const bool resolve = msaaSamples_ > 0 && viewport.x > 0 && viewport.y > 0 && PrepareTarget(viewport);
   const unsigned sceneTarget = resolve ? targetFramebuffer_ : post ? post_->Framebuffer() : 0;
   Frame frame;
