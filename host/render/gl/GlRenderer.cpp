@@ -651,22 +651,29 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     const Material& material = renderer.material;
     const GlTextureCache::Texture* texture = material.texture.empty() ? nullptr : textures_->Get(material.texture);
     const LightSet whole = lightsFor(item.box);
-    bool shadowedLight = false;  // (a light's shadow map slot is in its colour's w)
-    for (int k = 0; k < whole.count && litLocal_; ++k) shadowedLight = shadowedLight || lights[whole.lights[k]].color.w > 0.0f;
-    GlProgram* wanted = shadowedLight ? (texture ? litTexturedLocal_.get() : litLocal_.get())
-                                      : (texture ? litTextured_.get() : lit_.get());
-    if (wanted != current) {
-      wanted->Use();
-      current = wanted;
-      bound.reset();  // the other program's lights are not this one's
-    }
     const glm::mat4 model = renderer.GetTransform().LocalToWorld();
-    GlProgram& lit = *current;
-    lit.Set("uModel", model);
-    lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
-    lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
-    lit.Set("uEmission", Linear(material.emissionColor));
-    if (shadows_) lit.Set("uReceiveShadows", renderer.receiveShadows ? 1.0f : 0.0f);
+    // The program for a set of lights (with the local shadow lookups only when one of them has a
+    // map: its slot is in its colour's w), given this mesh's values when it first draws it.
+    GlProgram* itemProgram = nullptr;
+    auto useProgramFor = [&](const LightSet& set) {
+      bool shadowedLight = false;
+      for (int k = 0; k < set.count && litLocal_; ++k) shadowedLight = shadowedLight || lights[set.lights[k]].color.w > 0.0f;
+      GlProgram* wanted = shadowedLight ? (texture ? litTexturedLocal_.get() : litLocal_.get())
+                                        : (texture ? litTextured_.get() : lit_.get());
+      if (wanted != current) {
+        wanted->Use();
+        current = wanted;
+        bound.reset();  // the other program's lights are not this one's
+      }
+      if (current == itemProgram) return;
+      itemProgram = current;
+      GlProgram& lit = *current;
+      lit.Set("uModel", model);
+      lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+      lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
+      lit.Set("uEmission", Linear(material.emissionColor));
+      if (shadows_) lit.Set("uReceiveShadows", renderer.receiveShadows ? 1.0f : 0.0f);
+    };
     if (const unsigned id = texture ? texture->id : 0; id != boundTexture) glBindTexture(GL_TEXTURE_2D, boundTexture = id);
     const GlMeshCache::Entry& entry = meshes_->Get(*item.mesh, frameNumber_);
     if (entry.vertexArray != boundVertexArray) glBindVertexArray(boundVertexArray = entry.vertexArray);
@@ -679,6 +686,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     };
     const glm::vec3 extent = item.box.Size();
     if (entry.parts.empty() || whole.count < 2 || std::max({extent.x, extent.y, extent.z}) < kPartedMeshSize) {
+      useProgramFor(whole);
       bindLights(whole);
       draw(0, entry.indexCount);
       return;
@@ -697,6 +705,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
         continue;
       }
       if (runCount > 0) {
+        useProgramFor(runLights);
         bindLights(runLights);
         draw(runFirst, runCount);
       }
@@ -705,6 +714,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       runLights = partLights;
     }
     if (runCount > 0) {
+      useProgramFor(runLights);
       bindLights(runLights);
       draw(runFirst, runCount);
     }
