@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/render/RenderQuality.h"
+
 namespace app {
 
 // What the command line asked for.
@@ -31,6 +33,7 @@ struct Options {
   std::optional<double> maxFps;          // frame-rate cap (default: none with vsync, 300 without)
   std::optional<std::string> screenshot; // PNG written at screenshotAt, then the game quits
   double screenshotAt = 0.0;             // game time of the screenshot, seconds
+  std::optional<host::RenderQuality> quality;  // --quality: this run only (over the saved "Quality")
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on a bad command line.
