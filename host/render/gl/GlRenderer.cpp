@@ -137,7 +137,8 @@ void main() {
 #endif
   vec3 sun = uSunColor * sunLit;
 #if OCCLUSION
-  vec3 light = uAmbient * AmbientOcclusion(vWorld) + sun * max(dot(n, -uSunDirection), 0.0);
+  float open = AmbientOcclusion(vWorld);
+  vec3 light = uAmbient * open + sun * max(dot(n, -uSunDirection), 0.0);
 #else
   vec3 light = uAmbient + sun * max(dot(n, -uSunDirection), 0.0);
 #endif
@@ -180,6 +181,10 @@ void main() {
   vec3 fog = FogColorToward((vWorld - uCameraPosition) / max(distance, 1e-4));
 #else
   vec3 fog = uFogColor;
+#endif
+#if OCCLUSION
+  // Sheltered air (under a roof) catches less of the daylight: a dark room is not veiled in bright fog.
+  fog *= open * open;
 #endif
   color = mix(fog, color, FogVisibility(distance));
   outColor = vec4(ToSrgb(color), base.a);
