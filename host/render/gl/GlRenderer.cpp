@@ -108,8 +108,10 @@ out vec4 outColor;
 // How much of local light i reaches a surface at `toLight` from it (0 beyond its range and outside
 // its cone); `l` the unit direction to the light.
 float LocalFade(int i, vec3 toLight, out vec3 l) {
+  l = vec3(0.0);
   float x2 = dot(toLight, toLight) * uLightPosition[i].w;  // w: 1 / range^2
-  float fade = max(1.0 - x2, 0.0);
+  if (x2 >= 1.0) return 0.0;
+  float fade = 1.0 - x2;
   fade = fade * fade / (1.0 + 4.0 * x2);
   l = toLight * inversesqrt(max(dot(toLight, toLight), 1e-8));
   if (uLightSpot[i].w > -1.5) {
