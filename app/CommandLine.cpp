@@ -127,6 +127,10 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!(at >= 0)) throw std::invalid_argument("--screenshot-at must be zero or more seconds");
       options.screenshotAt = at;
       screenshotAtGiven = true;
+    } else if (flag == "--quality") {
+      const std::string name = value();
+      options.quality = host::ParseRenderQuality(name);
+      if (!options.quality) throw std::invalid_argument("--quality must be low, medium or high, got '" + name + "'");
     } else {
       throw std::invalid_argument("unknown option '" + host::Excerpt(arguments[i]) + "' (see --help)");
     }
@@ -187,6 +191,10 @@ Window options:
   --screenshot FILE   write a PNG of the frame at --screenshot-at and quit; the run then steps the
                       fixed --step so the picture repeats
   --screenshot-at S   game time of that screenshot in seconds (default 0: the first frame)
+  --quality LEVEL     low (no shadows, no post-processing), medium (sun and moon shadows, tone
+                      mapping, vignette, grain) or high (also the lantern's and the fires' shadows),
+                      for this run; default: the saved setting Quality, else high on a graphics card
+                      and low on a software renderer
 
 The bot (docs/autoplay.md):
   --autoplay ending1|ending2

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/render/RenderQuality.h"
+
 namespace app {
 
 // What the command line asked for.
@@ -35,6 +37,7 @@ struct Options {
   // The bot.
   std::optional<int> autoplay;           // plays the whole game to ending 1 or 2
   double autoplaySpeed = 1.0;            // window runs: game time passes this many times faster
+  std::optional<host::RenderQuality> quality;  // --quality: this run only (over the saved "Quality")
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on a bad command line.

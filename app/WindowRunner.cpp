@@ -1,5 +1,7 @@
 #include "app/WindowRunner.h"
 
+#include "app/QualityChoice.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -73,6 +75,12 @@ void WindowRunner::Prepare(GameWiring& wiring) {
   if (wiring.settings)
     if (auto file = wiring.settings->GetString("FontFile"); file && !file->empty())
       uiRenderer_->SetFont(host::FontFile{*file, wiring.settings->GetInt("FontFace").value_or(0)});
+  const QualityChoice quality =
+      ChooseQuality(options_.quality, wiring.settings ? wiring.settings->GetString("Quality") : std::nullopt,
+                    host::GlRenderer::RendererName());
+  if (!quality.problem.empty()) wiring.log.Warning(quality.problem);
+  renderer_->SetQuality(quality.quality);
+  wiring.log.Info(std::string("quality: ") + host::RenderQualityName(renderer_->Quality()) + " (" + quality.reason + ")");
 }
 
 void WindowRunner::Pump(GameWiring& wiring) {

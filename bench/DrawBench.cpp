@@ -115,6 +115,7 @@ struct Farm {
     moonLight.type = host::LightType::Directional;
     moonLight.color = {0.55f, 0.62f, 0.85f, 1};
     moonLight.intensity = 0.25f;
+    moonLight.castShadows = true;  // (shadows are drawn at medium and high quality)
     for (int fire = 0; fire < 6; ++fire) {
       host::SceneObject& object = Add("Fire", P::Sphere, {-25.0f + fire * 10.0f, 0.2f, 0.0f}, {1, 1, 1}, {0.2f, 0.1f, 0.05f, 1});
       object.GetComponent<host::MeshRenderer>()->material.emissionColor = {0.9f, 0.35f, 0.05f, 1};
@@ -122,6 +123,7 @@ struct Farm {
       light.color = {1.0f, 0.55f, 0.2f, 1};
       light.intensity = 1.6f;
       light.range = 6;
+      light.castShadows = true;
       auto& particles = object.AddComponent<host::ParticleSystem>();
       particles.emissionRate = 40;
       particles.startLifetime = 0.8f;
@@ -138,6 +140,7 @@ struct Farm {
     lanternLight.color = {1.0f, 0.78f, 0.45f, 1};
     lanternLight.intensity = 1.4f;
     lanternLight.range = 9;
+    lanternLight.castShadows = true;
     host::SceneObject& hud = engine->CreateObject("HUD");
     hud.AddComponent<host::Canvas>();
     const char* lines[] = {"我应该先吃早饭……", "喂猪", "收割小麦", "宰一头猪", "看望家人", "吃晚饭", "调查声音", "逃离农场"};
@@ -162,12 +165,13 @@ struct Renderers {
   std::unique_ptr<host::GlRenderer> renderer;
   std::unique_ptr<host::UiRenderer> ui;
 
-  Renderers() {
+  explicit Renderers(host::RenderQuality quality = host::RenderQuality::Low) {
     host::WindowSettings settings;
     settings.vsync = false;
     window = std::make_unique<host::Window>(settings);
     renderer = std::make_unique<host::GlRenderer>(PIGFARM_SOURCE_CONTENT_DIR);
     renderer->Textures().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
+    renderer->SetQuality(quality);
     ui = std::make_unique<host::UiRenderer>(renderer->Textures(), nullptr);
   }
   ~Renderers() {
@@ -184,12 +188,12 @@ struct Renderers {
   }
 };
 
-void BM_DrawFarm1280x720(benchmark::State& state) {
+void DrawFarm(benchmark::State& state, host::RenderQuality quality) {
   if (!BenchDisplay()) {
     state.SkipWithError("Xvfb is not installed or did not start");
     return;
   }
-  Renderers renderers;
+  Renderers renderers(quality);
   Farm farm;
   renderers.Frame(farm);
   {
@@ -203,7 +207,12 @@ void BM_DrawFarm1280x720(benchmark::State& state) {
   state.counters["drawCalls"] = renderers.renderer->Stats().drawCalls;
   state.counters["triangles"] = static_cast<double>(renderers.renderer->Stats().triangles);
 }
+
+void BM_DrawFarm1280x720(benchmark::State& state) { DrawFarm(state, host::RenderQuality::Low); }
 BENCHMARK(BM_DrawFarm1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same with the moon's, the lantern's and two fires' shadows and the post-processing.
+void BM_DrawFarmHigh1280x720(benchmark::State& state) { DrawFarm(state, host::RenderQuality::High); }
+BENCHMARK(BM_DrawFarmHigh1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parts alone, without showing the frame: the scene, then the UI.
 void BM_DrawFarmPart(benchmark::State& state) {
@@ -249,12 +258,12 @@ struct GameFarm {
   ~GameFarm() { TranslatorManager::Reset(); }
 };
 
-void BM_DrawGameScene1280x720(benchmark::State& state) {
+void DrawGameScene(benchmark::State& state, host::RenderQuality quality) {
   if (!BenchDisplay()) {
     state.SkipWithError("Xvfb is not installed or did not start");
     return;
   }
-  Renderers renderers;
+  Renderers renderers(quality);
   GameFarm farm;
   auto frame = [&] {
     const glm::ivec2 size = renderers.window->DrawableSize();
@@ -276,7 +285,15 @@ void BM_DrawGameScene1280x720(benchmark::State& state) {
   state.counters["triangles"] = static_cast<double>(renderers.renderer->Stats().triangles);
   state.counters["lights"] = renderers.renderer->Stats().lights;
 }
+
+void BM_DrawGameScene1280x720(benchmark::State& state) { DrawGameScene(state, host::RenderQuality::Low); }
 BENCHMARK(BM_DrawGameScene1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same at medium (the sun's or moon's shadows, post-processing) and high (also the lantern's and
+// the fires' shadows).
+void BM_DrawGameSceneMedium1280x720(benchmark::State& state) { DrawGameScene(state, host::RenderQuality::Medium); }
+BENCHMARK(BM_DrawGameSceneMedium1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_DrawGameSceneHigh1280x720(benchmark::State& state) { DrawGameScene(state, host::RenderQuality::High); }
+BENCHMARK(BM_DrawGameSceneHigh1280x720)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Opening the window and the renderers, making the farm and drawing its first frame. Counters give
 // the share of each step (milliseconds, averaged).

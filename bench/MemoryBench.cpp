@@ -208,8 +208,9 @@ void BM_PeakMemoryHeadlessFarm(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryHeadlessFarm)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Eight seconds of the farm in a 1280 x 720 window, drawn and heard.
-void BM_PeakMemoryWindowFarm(benchmark::State& state) {
+// Eight seconds of the farm in a 1280 x 720 window, drawn and heard, at the quality the renderer
+// picks (low on a software renderer) or at `quality`.
+void PeakMemoryWindowFarm(benchmark::State& state, const char* quality) {
   if (!BenchDisplay()) {
     state.SkipWithError("Xvfb is not installed or did not start");
     return;
@@ -218,10 +219,17 @@ void BM_PeakMemoryWindowFarm(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("pigfarm-bench-alsoft-" + std::to_string(::getpid()) + ".conf");
   std::ofstream(config) << "[general]\ndrivers=wave\nchannels=stereo\n[wave]\nfile=/dev/null\n";
   ChildRun run;
-  for (auto _ : state) run = RunGame({"--scene", "Game", "--seconds", "8"}, {"ALSOFT_CONF=" + config.string()});
+  std::vector<std::string> arguments = {"--scene", "Game", "--seconds", "8"};
+  if (quality) arguments.insert(arguments.end(), {"--quality", quality});
+  for (auto _ : state) run = RunGame(arguments, {"ALSOFT_CONF=" + config.string()});
   std::filesystem::remove(config);
   Report(state, run);
 }
+
+void BM_PeakMemoryWindowFarm(benchmark::State& state) { PeakMemoryWindowFarm(state, nullptr); }
 BENCHMARK(BM_PeakMemoryWindowFarm)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The same at high quality: the shadow maps, the post-processing target and the occlusion grid.
+void BM_PeakMemoryWindowFarmHigh(benchmark::State& state) { PeakMemoryWindowFarm(state, "high"); }
+BENCHMARK(BM_PeakMemoryWindowFarmHigh)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

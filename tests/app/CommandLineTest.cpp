@@ -29,6 +29,8 @@ TEST(CommandLine, ReadsTheWindowOptions) {
   EXPECT_EQ(options.maxFps, 144.0);
   EXPECT_EQ(options.screenshot, "shot.png");
   EXPECT_DOUBLE_EQ(options.screenshotAt, 2.5);
+  EXPECT_EQ(app::ParseCommandLine({"--quality", "medium"}).quality, host::RenderQuality::Medium);
+  EXPECT_EQ(app::ParseCommandLine({"--quality=high"}).quality, host::RenderQuality::High);
 
   app::Options defaults = app::ParseCommandLine({});
   EXPECT_FALSE(defaults.fullscreen);
@@ -42,6 +44,7 @@ TEST(CommandLine, ReadsTheWindowOptions) {
   app::Options touch = app::ParseCommandLine({"--touch", "--verbose"});
   EXPECT_TRUE(touch.touch);
   EXPECT_TRUE(touch.verbose);
+  EXPECT_FALSE(defaults.quality);  // the setting or the renderer's default decides
   // The last of --fullscreen and --windowed wins.
   EXPECT_FALSE(app::ParseCommandLine({"--fullscreen", "--windowed"}).fullscreen);
   // Head-related sound: on, off, or (without either) the stored setting's.
@@ -56,7 +59,8 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
       {"--step", "0"}, {"--headless=yes"},  {"--colour"},       {"Game"},
       {"--width", "10"}, {"--height", "wide"}, {"--max-fps", "0"}, {"--no-vsync=1"},
       {"--screenshot-at", "2"}, {"--screenshot", "a.png", "--screenshot-at", "-1"},
-      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}, {"--touch=1"}, {"--verbose=yes"}, {"--hrtf=1"}};
+      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}, {"--touch=1"}, {"--verbose=yes"}, {"--hrtf=1"},
+      {"--quality"}, {"--quality", "ultra"}, {"--quality", "High"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 }
 
@@ -88,7 +92,7 @@ TEST(CommandLine, HelpMentionsEveryOption) {
   for (const char* flag : {"--help", "--version", "--headless", "--scene", "--seconds", "--frames", "--seed",
                            "--data-dir", "--content", "--events", "--step", "--fullscreen", "--windowed",
                            "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at", "--touch", "--verbose",
-                           "--hrtf", "--no-hrtf"})
+                           "--hrtf", "--no-hrtf", "--quality"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
 #include <stdexcept>
 #include <memory>
 #include <string>
@@ -17,6 +20,7 @@
 #include "host/platform/CursorState.h"
 #include "host/platform/Logger.h"
 #include "host/platform/Screenshot.h"
+#include "host/platform/SettingsStore.h"
 #include "host/platform/WindowDisplay.h"
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
@@ -55,6 +59,56 @@ TEST_F(WindowRunnerTest, ScreenshotOptionWritesThePictureAndQuits) {
   bool varied = false;
   for (size_t i = 4; i < shot.rgba.size() && !varied; i += 4) varied = shot.rgba[i] != shot.rgba[0];
   EXPECT_TRUE(varied);
+}
+
+// The quality of a window run: --quality for the run, else the saved setting, else the renderer's
+// default (llvmpipe here: low). Every level draws the fixture without a GL error, and the level
+// chosen is logged once.
+TEST_F(WindowRunnerTest, TheQualityComesFromTheCommandLineTheSettingOrTheRenderer) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::string> saved;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, "quality: low (default for llvmpipe"},
+      {{}, "medium", "quality: medium (setting Quality)"},
+      {{"--quality", "high"}, "medium", "quality: high (--quality)"},
+      {{"--quality", "low"}, "high", "quality: low (--quality)"},
+      {{}, "ultra", "quality: low (default for llvmpipe"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path folder = FreshFolder("window-quality");
+    if (c.saved) {
+      host::SettingsStore store(folder / "data");
+      store.SetString("Quality", *c.saved);
+      ASSERT_TRUE(store.Save());
+    }
+    std::vector<std::string> arguments = {
+        "--scene", std::string(PIGFARM_TEST_DATA_DIR) + "/golden/WindowFixture.json", "--width", "320", "--height",
+        "180", "--screenshot", (folder / "shot.png").string(), "--data-dir", (folder / "data").string(),
+        "--events", (folder / "events.jsonl").string()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    ASSERT_EQ(app::Application().Run(app::ParseCommandLine(arguments)), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder / "shot.png"));
+    std::ifstream events(folder / "events.jsonl");
+    std::string line, logged;
+    int qualityLines = 0;
+    bool glError = false, warnedOfTheSetting = false;
+    while (std::getline(events, line)) {
+      if (line.find("\"type\":\"log\"") == std::string::npos) continue;
+      if (line.find("quality: ") != std::string::npos) {
+        ++qualityLines;
+        logged = line;
+      }
+      glError = glError || line.find("OpenGL error") != std::string::npos;
+      warnedOfTheSetting = warnedOfTheSetting || line.find("Quality is 'ultra'") != std::string::npos;
+    }
+    EXPECT_EQ(qualityLines, 1) << c.logged;
+    EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+    EXPECT_FALSE(glError);
+    EXPECT_EQ(warnedOfTheSetting, c.saved == "ultra");
+  }
 }
 
 // The runner driven directly, with SDL events pushed as the system would send them.

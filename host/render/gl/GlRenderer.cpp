@@ -22,9 +22,14 @@
 #include "host/render/ParticleSystem.h"
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
+#include "host/render/gl/GlFrustum.h"
 #include "host/render/gl/GlMeshCache.h"
+#include "host/render/gl/GlOcclusionMap.h"
+#include "host/render/gl/GlPostProcess.h"
 #include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GlShadows.h"
 #include "host/render/gl/GlSurfaceShader.h"
+#include "host/render/gl/GlSway.h"
 #include "host/render/gl/GlTextureCache.h"
 
 namespace host {
@@ -38,6 +43,15 @@ precision highp float;
 uniform int uFogMode;
 uniform vec3 uFogParams;
 uniform vec3 uFogColor;
+uniform float uEncodeScale;  // 1, or 1 / the post-processing target's headroom
+// The sun's or moon's light scattered in the fog, seen looking towards it (none at low quality).
+uniform vec3 uFogGlow;
+uniform vec3 uFogGlowDirection;
+vec3 FogColorToward(vec3 direction) {
+  float t = max(dot(direction, uFogGlowDirection), 0.0);
+  t *= t;
+  return uFogColor + uFogGlow * (t * t);
+}
 // Written without branches: software rasterisers run every side of a branch anyway.
 float FogVisibility(float d) {
   float k = uFogParams.x * d;
@@ -46,21 +60,7 @@ float FogVisibility(float d) {
   return uFogMode == 1 ? linear : (uFogMode == 0 ? 1.0 : e);
 }
 vec3 ToLinear(vec3 c) { return c * c; }
-vec3 ToSrgb(vec3 c) { return sqrt(clamp(c, 0.0, 1.0)); }
-)";
-
-// Wind sway of a mesh renderer's `sway` (see MeshRenderer): x metres at 1 m above the mesh's lowest
-// point (growing with the square of the height), y that point's height, z the time. Each object
-// sways as one piece, out of step with its neighbours.
-constexpr const char* kSwayVertex = R"(
-uniform vec3 uSway;
-vec3 Sway(vec3 world, vec3 local, vec3 origin) {
-  if (uSway.x <= 0.0) return world;
-  float h = max(local.y - uSway.y, 0.0);
-  float phase = origin.x * 0.8 + origin.z * 0.6;
-  vec2 wind = vec2(sin(uSway.z * 1.7 + phase), 0.6 * sin(uSway.z * 1.3 + phase * 1.3));
-  return world + vec3(wind.x, 0.0, wind.y) * (uSway.x * h * h);
-}
+vec3 ToSrgb(vec3 c) { return sqrt(clamp(c * uEncodeScale, 0.0, 1.0)); }
 )";
 
 constexpr const char* kLitVertex = R"(
@@ -80,6 +80,9 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vUv = aUv;
   SurfaceVertex(aPosition, aNormal);
+#if SHADOWS
+  SunShadowCoordinates(vWorld, vNormal);
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -98,7 +101,25 @@ uniform vec4 uLightPosition[8];  // xyz position, w 1 / range^2
 uniform vec4 uLightColor[8];     // rgb colour times intensity
 uniform vec4 uLightSpot[8];      // xyz direction, w cosine of the half cone (-2 for point lights)
 uniform vec3 uCameraPosition;
+#if LOCAL_SHADOWS
+uniform int uShadowedCount;  // the first lights have shadow maps
+#endif
 out vec4 outColor;
+// How much of local light i reaches a surface at `toLight` from it (0 beyond its range and outside
+// its cone); `l` the unit direction to the light.
+float LocalFade(int i, vec3 toLight, out vec3 l) {
+  l = vec3(0.0);
+  float x2 = dot(toLight, toLight) * uLightPosition[i].w;  // w: 1 / range^2
+  if (x2 >= 1.0) return 0.0;
+  float fade = 1.0 - x2;
+  fade = fade * fade / (1.0 + 4.0 * x2);
+  l = toLight * inversesqrt(max(dot(toLight, toLight), 1e-8));
+  if (uLightSpot[i].w > -1.5) {
+    float c = dot(-l, uLightSpot[i].xyz);
+    fade *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
+  }
+  return fade;
+}
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
@@ -111,23 +132,43 @@ void main() {
   n = SurfaceNormal(n, vWorld, uv);
 #endif
 #endif
-  vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+#if SHADOWS
+  float sunLit = SunShadow(length(vWorld - uCameraPosition));
+#else
+  float sunLit = 1.0;
+#endif
+  vec3 sun = uSunColor * sunLit;
+#if OCCLUSION
+  float open = AmbientOcclusion(vWorld);
+  vec3 light = uAmbient * open + sun * max(dot(n, -uSunDirection), 0.0);
+#else
+  vec3 light = uAmbient + sun * max(dot(n, -uSunDirection), 0.0);
+#endif
 #if SPECULAR
   vec3 toEye = normalize(uCameraPosition - vWorld);
-  vec3 shine = uSunColor * Highlight(n, -uSunDirection, toEye);
+  vec3 shine = sun * Highlight(n, -uSunDirection, toEye);
+#endif
+  vec3 l;
+#if LOCAL_SHADOWS
+  // Only the lights with a shadow map pay for its lookup (uLightColor's w: their slot).
+  for (int i = 0; i < 2; ++i) {
+    if (i >= uShadowedCount) break;
+    vec3 toLight = uLightPosition[i].xyz - vWorld;
+    float fade = LocalFade(i, toLight, l);
+    fade *= LocalShadow(uLightColor[i].w, -toLight, n);
+    light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
+#if SPECULAR
+    shine += uLightColor[i].rgb * (Highlight(n, l, toEye) * fade);
+#endif
+  }
+  int first = uShadowedCount;
+#else
+  int first = 0;
 #endif
   for (int i = 0; i < 8; ++i) {
     if (i >= uLightCount) break;
-    vec3 toLight = uLightPosition[i].xyz - vWorld;
-    float x2 = dot(toLight, toLight) * uLightPosition[i].w;  // w: 1 / range^2
-    if (x2 >= 1.0) continue;
-    float fade = 1.0 - x2;
-    fade = fade * fade / (1.0 + 4.0 * x2);
-    vec3 l = toLight * inversesqrt(max(dot(toLight, toLight), 1e-8));
-    if (uLightSpot[i].w > -1.5) {
-      float c = dot(-l, uLightSpot[i].xyz);
-      fade *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
-    }
+    if (i < first) continue;
+    float fade = LocalFade(i, uLightPosition[i].xyz - vWorld, l);
     light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
 #if SPECULAR
     shine += uLightColor[i].rgb * (Highlight(n, l, toEye) * fade);
@@ -137,7 +178,17 @@ void main() {
 #if SPECULAR
   color += shine;
 #endif
-  color = mix(uFogColor, color, FogVisibility(length(vWorld - uCameraPosition)));
+  float distance = length(vWorld - uCameraPosition);
+#if FOG_GLOW
+  vec3 fog = FogColorToward((vWorld - uCameraPosition) / max(distance, 1e-4));
+#else
+  vec3 fog = uFogColor;
+#endif
+#if OCCLUSION
+  // Sheltered air (under a roof) catches less of the daylight: a dark room is not veiled in bright fog.
+  fog *= open * open;
+#endif
+  color = mix(fog, color, FogVisibility(distance));
   outColor = vec4(ToSrgb(color), base.a);
 }
 )";
@@ -196,7 +247,7 @@ void main() {
   if (uFogMode != 0) {
     // Fog swallows the horizon, more of the sky the thicker it is.
     float band = 0.2 + (1.0 - FogVisibility(100.0)) * 0.6;
-    sky = mix(uFogColor, sky, smoothstep(-0.02, band, h));
+    sky = mix(FogColorToward(dir), sky, smoothstep(-0.02, band, h));
   }
   outColor = vec4(ToSrgb(sky), 1.0);
 }
@@ -238,44 +289,10 @@ glm::vec3 Linear(const Color& c) {
 
 std::string WithCommon(const char* body) { return std::string(kCommon) + body; }
 
-// The sway uniform of a renderer: all zero when it stands still.
-glm::vec3 SwayOf(const MeshRenderer& renderer, float time) {
-  if (renderer.sway <= 0.0f) return glm::vec3(0.0f);
-  const Mesh* asset = renderer.mesh.Get();
-  return {renderer.sway, asset ? asset->Bounds().min.y : -0.5f, time};
-}
-
 bool IsNightSky(const std::string& name) {
   std::string lower = name;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   return lower.find("night") != std::string::npos;
-}
-
-// The six planes of a view, pointing inwards (ax + by + cz + d >= 0 inside), normalised.
-using FrustumPlanes = std::array<glm::vec4, 6>;
-
-FrustumPlanes FrustumPlanesOf(const glm::mat4& viewProjection) {
-  const glm::mat4 m = glm::transpose(viewProjection);  // rows of the matrix as columns
-  FrustumPlanes planes{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-  for (glm::vec4& plane : planes) plane /= std::max(glm::length(glm::vec3(plane)), 1e-8f);
-  return planes;
-}
-
-// False when the box lies wholly outside one of the planes (its corner furthest inwards is out).
-bool BoxVisible(const FrustumPlanes& planes, const MeshBounds& box) {
-  for (const glm::vec4& plane : planes) {
-    const glm::vec3 inward(plane.x >= 0.0f ? box.max.x : box.min.x, plane.y >= 0.0f ? box.max.y : box.min.y,
-                           plane.z >= 0.0f ? box.max.z : box.min.z);
-    if (glm::dot(glm::vec3(plane), inward) + plane.w < 0.0f) return false;
-  }
-  return true;
-}
-
-// False when the sphere lies wholly outside one of the planes.
-bool SphereVisible(const FrustumPlanes& planes, const glm::vec3& centre, float radius) {
-  for (const glm::vec4& plane : planes)
-    if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) return false;
-  return true;
 }
 
 }  // namespace
@@ -293,6 +310,9 @@ struct GlRenderer::Frame {
   int fogMode = 0;
   glm::vec3 fogParams{0.0f};
   glm::vec3 fogColor{0.0f};
+  const Light* sun = nullptr;
+  float encodeScale = 1.0f;  // see uEncodeScale
+  glm::vec3 fogGlow{0.0f};   // see uFogGlow
 };
 
 // A mesh to draw: opaque ones by the depth of their nearest point, blended ones by distance.
@@ -314,7 +334,7 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(cons
     glGetIntegerv(GL_MAX_SAMPLES, &most);
     msaaSamples_ = std::min(msaaSamples, static_cast<int>(most));
   }
-  // The plain lit shader is always needed; its variants with material features come on first use.
+  // The plain lit shader is always needed; the other variants come on first use.
   LitProgram(SurfaceFeatures{});
   sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, WithCommon(kSkyFragment));
   particle_ = std::make_unique<GlProgram>("particle", kParticleVertex, WithCommon(kParticleFragment));
@@ -334,20 +354,61 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(cons
   CheckErrors("renderer start-up");
 }
 
+void GlRenderer::SetQuality(RenderQuality quality) {
+  if (quality == quality_ && lit_[0]) return;
+  quality_ = quality;
+  shadows_.reset();
+  post_.reset();
+  occlusion_.reset();
+  for (std::unique_ptr<GlProgram>& program : lit_) program.reset();  // built for the old level
+  FreeTarget();  // its colour format follows the post-processing
+  if (quality != RenderQuality::Low) {
+    try {
+      shadows_ = std::make_unique<GlShadows>(*meshes_, quality == RenderQuality::High);
+      post_ = std::make_unique<GlPostProcess>();
+      occlusion_ = std::make_unique<GlOcclusionMap>();
+      LitProgram(SurfaceFeatures{});
+      CheckErrors("preparing the shadows and post-processing");
+    } catch (const std::runtime_error& error) {
+      if (warn_) warn_(std::string("drawing at low quality: ") + error.what());
+      quality_ = RenderQuality::Low;
+      shadows_.reset();
+      post_.reset();
+      occlusion_.reset();
+      for (std::unique_ptr<GlProgram>& program : lit_) program.reset();
+    }
+  }
+  LitProgram(SurfaceFeatures{});
+}
+
 GlRenderer::~GlRenderer() {
+  post_.reset();
+  shadows_.reset();
+  occlusion_.reset();
   FreeTarget();
   glDeleteBuffers(1, &particleBuffer_);
   glDeleteVertexArrays(1, &particleArray_);
   glDeleteVertexArrays(1, &emptyVertexArray_);
 }
 
-GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features) {
-  std::unique_ptr<GlProgram>& program = lit_[static_cast<size_t>(features.Index())];
+GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features, bool localShadows) {
+  // The shadow lookups only at the levels that have them, and those of local lights only for the
+  // meshes such a light reaches (the lookups slow a software rasteriser's every pixel).
+  localShadows = localShadows && quality_ == RenderQuality::High;
+  const size_t index = static_cast<size_t>(features.Index() + (localShadows ? SurfaceFeatures::kVariants : 0));
+  std::unique_ptr<GlProgram>& program = lit_[index];
   if (!program) {
-    const std::string defines = features.Defines();
-    program = std::make_unique<GlProgram>("lit (" + std::to_string(features.Index()) + ")",
-                                          defines + kSurfaceVertex + kSwayVertex + kLitVertex,
-                                          defines + kCommon + kSurfaceFragment + kLitFragment);
+    const bool shadows = quality_ != RenderQuality::Low;
+    const char* on = shadows ? "1" : "0";
+    const std::string defines = features.Defines() + "#define SHADOWS " + on + "\n#define OCCLUSION " + on +
+                                "\n#define FOG_GLOW " + on + "\n#define LOCAL_SHADOWS " +
+                                (localShadows ? "1" : "0") + "\n";
+    const std::string vertex =
+        defines + kSurfaceVertex + kSwayVertex + (shadows ? GlShadows::VertexSource() : "") + kLitVertex;
+    const std::string fragment = defines + kCommon + kSurfaceFragment +
+                                 (shadows ? GlShadows::FragmentSource() : "") +
+                                 (shadows ? GlOcclusionMap::FragmentSource() : "") + kLitFragment;
+    program = std::make_unique<GlProgram>("lit (" + std::to_string(index) + ")", vertex, fragment);
     program->Use();
     program->Set("uTexture", kColorTextureUnit);
     program->Set("uNormalMap", kNormalTextureUnit);
@@ -355,10 +416,11 @@ GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features) {
   return *program;
 }
 
-bool GlRenderer::IsSoftwareRenderer() {
+bool GlRenderer::IsSoftwareRenderer() { return IsSoftwareRendererName(RendererName()); }
+
+std::string GlRenderer::RendererName() {
   const GLubyte* name = glGetString(GL_RENDERER);
-  std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
-  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+  return name ? reinterpret_cast<const char*>(name) : "";
 }
 
 void GlRenderer::FreeTarget() {
@@ -376,7 +438,8 @@ bool GlRenderer::PrepareTarget(glm::ivec2 size) {
   glGenRenderbuffers(1, &targetColor_);
   glGenRenderbuffers(1, &targetDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_RGBA8, size.x, size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, post_ ? GlPostProcess::ColorFormat() : GL_RGBA8, size.x,
+                                   size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -409,12 +472,14 @@ void GlRenderer::CheckErrors(const char* where) {
 void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, glm::ivec2 viewport, float time) {
   ++frameNumber_;
   stats_ = RenderStats{};
+  if (post_ && viewport.x > 0 && viewport.y > 0 && !post_->Prepare(viewport)) {
+    if (warn_) warn_("the display cannot draw the post-processing target; drawing without it");
+    post_.reset();
+    FreeTarget();  // its colour format was the post-processing target's
+  }
+  const bool post = post_ && viewport.x > 0 && viewport.y > 0;
   const bool resolve = msaaSamples_ > 0 && viewport.x > 0 && viewport.y > 0 && PrepareTarget(viewport);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolve ? targetFramebuffer_ : 0);
-  glViewport(0, 0, viewport.x, viewport.y);
-  glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const unsigned sceneTarget = resolve ? targetFramebuffer_ : post ? post_->Framebuffer() : 0;
   Frame frame;
   frame.viewport = viewport;
   frame.time = time;
@@ -433,13 +498,29 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
       brightest = level;
       frame.sunDirection = light->Direction();
       frame.sunColor = color;
+      frame.sun = light;
     }
   }
-  for (const Camera* camera : scene.CamerasByDepth()) DrawCamera(*camera, scene, settings, frame);
-  if (resolve) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer_);
+  const std::vector<Camera*> cameras = scene.CamerasByDepth();
+  if (shadows_ && !cameras.empty() && viewport.y > 0)
+    stats_.drawCalls += shadows_->Render(scene, *cameras.front(), static_cast<float>(viewport.x) / viewport.y,
+                                         frame.sun, frameNumber_, time);
+  if (occlusion_ && !cameras.empty())
+    occlusion_->Update(scene, cameras.front()->GetTransform().Position(), cameras.front()->cullingMask);
+  frame.encodeScale = post ? 1.0f / GlPostProcess::kHeadroom : 1.0f;
+  if (quality_ != RenderQuality::Low && frame.fogMode != 0) frame.fogGlow = frame.sunColor * kFogGlow;
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
+  glViewport(0, 0, viewport.x, viewport.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (const Camera* camera : cameras) DrawCamera(*camera, scene, settings, frame);
+  if (resolve || post) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve && post ? post_->Framebuffer() : 0);
+    if (resolve)
+      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     // The depth too, for what is drawn over the scene depth-tested (text meshes). Where the
     // window's depth format differs the blit is refused: then its depth stays cleared (far).
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -448,6 +529,10 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
       if (glGetError() != GL_NO_ERROR) resolveDepth_ = false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (post) {
+      post_->Draw(viewport, time, IsNightSky(settings.skybox) ? 1.0f : 0.0f);
+      ++stats_.drawCalls;
+    }
   }
   meshes_->Evict(frameNumber_);
   glBindVertexArray(0);
@@ -477,7 +562,10 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       }
       [[fallthrough]];
     case CameraClearFlags::SolidColor:
-      glClearColor(background.r, background.g, background.b, 1.0f);
+      {
+        const float scale = std::sqrt(frame.encodeScale);  // the colour is stored as sqrt(linear * scale)
+        glClearColor(background.r * scale, background.g * scale, background.b * scale, 1.0f);
+      }
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::Depth:
@@ -508,7 +596,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     const Light& light = *local.light;
     float cosine = light.type == LightType::Spot ? std::cos(glm::radians(light.spotAngle * 0.5f)) : -2.0f;
     lights.push_back({glm::vec4(light.GetTransform().Position(), light.range),  // w: 1 / range^2 when bound
-                      glm::vec4(Linear(light.color) * light.intensity, 1.0f),
+                      glm::vec4(Linear(light.color) * light.intensity, shadows_ ? shadows_->SlotOf(&light) : 0.0f),
                       glm::vec4(light.type == LightType::Spot ? light.Direction() : glm::vec3(0.0f), cosine)});
   }
   stats_.lights = static_cast<int>(lights.size()) + (glm::length(frame.sunColor) > 0.0f ? 1 : 0);
@@ -535,13 +623,23 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
   std::optional<glm::vec3> swayBound;  // the sway `current` has
   auto bindLights = [&](const LightSet& set) {
     if (bound == set) return;
+    // Lights with a shadow map (a slot in the colour's w) go first.
+    int shadowed = 0;
+    std::array<int, kMaxLights> order{};
+    for (int pass = 0, k = 0; pass < 2; ++pass)
+      for (int j = 0; j < set.count; ++j)
+        if ((lights[set.lights[j]].color.w > 0.0f) == (pass == 0)) {
+          order[k++] = set.lights[j];
+          if (pass == 0) ++shadowed;
+        }
     for (int k = 0; k < set.count; ++k) {
-      positions[k] = lights[set.lights[k]].position;
+      positions[k] = lights[order[k]].position;
       positions[k].w = 1.0f / (positions[k].w * positions[k].w);
-      colors[k] = lights[set.lights[k]].color;
-      spots[k] = lights[set.lights[k]].spot;
+      colors[k] = lights[order[k]].color;
+      spots[k] = lights[order[k]].spot;
     }
     current->Set("uLightCount", set.count);
+    current->Set("uShadowedCount", shadowed);  // (only the programs with local shadows have it)
     if (set.count > 0) {
       current->SetArray("uLightPosition", positions.data(), set.count);
       current->SetArray("uLightColor", colors.data(), set.count);
@@ -550,17 +648,19 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     bound = set;
   };
 
-  // Each lit variant gets this camera's values when it is first used in the pass.
-  std::array<bool, SurfaceFeatures::kVariants> prepared{};
-  auto useLit = [&](const SurfaceFeatures& features) {
-    GlProgram& lit = LitProgram(features);
+  // Each lit variant gets this camera's values (and the shadow maps') when it is first used in the pass.
+  std::array<bool, std::tuple_size_v<decltype(lit_)>> prepared{};
+  auto useLit = [&](const SurfaceFeatures& features, bool localShadows) {
+    GlProgram& lit = LitProgram(features, localShadows);
     if (&lit == current) return;
     lit.Use();
     current = &lit;
     bound.reset();  // the other program's lights are not this one's
     swayBound.reset();
-    if (prepared[static_cast<size_t>(features.Index())]) return;
-    prepared[static_cast<size_t>(features.Index())] = true;
+    const auto slot = std::find_if(lit_.begin(), lit_.end(), [&](const auto& program) { return program.get() == &lit; });
+    bool& done = prepared[static_cast<size_t>(slot - lit_.begin())];
+    if (done) return;
+    done = true;
     lit.Set("uViewProjection", frame.viewProjection);
     lit.Set("uCameraPosition", frame.cameraPosition);
     lit.Set("uAmbient", Linear(settings.ambientLight));
@@ -569,8 +669,14 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     lit.Set("uFogMode", frame.fogMode);
     lit.Set("uFogParams", frame.fogParams);
     lit.Set("uFogColor", frame.fogColor);
+    lit.Set("uFogGlow", frame.fogGlow);
+    lit.Set("uFogGlowDirection", -frame.sunDirection);
+    lit.Set("uEncodeScale", frame.encodeScale);
+    if (shadows_) shadows_->Bind(lit);
+    if (occlusion_) occlusion_->Bind(lit);
   };
-  useLit(SurfaceFeatures{});
+  const bool localShadows = shadows_ && shadows_->LocalShadows();
+  useLit(SurfaceFeatures{}, false);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -608,15 +714,28 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       if (!texture) texture = &textures_->White();
       if (!normals) normals = &textures_->FlatNormal();
     }
-    useLit(features);
+    const LightSet whole = lightsFor(item.box);
     const glm::mat4 model = renderer.GetTransform().LocalToWorld();
-    GlProgram& lit = *current;
-    lit.Set("uModel", model);
-    lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
-    if (const glm::vec3 sway = SwayOf(renderer, frame.time); sway != swayBound) lit.Set("uSway", *(swayBound = sway));
-    lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
-    lit.Set("uEmission", Linear(material.emissionColor));
-    SetSurfaceUniforms(lit, features, material, !renderer.mesh, model);
+    // The program for the material and a set of lights (with the local shadow lookups only when
+    // one of them has a map: its slot is in its colour's w), given this mesh's values when it
+    // first draws with it.
+    GlProgram* itemProgram = nullptr;
+    auto useProgramFor = [&](const LightSet& set) {
+      bool shadowedLight = false;
+      for (int k = 0; k < set.count && localShadows; ++k)
+        shadowedLight = shadowedLight || lights[set.lights[k]].color.w > 0.0f;
+      useLit(features, shadowedLight);
+      if (current == itemProgram) return;
+      itemProgram = current;
+      GlProgram& lit = *current;
+      lit.Set("uModel", model);
+      lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
+      if (const glm::vec3 sway = SwayOf(renderer, frame.time); sway != swayBound) lit.Set("uSway", *(swayBound = sway));
+      lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
+      lit.Set("uEmission", Linear(material.emissionColor));
+      SetSurfaceUniforms(lit, features, material, !renderer.mesh, model);
+      if (shadows_) lit.Set("uReceiveShadows", renderer.receiveShadows ? 1.0f : 0.0f);
+    };
     if (texture) bindTexture(kColorTextureUnit, texture->id);
     if (normals) bindTexture(kNormalTextureUnit, normals->id);
     const GlMeshCache::Entry& entry = meshes_->Get(*item.mesh, frameNumber_);
@@ -628,9 +747,9 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       ++stats_.drawCalls;
       stats_.triangles += indexCount / 3;
     };
-    const LightSet whole = lightsFor(item.box);
     const glm::vec3 extent = item.box.Size();
     if (entry.parts.empty() || whole.count < 2 || std::max({extent.x, extent.y, extent.z}) < kPartedMeshSize) {
+      useProgramFor(whole);
       bindLights(whole);
       draw(0, entry.indexCount);
       return;
@@ -649,6 +768,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
         continue;
       }
       if (runCount > 0) {
+        useProgramFor(runLights);
         bindLights(runLights);
         draw(runFirst, runCount);
       }
@@ -657,6 +777,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
       runLights = partLights;
     }
     if (runCount > 0) {
+      useProgramFor(runLights);
       bindLights(runLights);
       draw(runFirst, runCount);
     }
@@ -723,6 +844,9 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, F
   sky.Set("uFogMode", frame.fogMode);
   sky.Set("uFogParams", frame.fogParams);
   sky.Set("uFogColor", frame.fogColor);
+  sky.Set("uFogGlow", frame.fogGlow);
+  sky.Set("uFogGlowDirection", -frame.sunDirection);
+  sky.Set("uEncodeScale", frame.encodeScale);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
@@ -760,6 +884,7 @@ void GlRenderer::DrawParticles(const RenderScene& scene, Frame& frame) {
   program.Set("uFogMode", frame.fogMode);
   program.Set("uFogParams", frame.fogParams);
   program.Set("uFogColor", frame.fogColor);
+  program.Set("uEncodeScale", frame.encodeScale);
   glBindVertexArray(particleArray_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);

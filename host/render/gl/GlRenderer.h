@@ -10,11 +10,16 @@
 
 #include <glm/vec2.hpp>
 
+#include "host/render/RenderQuality.h"
+
 namespace host {
 
 class Camera;
 class GlMeshCache;
+class GlOcclusionMap;
+class GlPostProcess;
 class GlProgram;
+class GlShadows;
 class GlTextureCache;
 class RenderScene;
 class RenderSettings;
@@ -40,7 +45,8 @@ struct RenderStats {
 // there the renderer also flushes every kFlushEvery opaque meshes, so shading runs alongside.
 // Colours of materials, lights, ambient and
 // fog are taken as sRGB, lit in linear light and written back as sRGB (with the gamma-2 curve, see
-// docs/render.md). Needs a current context for its whole life.
+// docs/render.md). From quality medium up (SetQuality) shadow maps are drawn first and the scene
+// goes through the post-processing pass into the window. Needs a current context for its whole life.
 class GlRenderer {
  public:
   static constexpr int kMaxLights = 8;
@@ -49,6 +55,8 @@ class GlRenderer {
   static constexpr float kPartedMeshSize = 8.0f;
   // On software renderers, opaque meshes drawn between flushes (see Draw).
   static constexpr size_t kFlushEvery = 40;
+  // From medium up, the fog looking towards the sun or moon takes this much of its light.
+  static constexpr float kFogGlow = 0.35f;
 
   // Compiles the shaders; throws std::runtime_error naming the shader on a compile or link error.
   // Textures are read from `contentDir`; problems with them go to `warn`.
@@ -65,8 +73,16 @@ class GlRenderer {
   const RenderStats& Stats() const { return stats_; }
   // Samples per pixel of the scene's target (0: drawn straight into the window).
   int MsaaSamples() const { return msaaSamples_; }
-  // Whether the context draws in software (Mesa's llvmpipe or softpipe).
+  // Whether the context draws in software (Mesa's llvmpipe or softpipe, see IsSoftwareRendererName).
   static bool IsSoftwareRenderer();
+  // The context's GL_RENDERER string.
+  static std::string RendererName();
+  // Low (the start) draws without shadows and post-processing; medium adds the sun's or moon's
+  // shadows, ambient occlusion (GlOcclusionMap), the fog's glow towards the sun or moon and the
+  // post-processing pass (GlPostProcess), high the lantern's and the fires' shadows (GlShadows). Compiles the lit shaders of the level; a level the driver cannot draw falls back to
+  // low with a warning.
+  void SetQuality(RenderQuality quality);
+  RenderQuality Quality() const { return quality_; }
   // Textures shared with the UI drawing.
   GlTextureCache& Textures() { return *textures_; }
 
@@ -82,14 +98,20 @@ class GlRenderer {
   // Makes the multisampled target `size` big; false (and no more anti-aliasing) when the driver refuses.
   bool PrepareTarget(glm::ivec2 size);
   void FreeTarget();
-  // The lit program with these material features, compiled on first use.
-  GlProgram& LitProgram(const SurfaceFeatures& features);
+  // The lit program with these material features, with or without the local shadow lookups (high
+  // only), for the current quality; compiled on first use.
+  GlProgram& LitProgram(const SurfaceFeatures& features, bool localShadows = false);
 
   std::unique_ptr<GlTextureCache> textures_;
   std::unique_ptr<GlMeshCache> meshes_;
-  std::array<std::unique_ptr<GlProgram>, 3> lit_;  // by SurfaceFeatures::Index()
+  // By SurfaceFeatures::Index(), then the same with local shadow lookups (see LitProgram).
+  std::array<std::unique_ptr<GlProgram>, 6> lit_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> particle_;
+  RenderQuality quality_ = RenderQuality::Low;
+  std::unique_ptr<GlShadows> shadows_;     // medium and high
+  std::unique_ptr<GlPostProcess> post_;    // medium and high
+  std::unique_ptr<GlOcclusionMap> occlusion_;  // medium and high
   unsigned emptyVertexArray_ = 0;
   unsigned particleArray_ = 0;
   unsigned particleBuffer_ = 0;

@@ -114,11 +114,19 @@ class GlWindowTest : public ::testing::Test {
   std::unique_ptr<host::Engine> engine_;
 };
 
-TEST_F(GlWindowTest, FixtureFrameMatchesTheGoldenImage) {
+// The fixture at each quality level against its own golden image (low: window-fixture.png).
+class GlWindowQualityTest : public GlWindowTest, public ::testing::WithParamInterface<host::RenderQuality> {};
+
+TEST_P(GlWindowQualityTest, FixtureFrameMatchesTheGoldenImage) {
+  renderer_->SetQuality(GetParam());
+  ASSERT_EQ(renderer_->Quality(), GetParam()) << warnings_;  // a shader that does not build falls back
   host::PixelImage actual = Draw();
   ASSERT_EQ(actual.width, kWidth);
   ASSERT_EQ(actual.height, kHeight);
-  const std::filesystem::path golden = kGoldenDir / "window-fixture.png";
+  const std::string name = GetParam() == host::RenderQuality::Low
+                               ? std::string("window-fixture")
+                               : std::string("window-fixture-") + host::RenderQualityName(GetParam());
+  const std::filesystem::path golden = kGoldenDir / (name + ".png");
   if (std::getenv("PIGFARM_UPDATE_GOLDEN")) {
     host::Screenshot::WritePng(golden, actual);
     GTEST_SKIP() << "wrote " << golden;
@@ -142,12 +150,18 @@ TEST_F(GlWindowTest, FixtureFrameMatchesTheGoldenImage) {
   const double pixels = static_cast<double>(actual.width) * actual.height;
   const double mean = sum / (pixels * 3.0);
   if (differing > pixels * 0.005 || mean > 1.5) {
-    std::filesystem::path saved = std::filesystem::path(::testing::TempDir()) / "window-fixture-actual.png";
+    std::filesystem::path saved = std::filesystem::path(::testing::TempDir()) / (name + "-actual.png");
     host::Screenshot::WritePng(saved, actual);
     ADD_FAILURE() << differing << " pixels differ clearly, mean difference " << mean << "; this frame: " << saved;
   }
   EXPECT_EQ(warnings_, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(EachLevel, GlWindowQualityTest,
+                         ::testing::Values(host::RenderQuality::Low, host::RenderQuality::Medium, host::RenderQuality::High),
+                         [](const ::testing::TestParamInfo<host::RenderQuality>& info) {
+                           return std::string(host::RenderQualityName(info.param));
+                         });
 
 TEST_F(GlWindowTest, NightIsDarkAndTheLanternLightsTheWay) {
   host::PixelImage lit = Draw();

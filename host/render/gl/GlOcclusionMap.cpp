@@ -1,0 +1,72 @@
+#include "host/render/gl/GlOcclusionMap.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "host/render/gl/GlProgram.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kLookup = R"(
+uniform highp sampler2D uOcclusionMap;
+uniform vec4 uOcclusionParams;  // xy world x and z of the map's corner, z 1 / its size, w its lowest height
+uniform vec3 uOcclusionStrength;  // x the share a metre of cover takes, y the most taken, z metres of a texel's 1
+float AmbientOcclusion(vec3 world) {
+  vec2 uv = (world.xz - uOcclusionParams.xy) * uOcclusionParams.z;
+  float cover = texture(uOcclusionMap, uv).r * uOcclusionStrength.z + uOcclusionParams.w - world.y;
+  // Beyond the map's edge: open.
+  vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
+  return 1.0 - clamp(cover * uOcclusionStrength.x, 0.0, uOcclusionStrength.y) * inside.x * inside.y;
+}
+)";
+
+}  // namespace
+
+GlOcclusionMap::GlOcclusionMap() {
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, OcclusionGrid::kCells, OcclusionGrid::kCells, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+GlOcclusionMap::~GlOcclusionMap() { glDeleteTextures(1, &texture_); }
+
+const char* GlOcclusionMap::FragmentSource() { return kLookup; }
+
+void GlOcclusionMap::Update(const RenderScene& scene, glm::vec3 centre, int cullingMask) {
+  grid_.Build(scene, centre, cullingMask);
+  // Eight bits a cell over kRange metres from the open ground: a few centimetres a step.
+  base_ = centre.y - OcclusionGrid::kOpenBelow;
+  const std::vector<float>& heights = grid_.Heights();
+  texels_.resize(heights.size());
+  for (size_t i = 0; i < heights.size(); ++i)
+    texels_[i] = static_cast<std::uint8_t>(std::clamp((heights[i] - base_) / kRange, 0.0f, 1.0f) * 255.0f + 0.5f);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, OcclusionGrid::kCells, OcclusionGrid::kCells, GL_RED, GL_UNSIGNED_BYTE,
+                  texels_.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlOcclusionMap::Bind(GlProgram& program) const {
+  program.Set("uOcclusionMap", kUnit);
+  program.Set("uOcclusionParams", glm::vec4(grid_.Origin(), 1.0f / (OcclusionGrid::kCells * OcclusionGrid::kCellSize), base_));
+  program.Set("uOcclusionStrength", glm::vec3(kPerMetre, kStrength, kRange));
+  glActiveTexture(GL_TEXTURE0 + kUnit);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace host

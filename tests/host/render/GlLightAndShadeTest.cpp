@@ -1,0 +1,240 @@
+// Shadows and the post-processing pass at each quality level, drawn in a window on a private Xvfb
+// (software OpenGL) from small scenes built in code.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "host/Engine.h"
+#include "host/Transform.h"
+#include "host/platform/Logger.h"
+#include "host/platform/Screenshot.h"
+#include "host/platform/Window.h"
+#include "host/platform/WindowDisplay.h"
+#include "host/render/Camera.h"
+#include "host/render/Light.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/RenderScene.h"
+#include "host/render/RenderSettings.h"
+#include "host/render/gl/GlRenderer.h"
+
+namespace {
+
+using host::RenderQuality;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+class GlLightAndShadeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!host::WindowDisplay::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+    display_ = std::make_unique<host::WindowDisplay>(1280, 720);
+    ASSERT_TRUE(display_->Started()) << display_->Problem();
+    host::WindowSettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.vsync = false;
+    settings.msaaSamples = 0;
+    window_ = std::make_unique<host::Window>(settings);
+    renderer_ = std::make_unique<host::GlRenderer>(PIGFARM_SOURCE_CONTENT_DIR,
+                                                   [this](const std::string& text) { warnings_ += text + "\n"; });
+    engine_ = std::make_unique<host::Engine>(log_);
+    settings_.Attach(*engine_);
+    scene_.Attach(*engine_);
+    settings_.ambientLight = {0.3f, 0.3f, 0.3f, 1.0f};
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    renderer_.reset();
+    window_.reset();
+  }
+
+  host::MeshRenderer& Add(host::PrimitiveType type, glm::vec3 at, glm::vec3 scale, host::Color color) {
+    host::SceneObject& object = engine_->CreateObject("Mesh");
+    object.GetTransform().SetPosition(at);
+    object.GetTransform().localScale = scale;
+    auto& renderer = object.AddComponent<host::MeshRenderer>();
+    renderer.primitive = type;
+    renderer.material.color = color;
+    return renderer;
+  }
+
+  host::Light& AddLight(host::LightType type, glm::vec3 at, glm::vec3 angles) {
+    host::SceneObject& object = engine_->CreateObject("Light");
+    object.GetTransform().SetPosition(at);
+    object.GetTransform().SetEulerAngles(angles);
+    auto& light = object.AddComponent<host::Light>();
+    light.type = type;
+    light.castShadows = true;
+    return light;
+  }
+
+  host::Camera& AddCamera(glm::vec3 at, glm::vec3 angles) {
+    host::SceneObject& object = engine_->CreateObject("Camera");
+    object.tag = "MainCamera";
+    object.GetTransform().SetPosition(at);
+    object.GetTransform().SetEulerAngles(angles);
+    camera_ = &object.AddComponent<host::Camera>();
+    camera_->clearFlags = host::CameraClearFlags::SolidColor;
+    camera_->backgroundColor = {0, 0, 0, 1};
+    return *camera_;
+  }
+
+  host::PixelImage Draw(RenderQuality quality) {
+    renderer_->SetQuality(quality);
+    EXPECT_EQ(renderer_->Quality(), quality) << warnings_;
+    const glm::ivec2 size = window_->DrawableSize();
+    renderer_->Draw(scene_, settings_, size, 1.0f);
+    host::GlRenderer::CheckErrors("the test frame");
+    return host::Screenshot::ReadFramebuffer(size.x, size.y);
+  }
+
+  // Mean brightness (0..1) of the 7 x 7 pixels around where `world` shows.
+  double BrightnessAt(const host::PixelImage& image, glm::vec3 world) const {
+    const glm::vec3 screen = camera_->WorldToScreenPoint(world, glm::vec2(image.width, image.height));
+    const int cx = static_cast<int>(screen.x), cy = image.height - 1 - static_cast<int>(screen.y);
+    return Mean(image, cx - 3, cy - 3, cx + 4, cy + 4);
+  }
+
+  // Mean brightness of the pixels [x0, x1) x [y0, y1), rows from the top.
+  static double Mean(const host::PixelImage& image, int x0, int y0, int x1, int y1) {
+    double total = 0.0;
+    int count = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {
+        const std::uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+        total += (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
+        ++count;
+      }
+    return count ? total / count : 0.0;
+  }
+
+  host::Logger log_;
+  std::string warnings_;
+  std::unique_ptr<host::WindowDisplay> display_;
+  std::unique_ptr<host::Window> window_;
+  std::unique_ptr<host::GlRenderer> renderer_;
+  host::RenderSettings settings_;
+  host::RenderScene scene_;
+  std::unique_ptr<host::Engine> engine_;
+  host::Camera* camera_ = nullptr;
+};
+
+// A post two metres high in the sun, seen from the side: its shadow on the ground behind it.
+TEST_F(GlLightAndShadeTest, TheSunCastsShadowsFromMediumUpAsTheFlagsSay) {
+  struct Case {
+    RenderQuality quality;
+    bool postCasts;
+    bool groundReceives;
+    bool sunCasts;
+    bool shadow;
+  };
+  const Case cases[] = {
+      {RenderQuality::Low, true, true, true, false},     {RenderQuality::Medium, true, true, true, true},
+      {RenderQuality::High, true, true, true, true},     {RenderQuality::Medium, false, true, true, false},
+      {RenderQuality::Medium, true, false, true, false}, {RenderQuality::Medium, true, true, false, false},
+  };
+  host::MeshRenderer& ground = Add(host::PrimitiveType::Plane, {0, 0, 0}, {2, 1, 2}, {0.7f, 0.7f, 0.7f, 1});
+  host::MeshRenderer& post = Add(host::PrimitiveType::Box, {0, 1, 0}, {1, 2, 1}, {0.5f, 0.4f, 0.3f, 1});
+  host::Light& sun = AddLight(host::LightType::Directional, {0, 10, 0}, {60, 0, 0});  // down towards +z
+  AddCamera({6, 6, 1.2f}, {45, -90, 0});
+  for (const Case& c : cases) {
+    post.castShadows = c.postCasts;
+    ground.receiveShadows = c.groundReceives;
+    sun.castShadows = c.sunCasts;
+    const host::PixelImage image = Draw(c.quality);
+    const double shaded = BrightnessAt(image, {0, 0, 1.2f});
+    const double lit = BrightnessAt(image, {2.5f, 0, 1.2f});
+    SCOPED_TRACE(std::string(host::RenderQualityName(c.quality)) + " casts " + std::to_string(c.postCasts) +
+                 " receives " + std::to_string(c.groundReceives) + " sun " + std::to_string(c.sunCasts));
+    EXPECT_GT(lit, 0.3);
+    if (c.shadow) {
+      EXPECT_LT(shaded, lit * 0.75) << shaded << " vs " << lit;
+    } else {
+      EXPECT_GT(shaded, lit * 0.95) << shaded << " vs " << lit;
+    }
+  }
+  EXPECT_EQ(warnings_, "");
+}
+
+// A tall post bending in the wind (sway) casts the shadow of where it is drawn, not of where it
+// stands still.
+TEST_F(GlLightAndShadeTest, ASwayingMeshCastsTheShadowOfWhereItIsDrawn) {
+  Add(host::PrimitiveType::Plane, {0, 0, 0}, {2, 1, 2}, {0.7f, 0.7f, 0.7f, 1});
+  host::MeshRenderer& post = Add(host::PrimitiveType::Box, {0, 1, 0}, {0.3f, 2, 0.3f}, {0.5f, 0.4f, 0.3f, 1});
+  AddLight(host::LightType::Directional, {0, 10, 0}, {60, 0, 0});  // down towards +z
+  AddCamera({6, 6, 1.2f}, {45, -90, 0});
+  // At the frame's time (1 s) the wind bends the post's top (1 m above its foot in its own units)
+  // by `sway` metres towards +x and 0.58 x that towards +z; a point 3/4 up moves 9/16 of that, and
+  // the sun lays its shadow 0.577 m further along +z per metre of height.
+  const float sway = 1.5f;
+  const float bend = sway * 0.5625f;
+  const glm::vec3 bentShadow(bend, 0, bend * 0.58f + 1.5f * 0.577f);
+  const glm::vec3 openGround(2.5f, 0, bentShadow.z);
+  for (float amount : {0.0f, sway}) {
+    post.sway = amount;
+    const host::PixelImage image = Draw(RenderQuality::Medium);
+    const double there = BrightnessAt(image, bentShadow);
+    const double lit = BrightnessAt(image, openGround);
+    SCOPED_TRACE("sway " + std::to_string(amount));
+    EXPECT_GT(lit, 0.3);
+    if (amount > 0.0f) {
+      EXPECT_LT(there, lit * 0.75) << there << " vs " << lit;
+    } else {
+      EXPECT_GT(there, lit * 0.95) << there << " vs " << lit;
+    }
+  }
+  EXPECT_EQ(warnings_, "");
+}
+
+// A lamp behind a crate: the crate's shadow on the ground at high only.
+TEST_F(GlLightAndShadeTest, LocalLightsCastShadowsAtHigh) {
+  settings_.ambientLight = {0.05f, 0.05f, 0.05f, 1.0f};
+  Add(host::PrimitiveType::Plane, {0, 0, 0}, {2, 1, 2}, {0.7f, 0.7f, 0.7f, 1});
+  Add(host::PrimitiveType::Box, {0, 0.5f, 0}, {1, 1, 1}, {0.5f, 0.4f, 0.3f, 1});
+  host::Light& lamp = AddLight(host::LightType::Point, {0, 0.8f, -2}, {0, 0, 0});
+  lamp.range = 10;
+  lamp.intensity = 1.5f;
+  AddCamera({5, 5, 2}, {45, -90, 0});
+  for (RenderQuality quality : {RenderQuality::Medium, RenderQuality::High}) {
+    const host::PixelImage image = Draw(quality);
+    const double behind = BrightnessAt(image, {0, 0, 2});
+    const double beside = BrightnessAt(image, {2.5f, 0, 2});
+    SCOPED_TRACE(host::RenderQualityName(quality));
+    EXPECT_GT(beside, 0.12);
+    if (quality == RenderQuality::High) {
+      EXPECT_LT(behind, beside * 0.6) << behind << " vs " << beside;
+    } else {
+      EXPECT_GT(behind, beside * 0.9) << behind << " vs " << beside;
+    }
+  }
+  EXPECT_EQ(warnings_, "");
+}
+
+// A wall that glows mid-grey fills the view: its colour comes out as it went in at every level (the
+// tone curve is straight through the mid-tones and the encoding is the one the colours were read
+// with), and from medium up the vignette darkens the corners.
+TEST_F(GlLightAndShadeTest, PostProcessingKeepsMidTonesAndDarkensTheCorners) {
+  settings_.ambientLight = {0, 0, 0, 1};
+  host::MeshRenderer& wall = Add(host::PrimitiveType::Box, {0, 0, 3}, {20, 20, 0.1f}, {0, 0, 0, 1});
+  wall.material.emissionColor = {0.5f, 0.5f, 0.5f, 1};
+  AddCamera({0, 0, 0}, {0, 0, 0});
+  for (RenderQuality quality : {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High}) {
+    const host::PixelImage image = Draw(quality);
+    SCOPED_TRACE(host::RenderQualityName(quality));
+    const double centre = Mean(image, kWidth / 2 - 10, kHeight / 2 - 10, kWidth / 2 + 10, kHeight / 2 + 10);
+    const double corner = Mean(image, 0, 0, 12, 12);
+    EXPECT_NEAR(centre, 0.5, 0.02);
+    if (quality == RenderQuality::Low)
+      EXPECT_NEAR(corner, centre, 0.005);
+    else
+      EXPECT_LT(corner, centre * 0.85);
+  }
+  EXPECT_EQ(warnings_, "");
+}
+
+}  // namespace
