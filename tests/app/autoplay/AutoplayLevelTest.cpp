@@ -45,13 +45,13 @@ TEST(AutoplayLevel, APenWithNoWayInStopsTheRunAndSaysWhatCannotBeReached) {
   ASSERT_NO_FATAL_FAILURE(CopyContentWithTheStileWalledUp(dir / "content"));
   const AutoplayRun run = AutoplayRun::Play(1, 7, dir / "content");
 
-  EXPECT_EQ(run.exitCode, 3) << run.errorText;
+  EXPECT_EQ(run.exitCode, 3) << run.terminal;
   // The reason names the goal, what is out of reach, where the player stood and what happened last.
-  EXPECT_THAT(run.errorText, HasSubstr("autoplay gave up: cannot reach 'Pig Pen/Pig"));
-  EXPECT_THAT(run.errorText, HasSubstr("goal: slaughter a pig"));
-  EXPECT_THAT(run.errorText, HasSubstr("day 1"));
-  EXPECT_THAT(run.errorText, HasSubstr("player at ("));
-  EXPECT_THAT(run.errorText, HasSubstr("last events:"));
+  EXPECT_THAT(run.terminal, HasSubstr("autoplay gave up: cannot reach 'Pig Pen/Pig"));
+  EXPECT_THAT(run.terminal, HasSubstr("goal: slaughter a pig"));
+  EXPECT_THAT(run.terminal, HasSubstr("day 1"));
+  EXPECT_THAT(run.terminal, HasSubstr("player at ("));
+  EXPECT_THAT(run.terminal, HasSubstr("last events:"));
   const auto autoplay = run.Of("autoplay");
   ASSERT_FALSE(autoplay.empty());
   const auto& failed = autoplay.back();

@@ -67,12 +67,12 @@ void ExpectAWholeGame(const AutoplayRun& run) {
   const auto quits = run.Of("quit");
   ASSERT_EQ(quits.size(), 1u);
   EXPECT_EQ(quits[0]["reason"], "requested");  // the menu's Quit button
-  EXPECT_THAT(run.errorText, HasSubstr("autoplay: done"));
+  EXPECT_THAT(run.terminal, HasSubstr("autoplay: done"));
 }
 
 TEST(Autoplay, PlaysTheWholeGameUntilThePigManCatchesItAndRepeatsItselfExactly) {
   const AutoplayRun run = AutoplayRun::Play(1, 7);
-  ASSERT_EQ(run.exitCode, 0) << run.errorText;
+  ASSERT_EQ(run.exitCode, 0) << run.terminal;
   ExpectAWholeGame(run);
   EXPECT_TRUE(Shown(run, "end1"));
   EXPECT_FALSE(Shown(run, "end2"));
@@ -80,14 +80,14 @@ TEST(Autoplay, PlaysTheWholeGameUntilThePigManCatchesItAndRepeatsItselfExactly) 
   EXPECT_THAT(run.Steps(), ::testing::Contains("ending"));
 
   const AutoplayRun again = AutoplayRun::Play(1, 7);
-  ASSERT_EQ(again.exitCode, 0) << again.errorText;
+  ASSERT_EQ(again.exitCode, 0) << again.terminal;
   EXPECT_EQ(run.eventText.size(), again.eventText.size());
   EXPECT_TRUE(run.eventText == again.eventText) << "two runs with seed 7 wrote different event streams";
 }
 
 TEST(Autoplay, WithAnEndingAlreadyKnownDigsUpTheHandgunAndShootsThePigMan) {
   const AutoplayRun run = AutoplayRun::Play(2, 7);
-  ASSERT_EQ(run.exitCode, 0) << run.errorText;
+  ASSERT_EQ(run.exitCode, 0) << run.terminal;
   ExpectAWholeGame(run);
   EXPECT_TRUE(Shown(run, "end2"));
   EXPECT_FALSE(Shown(run, "end1"));
