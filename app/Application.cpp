@@ -10,13 +10,14 @@
 #include <memory>
 
 #include "app/ContentChecker.h"
-#include "app/GameServices.h"
+#include "app/GameRun.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/WindowRunner.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
 #include "host/input/InputServices.h"
 #include "host/platform/EventStream.h"
+#include "host/platform/FrameLoop.h"
 #include "host/platform/LogFile.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
@@ -24,13 +25,6 @@
 namespace app {
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-// Settings key (int, 0 or 1) for head-related sound; the options screen writes it.
-constexpr const char* kHrtfSetting = "Hrtf";
-
-void OnSignal(int) { interrupted = 1; }
 
 bool HasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
@@ -41,6 +35,10 @@ bool HasDisplay() {
 }
 
 }  // namespace
+
+Application::Application() = default;
+
+Application::~Application() = default;
 
 int Application::Run(const Options& options) {
   // The content is found before anything opens, so a missing folder is the only thing said.
@@ -56,8 +54,8 @@ int Application::Run(const Options& options) {
   // Progress notes and plain lines stay in the event stream unless asked for.
   host::Logger::Global().SetEchoFilter(options.verbose ? host::EchoFilter::All : host::EchoFilter::Diagnostics);
   host::Logger& log = host::Logger::Global();
-  host::LogFile logFile(log, userDirectories_.LastRunLog());
-  if (!logFile.IsOpen()) log.Warning("no log file: " + logFile.Problem());
+  logFile_ = std::make_unique<host::LogFile>(log, userDirectories_.LastRunLog());
+  if (!logFile_->IsOpen()) log.Warning("no log file: " + logFile_->Problem());
   // Said before any event stream is attached: the stream stays the same wherever the game is installed.
   log.Info("content from " + content_.dir.string() + " (" + content_.source + ")");
   if (options.headless) return RunHeadless(options);
@@ -112,103 +110,69 @@ int Application::RunHeadless(const Options& options) {
 }
 
 int Application::RunWindow(const Options& options) {
-  WindowRunner runner(options);
+  runner_ = std::make_unique<WindowRunner>(options);
   try {
-    runner.Open(host::Logger::Global(), content_.dir, content_.generatedDir);
+    runner_->Open(host::Logger::Global(), content_.dir, content_.generatedDir);
   } catch (const std::exception& error) {
     // Logged, so that the last run's log says why the window did not open.
     host::Logger::Global().Error(error.what());
     std::cerr << "(pigfarm --headless runs without a window)\n";
+    runner_.reset();
     return 1;
   }
-  try {
-    return RunGame(options, host::AudioOutput::DefaultDevice, [&](GameWiring& wiring) { runner.Prepare(wiring); },
-                   [&](GameWiring& wiring) { return runner.Run(wiring); });
-  } catch (const std::exception& error) {
+  auto failed = [this](const std::exception& error) {
     host::Logger::Global().Error(error.what());
+    run_.reset();
+    runner_.reset();
     return 1;
+  };
+  try {
+    run_ = std::make_unique<GameRun>(options, content_, userDirectories_);
+    if (const int code = run_->Start(host::AudioOutput::DefaultDevice,
+                                     [this](GameWiring& wiring) { runner_->Prepare(wiring); });
+        code != 0) {
+      run_.reset();
+      runner_.reset();
+      return code;
+    }
+    runner_->Begin(run_->Wiring());
+  } catch (const std::exception& error) {
+    return failed(error);
   }
+  // Natively a plain loop; in the browser one callback per animation frame, after this call returned.
+  return host::RunFrames(
+      [this, failed] {
+        try {
+          return runner_->Frame(run_->Wiring());
+        } catch (const std::exception& error) {
+          failed(error);
+          return false;
+        }
+      },
+      [this] {
+        if (!run_) return 1;
+        int code = 1;
+        try {
+          code = run_->Finish(runner_->End(run_->Wiring()));
+        } catch (const std::exception& error) {
+          host::Logger::Global().Error(error.what());
+        }
+        run_.reset();
+        runner_.reset();
+        return code;
+      });
 }
 
 int Application::RunGame(const Options& options, host::AudioOutput output,
                          const std::function<void(GameWiring&)>& beforeLoad,
                          const std::function<int(GameWiring&)>& loop) {
-  host::Logger& log = host::Logger::Global();
-  host::EventStream events;
-  try {
-    if (options.events) events.Open(*options.events);
-  } catch (const std::exception& error) {
-    std::cerr << "pigfarm: " << error.what() << "\n";
-    return 1;
+  run_ = std::make_unique<GameRun>(options, content_, userDirectories_);
+  if (const int code = run_->Start(output, beforeLoad); code != 0) {
+    run_.reset();
+    return code;
   }
-  log.AttachEvents(&events);
-  struct Detach {
-    host::Logger& log;
-    ~Detach() { log.AttachEvents(nullptr); }
-  } detach{log};
-
-  host::SettingsStore settings(userDirectories_.config, log, &events);
-
-  // Services are made before the engine and outlive it: its last hooks may still reach them.
-  const std::string contentRoot = content_.dir.string();
-  // Head-related sound for headphones: the command line, else the stored setting, else off.
-  const bool hrtf = options.hrtf.value_or(settings.GetInt(kHrtfSetting).value_or(0) != 0);
-  GameServices services(log, settings,
-                        {.contentDir = content_.dir, .audio = output, .audioOptions = {.hrtf = hrtf},
-                         .recordAddresses = options.headless, .generatedContentDir = content_.generatedDir});
-  if (options.touch) services.input.Devices().SetActiveDevice(host::ActiveInput::Touch);
-  if (options.script) {
-    try {
-      services.input.FeedScript(host::InputScript::LoadFile(*options.script));
-    } catch (const std::exception& error) {
-      std::cerr << "pigfarm: " << error.what() << "\n";
-      return 1;
-    }
-  }
-  host::Engine engine(log, &events);
-  try {
-    services.Attach(engine);
-  } catch (const std::exception& error) {
-    log.Error(error.what());
-    return 1;
-  }
-  // The game saves a setting where it changes it; this catches any change left unsaved, at most once a
-  // second of real time, and the last save comes on quit.
-  double lastSave = 0.0;
-  engine.AddPhaseHandler(host::FramePhase::EndOfFrame, [&] {
-    double now = engine.Time().UnscaledTimeExact();
-    if (settings.Dirty() && now - lastSave >= 1.0) {
-      settings.Save();
-      lastSave = now;
-    }
-  });
-  if (options.seed) engine.GetRandom().Seed(*options.seed);
-  std::unique_ptr<autoplay::Autoplay> bot;
-  if (options.autoplay)
-    bot = std::make_unique<autoplay::Autoplay>(
-        *options.autoplay, autoplay::AutoplayWiring{engine, services.input.Devices(), services.ui, &settings, &events});
-  GameWiring wiring{log,     engine,
-                    services.input.Devices(), services.ui,
-                    services.renderScene,     services.renderSettings,
-                    services.focus,           services.cursor,
-                    userDirectories_.Screenshots(), [] { return interrupted != 0; },
-                    &settings};
-  if (beforeLoad) beforeLoad(wiring);
-  try {
-    services.StartTranslation(engine);
-    std::string scene = options.scene ? *options.scene : engine.Catalog()->NameAt(0).value_or("");
-    if (scene.empty()) throw host::SceneLoadError(contentRoot + "/scenes/build.json lists no scene; pass --scene");
-    engine.LoadSceneNow(scene);
-  } catch (const std::exception& error) {
-    log.Error(error.what());
-    return 1;
-  }
-
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  int code = loop(wiring);
-  settings.Save();
-  if (bot && code == 0) code = bot->ExitCode();
+  const int code = run_->Finish(loop(run_->Wiring()));
+  run_.reset();
   return code;
 }
 

@@ -1,20 +1,31 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "app/CommandLine.h"
 #include "app/ContentLocator.h"
 #include "host/audio/AudioService.h"
 #include "host/platform/UserDirectories.h"
 
+namespace host {
+class LogFile;
+}
+
 namespace app {
 
+class GameRun;
+class WindowRunner;
 struct GameWiring;
 
-// Wires the log, the event stream, the settings store and the engine for one run of the game.
+// Wires the log, the event stream, the settings store and the engine for one run of the game. What a run
+// needs lives in the object, not on the stack, so that a browser's frame callbacks can drive it.
 class Application {
  public:
-  // Runs what the options ask for; returns the process exit code.
+  Application();
+  ~Application();
+  // Runs what the options ask for; returns the process exit code. In the browser a window run returns
+  // at once and goes on frame by frame; its end leaves the program with the exit code.
   int Run(const Options& options);
 
  private:
@@ -22,13 +33,16 @@ class Application {
   int CheckContent();
   int RunHeadless(const Options& options);
   int RunWindow(const Options& options);
-  // Makes and wires every service, runs `beforeLoad`, loads the first scene, then runs `loop` and
-  // saves the settings. Headless and window runs share it, so both wire the game the same way.
+  // Makes and wires every service (GameRun), runs `beforeLoad`, loads the first scene, then runs `loop`
+  // and saves the settings.
   int RunGame(const Options& options, host::AudioOutput output, const std::function<void(GameWiring&)>& beforeLoad,
               const std::function<int(GameWiring&)>& loop);
 
   ContentLocation content_;
   host::UserDirectories userDirectories_;
+  std::unique_ptr<host::LogFile> logFile_;
+  std::unique_ptr<WindowRunner> runner_;
+  std::unique_ptr<GameRun> run_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "host/platform/TextExcerpt.h"
+#include "host/platform/FloatChars.h"
 
 namespace app {
 
@@ -13,7 +14,7 @@ template <class T>
 T ParseNumber(const std::string& flag, const std::string& text) {
   T value{};
   const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, value);
+  auto [ptr, error] = host::FromChars(text.data(), end, value);
   if (error != std::errc() || ptr != end) throw std::invalid_argument(flag + " needs a number, got '" + host::Excerpt(text) + "'");
   return value;
 }

@@ -13,6 +13,7 @@
 #include "host/Engine.h"
 #include "host/input/InputDevices.h"
 #include "host/platform/AppFocus.h"
+#include "host/platform/FrameLoop.h"
 #include "host/platform/CursorState.h"
 #include "host/platform/Logger.h"
 #include "host/platform/Screenshot.h"
@@ -30,9 +31,7 @@ namespace app {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(WindowRunner::Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 }  // namespace
 
@@ -134,78 +133,84 @@ void WindowRunner::DrawFrame(GameWiring& wiring, float delta) {
   }
 }
 
-int WindowRunner::Run(GameWiring& wiring) {
-  host::Engine& engine = wiring.engine;
-  const auto source = wiring.devices.AddSource([&](host::InputDevices&) { Pump(wiring); });
-  struct RemoveSource {
-    host::InputDevices& devices;
-    host::InputDevices::SourceId id;
-    ~RemoveSource() { devices.Remove(id); }
-  } removeSource{wiring.devices, source};
-
-  const bool fixedStep = options_.screenshot.has_value();
+void WindowRunner::Begin(GameWiring& wiring) {
+  GameWiring* wired = &wiring;
+  loop_.devices = &wiring.devices;
+  loop_.source = wiring.devices.AddSource([this, wired](host::InputDevices&) { Pump(*wired); });
+  loop_.fixedStep = options_.screenshot.has_value();
   // An autoplay run may play faster: each drawn frame then steps the game several times.
-  const double speed = options_.autoplay ? options_.autoplaySpeed : 1.0;
-  const int stepsPerFrame = static_cast<int>(std::ceil(speed - 1e-9));
-  std::optional<double> maxFps = options_.maxFps;
-  if (!maxFps && !window_->Vsync() && !fixedStep) maxFps = 300.0;
-  std::optional<long long> lastFrame = options_.frames;
+  loop_.speed = options_.autoplay ? options_.autoplaySpeed : 1.0;
+  loop_.stepsPerFrame = static_cast<int>(std::ceil(loop_.speed - 1e-9));
+  loop_.maxFps = options_.maxFps;
+  // The browser paces its frames itself.
+  if (!loop_.maxFps && !window_->Vsync() && !loop_.fixedStep && !host::kFramesPacedByHost) loop_.maxFps = 300.0;
+  loop_.lastFrame = options_.frames;
   if (options_.seconds) {
     auto frames = static_cast<long long>(std::ceil(*options_.seconds / options_.step - 1e-6));
-    if (fixedStep) lastFrame = lastFrame ? std::min(*lastFrame, frames) : frames;
+    if (loop_.fixedStep) loop_.lastFrame = loop_.lastFrame ? std::min(*loop_.lastFrame, frames) : frames;
   }
-  Clock::time_point last = Clock::now();
-  bool screenshotTaken = false;
-  double delta = fixedStep ? options_.step : 1.0 / 60.0;
-  while (!engine.QuitRequested()) {
-    if (lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *lastFrame) break;
-    if (!fixedStep && options_.seconds && engine.Time().UnscaledTimeExact() >= *options_.seconds - 1e-6) break;
-    if (wiring.interrupted()) {
-      engine.Quit("interrupted");
-      break;
-    }
-    const Clock::time_point frameStart = Clock::now();
-    for (int i = 0; i < stepsPerFrame && !engine.QuitRequested(); ++i)
-      engine.Step(static_cast<float>(delta * speed / stepsPerFrame));
-    if (engine.QuitRequested()) break;
+  loop_.last = Clock::now();
+  loop_.screenshotTaken = false;
+  loop_.delta = loop_.fixedStep ? options_.step : 1.0 / 60.0;
+}
 
-    // The pointer is held only while the game asks for it and the window has the player's attention.
-    const bool capture = wiring.cursor.WantsCapture() && wiring.focus.HasFocus() && window_->HasFocus();
-    window_->SetPointer(capture, wiring.cursor.visible);
-
-    DrawFrame(wiring, static_cast<float>(delta));
-    if (options_.screenshot && engine.Time().UnscaledTimeExact() >= options_.screenshotAt - 1e-6) {
-      const glm::ivec2 size = window_->DrawableSize();
-      host::Screenshot::WritePng(*options_.screenshot, host::Screenshot::ReadFramebuffer(size.x, size.y));
-      wiring.log.Info("screenshot written to " + *options_.screenshot);
-      screenshotTaken = true;
-      engine.Quit("screenshot taken");
-      break;
-    }
-    if (screenshotRequested_) {
-      screenshotRequested_ = false;
-      const glm::ivec2 size = window_->DrawableSize();
-      std::filesystem::path file = host::Screenshot::NewFileIn(wiring.screenshotsDir);
-      try {
-        host::Screenshot::WritePng(file, host::Screenshot::ReadFramebuffer(size.x, size.y));
-        wiring.log.Info("screenshot written to " + file.string());
-      } catch (const std::exception& error) {
-        wiring.log.Error(error.what());
-      }
-    }
-    window_->Swap();
-
-    if (maxFps) {
-      const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / *maxFps));
-      std::this_thread::sleep_until(frameStart + budget);
-    }
-    const Clock::time_point now = Clock::now();
-    overlay_->AddFrame(static_cast<float>(Seconds(now - last)));
-    if (!fixedStep) delta = std::min(Seconds(now - last), kMaxFrameTime);
-    last = now;
+bool WindowRunner::Frame(GameWiring& wiring) {
+  host::Engine& engine = wiring.engine;
+  if (engine.QuitRequested()) return false;
+  if (loop_.lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *loop_.lastFrame) return false;
+  if (!loop_.fixedStep && options_.seconds && engine.Time().UnscaledTimeExact() >= *options_.seconds - 1e-6) return false;
+  if (wiring.interrupted()) {
+    engine.Quit("interrupted");
+    return false;
   }
+  const Clock::time_point frameStart = Clock::now();
+  for (int i = 0; i < loop_.stepsPerFrame && !engine.QuitRequested(); ++i)
+    engine.Step(static_cast<float>(loop_.delta * loop_.speed / loop_.stepsPerFrame));
+  if (engine.QuitRequested()) return false;
+
+  // The pointer is held only while the game asks for it and the window has the player's attention.
+  const bool capture = wiring.cursor.WantsCapture() && wiring.focus.HasFocus() && window_->HasFocus();
+  window_->SetPointer(capture, wiring.cursor.visible);
+
+  DrawFrame(wiring, static_cast<float>(loop_.delta));
+  if (options_.screenshot && engine.Time().UnscaledTimeExact() >= options_.screenshotAt - 1e-6) {
+    const glm::ivec2 size = window_->DrawableSize();
+    host::Screenshot::WritePng(*options_.screenshot, host::Screenshot::ReadFramebuffer(size.x, size.y));
+    wiring.log.Info("screenshot written to " + *options_.screenshot);
+    loop_.screenshotTaken = true;
+    engine.Quit("screenshot taken");
+    return false;
+  }
+  if (screenshotRequested_) {
+    screenshotRequested_ = false;
+    const glm::ivec2 size = window_->DrawableSize();
+    std::filesystem::path file = host::Screenshot::NewFileIn(wiring.screenshotsDir);
+    try {
+      host::Screenshot::WritePng(file, host::Screenshot::ReadFramebuffer(size.x, size.y));
+      wiring.log.Info("screenshot written to " + file.string());
+    } catch (const std::exception& error) {
+      wiring.log.Error(error.what());
+    }
+  }
+  window_->Swap();
+
+  if (loop_.maxFps) {
+    const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / *loop_.maxFps));
+    std::this_thread::sleep_until(frameStart + budget);
+  }
+  const Clock::time_point now = Clock::now();
+  overlay_->AddFrame(static_cast<float>(Seconds(now - loop_.last)));
+  if (!loop_.fixedStep) loop_.delta = std::min(Seconds(now - loop_.last), kMaxFrameTime);
+  loop_.last = now;
+  return true;
+}
+
+int WindowRunner::End(GameWiring& wiring) {
+  host::Engine& engine = wiring.engine;
+  if (loop_.devices) loop_.devices->Remove(loop_.source);
+  loop_.devices = nullptr;
   if (!engine.QuitRequested()) engine.Quit(options_.frames || options_.seconds ? "time up" : "ended");
-  if (options_.screenshot && !screenshotTaken) {
+  if (options_.screenshot && !loop_.screenshotTaken) {
     char at[64];
     std::snprintf(at, sizeof at, "%.3g s of game time, before --screenshot-at %.3g s",
                   engine.Time().UnscaledTimeExact(), options_.screenshotAt);
@@ -213,6 +218,19 @@ int WindowRunner::Run(GameWiring& wiring) {
     return 1;
   }
   return 0;
+}
+
+int WindowRunner::Run(GameWiring& wiring) {
+  Begin(wiring);
+  try {
+    while (Frame(wiring)) {
+    }
+  } catch (...) {
+    if (loop_.devices) loop_.devices->Remove(loop_.source);
+    loop_.devices = nullptr;
+    throw;
+  }
+  return End(wiring);
 }
 
 }  // namespace app

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
+#include "host/input/InputDevices.h"
 
 namespace host {
 class AppFocus;
@@ -61,8 +64,16 @@ class WindowRunner {
   // Gives the input devices and the UI the window's size (before the first scene loads) and applies
   // the settings "FontFile" (a font file for all UI text) and "FontFace" (its face number).
   void Prepare(GameWiring& wiring);
-  // The frame loop; returns the process exit code.
+  // The frame loop; returns the process exit code. Begin, Frame until it returns false, End.
   int Run(GameWiring& wiring);
+  // The same loop a frame at a time, for a host that calls back once per frame (the browser).
+  void Begin(GameWiring& wiring);
+  // One frame; false when the run is over (the game quit, --frames or --seconds used up).
+  bool Frame(GameWiring& wiring);
+  // After the last frame: the exit code of the loop.
+  int End(GameWiring& wiring);
+
+  using Clock = std::chrono::steady_clock;
   // Whether the window holds the pointer now (after the last frame).
   bool PointerCaptured() const;
 
@@ -75,6 +86,20 @@ class WindowRunner {
   std::unique_ptr<host::GlRenderer> renderer_;
   std::unique_ptr<host::UiRenderer> uiRenderer_;
   std::unique_ptr<host::DebugOverlay> overlay_;
+  // What the frame loop keeps between frames.
+  struct LoopState {
+    host::InputDevices* devices = nullptr;
+    host::InputDevices::SourceId source{};
+    bool fixedStep = false;
+    double speed = 1.0;
+    int stepsPerFrame = 1;
+    std::optional<double> maxFps;
+    std::optional<long long> lastFrame;
+    Clock::time_point last;
+    bool screenshotTaken = false;
+    double delta = 1.0 / 60.0;
+  };
+  LoopState loop_;
   bool screenshotRequested_ = false;
   bool reportedGlError_ = false;
 };

@@ -36,5 +36,12 @@ int main(int argc, char** argv) {
     }
     options.dataDir = scratch->Path().string();
   }
+#if defined(__EMSCRIPTEN__)
+  // In the browser a window run goes on after main returns, one animation frame at a time: the
+  // application lives as long as the page.
+  static auto* application = new app::Application();
+  return application->Run(options);
+#else
   return app::Application().Run(options);
+#endif
 }

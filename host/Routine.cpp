@@ -4,11 +4,13 @@ namespace host {
 
 namespace detail {
 
-std::coroutine_handle<> RoutineFinalAwaiter::await_suspend(RoutineHandle finished) const noexcept {
+void RoutineFinalAwaiter::await_suspend(RoutineHandle finished) const noexcept {
   RoutinePromise& promise = finished.promise();
-  if (!promise.parent) return std::noop_coroutine();
+  if (!promise.parent) return;
   if (promise.state) promise.state->leaf = promise.parent;
-  return promise.parent;
+  // The parent's co_await goes on by itself; otherwise the runner resumed this child, so resume the
+  // parent here. Nothing of this frame is touched after that: the parent destroys it.
+  if (!promise.runningInline) promise.parent.resume();
 }
 
 void WaitAwaiter::await_suspend(RoutineHandle waiting) const noexcept {
@@ -19,15 +21,19 @@ void WaitAwaiter::await_suspend(RoutineHandle waiting) const noexcept {
   state->waitSeconds = seconds;
 }
 
-std::coroutine_handle<> ChildAwaiter::await_suspend(RoutineHandle parent) const noexcept {
+bool ChildAwaiter::await_suspend(RoutineHandle parent) const noexcept {
   RoutineState* state = parent.promise().state;
   // A routine stopped while running goes no further: stay suspended so the runner drops it.
-  if (state && state->stopped) return std::noop_coroutine();
+  if (state && state->stopped) return true;
   RoutinePromise& promise = child.promise();
   promise.state = state;
   promise.parent = parent;
   if (state) state->leaf = child;
-  return child;
+  RoutineHandle started = child;
+  promise.runningInline = true;
+  started.resume();
+  promise.runningInline = false;
+  return !started.done();
 }
 
 void ChildAwaiter::await_resume() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "host/Coroutine.h"
 #include <exception>
 #include <utility>
 
@@ -15,7 +15,7 @@ namespace detail {
 enum class WaitKind { NextFrame, GameSeconds, UnscaledSeconds };
 
 struct RoutinePromise;
-using RoutineHandle = std::coroutine_handle<RoutinePromise>;
+using RoutineHandle = coro::coroutine_handle<RoutinePromise>;
 
 // Shared by the frames of one started routine: its root and the children it awaits.
 struct RoutineState {
@@ -25,10 +25,12 @@ struct RoutineState {
   bool stopped = false;
 };
 
-// Hands control back to the awaiting parent when a child finishes.
+// Hands control back to the awaiting parent when a child finishes. A plain call rather than a
+// handle-returning transfer, so no WebAssembly tail calls are needed; the stack grows by one frame per
+// nesting level at most.
 struct RoutineFinalAwaiter {
   bool await_ready() const noexcept { return false; }
-  std::coroutine_handle<> await_suspend(RoutineHandle finished) const noexcept;
+  void await_suspend(RoutineHandle finished) const noexcept;
   void await_resume() const noexcept {}
 };
 
@@ -36,9 +38,10 @@ struct RoutinePromise {
   RoutineState* state = nullptr;
   RoutineHandle parent;
   std::exception_ptr error;
+  bool runningInline = false;  // started by the parent's co_await, which is still on the stack
 
   Routine get_return_object() noexcept;
-  std::suspend_always initial_suspend() const noexcept { return {}; }
+  coro::suspend_always initial_suspend() const noexcept { return {}; }
   RoutineFinalAwaiter final_suspend() const noexcept { return {}; }
   void return_void() const noexcept {}
   void unhandled_exception() noexcept { error = std::current_exception(); }
@@ -64,7 +67,8 @@ struct ChildAwaiter {
     if (child) child.destroy();
   }
   bool await_ready() const noexcept { return !child; }
-  std::coroutine_handle<> await_suspend(RoutineHandle parent) const noexcept;
+  // Runs the child until it first waits; false (the parent goes on) when it finished in that run.
+  bool await_suspend(RoutineHandle parent) const noexcept;
   void await_resume() const;
 };
 

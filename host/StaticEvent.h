@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/AtomicSharedPtr.h"
+
 namespace host {
 
 // A class-level list of handlers, e.g. `static inline host::StaticEvent<> dayDone;`.
@@ -137,7 +139,7 @@ class StaticEvent {
     }
   }
 
-  std::atomic<std::shared_ptr<const std::vector<Handler>>> handlers_;
+  AtomicSharedPtr<const std::vector<Handler>> handlers_;
   std::atomic<HandlerId> nextId_{1};
 };
 

@@ -10,6 +10,9 @@
 #include <optional>
 #include <stdexcept>
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
 #include "host/AssetStore.h"
 #include "host/platform/FileReader.h"
 #include "host/registry/TypeBuilder.h"
@@ -221,7 +224,12 @@ std::string BaseName(std::string_view assetName) {
 const bool clipLoaderRegistered = [] {
   AssetStore::Global().RegisterLoader(TypeOf<AudioClip>(),
                                       [](const std::filesystem::path& contentDir, std::string_view name) -> std::unique_ptr<Object> {
-                                        return AudioClip::LoadWav(contentDir / (std::string(name) + ".wav"), BaseName(name));
+                                        const std::filesystem::path wav = contentDir / (std::string(name) + ".wav");
+                                        const std::filesystem::path ogg = contentDir / (std::string(name) + ".ogg");
+                                        std::error_code ignored;
+                                        if (!std::filesystem::exists(wav, ignored) && std::filesystem::exists(ogg, ignored))
+                                          return AudioClip::LoadOgg(ogg, BaseName(name));
+                                        return AudioClip::LoadWav(wav, BaseName(name));
                                       });
   return true;
 }();
@@ -251,6 +259,61 @@ std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
   return clip;
 }
 
+namespace {
+
+// An Ogg Vorbis stream read by stb_vorbis; closed with the object.
+class VorbisReader {
+ public:
+  VorbisReader(const std::string& bytes, const std::string& label) {
+    int error = 0;
+    vorbis_ = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     static_cast<int>(bytes.size()), &error, nullptr);
+    if (!vorbis_)
+      throw std::runtime_error(label + ": not an Ogg Vorbis stream stb_vorbis can read (error " +
+                               std::to_string(error) + ")");
+    info_ = stb_vorbis_get_info(vorbis_);
+    if (info_.channels != 1 && info_.channels != 2)
+      throw std::runtime_error(label + ": " + std::to_string(info_.channels) + " channels (1 or 2 expected)");
+    frames_ = stb_vorbis_stream_length_in_samples(vorbis_);
+  }
+  VorbisReader(const VorbisReader&) = delete;
+  VorbisReader& operator=(const VorbisReader&) = delete;
+  ~VorbisReader() { stb_vorbis_close(vorbis_); }
+
+  int Channels() const { return info_.channels; }
+  int Frequency() const { return static_cast<int>(info_.sample_rate); }
+  std::size_t Frames() const { return frames_; }
+
+  std::vector<std::int16_t> Decode() {
+    std::vector<std::int16_t> samples(frames_ * static_cast<std::size_t>(info_.channels));
+    const int read = stb_vorbis_get_samples_short_interleaved(vorbis_, info_.channels, samples.data(),
+                                                              static_cast<int>(samples.size()));
+    samples.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info_.channels));
+    return samples;
+  }
+
+ private:
+  stb_vorbis* vorbis_ = nullptr;
+  stb_vorbis_info info_{};
+  std::size_t frames_ = 0;
+};
+
+bool IsOgg(const std::filesystem::path& file) { return file.extension() == ".ogg"; }
+
+}  // namespace
+
+std::unique_ptr<AudioClip> AudioClip::LoadOgg(const std::filesystem::path& file, std::string name) {
+  const std::string bytes = ReadFile(file);
+  VorbisReader reader(bytes, file.string());
+  auto clip = std::make_unique<AudioClip>();
+  clip->name_ = std::move(name);
+  clip->channels_ = reader.Channels();
+  clip->frequency_ = reader.Frequency();
+  clip->frameCount_ = reader.Frames();
+  clip->file_ = file;
+  return clip;
+}
+
 std::unique_ptr<AudioClip> AudioClip::FromWavBytes(std::string_view bytes, std::string name, std::string_view label) {
   WavParser parser(bytes, label);
   const WavLayout layout = parser.Parse();
@@ -261,6 +324,12 @@ std::unique_ptr<AudioClip> AudioClip::FromWavBytes(std::string_view bytes, std::
 std::vector<std::int16_t> AudioClip::ReadSamples() const {
   if (file_.empty()) return samples_;
   const std::string bytes = ReadFile(file_);
+  if (IsOgg(file_)) {
+    VorbisReader reader(bytes, file_.string());
+    if (reader.Channels() != channels_ || reader.Frequency() != frequency_ || reader.Frames() != frameCount_)
+      throw std::runtime_error(file_.string() + ": the sound file changed since it was loaded");
+    return reader.Decode();
+  }
   WavParser parser(bytes, file_.string());
   const WavLayout layout = parser.Parse();
   if (layout.format.channels != channels_ || static_cast<int>(layout.format.frequency) != frequency_ ||

@@ -14,7 +14,7 @@ namespace host {
 // A sound as signed 16-bit samples, interleaved by channel (mono or stereo). A clip loaded from a
 // file keeps only its format and length and reads the samples again when an output asks for them
 // (headless and silent runs never hold them); clips from bytes or samples keep them in memory.
-// An asset: the asset store owns the clips it loads from content/NAME.wav; sources hold Refs.
+// An asset: the asset store owns the clips it loads from content/NAME.wav (or NAME.ogg when there is no .wav); sources hold Refs.
 class AudioClip : public Object {
  public:
   // An empty clip (no samples, length 0).
@@ -24,6 +24,9 @@ class AudioClip : public Object {
   // (plain or WAVE_FORMAT_EXTENSIBLE), one or two channels, any rate. `name` becomes the clip's
   // name. Throws std::runtime_error naming the file and the byte where it is malformed or unsupported.
   static std::unique_ptr<AudioClip> LoadWav(const std::filesystem::path& file, std::string name);
+  // Reads an Ogg Vorbis file (one or two channels; the web build's sounds) through stb_vorbis; as
+  // LoadWav, it keeps the format and length and decodes the samples when asked for them.
+  static std::unique_ptr<AudioClip> LoadOgg(const std::filesystem::path& file, std::string name);
   // As LoadWav for bytes already in memory; `label` names them in errors (usually the file path).
   static std::unique_ptr<AudioClip> FromWavBytes(std::string_view bytes, std::string name, std::string_view label);
   // A clip made in code from interleaved samples. Throws std::invalid_argument for a channel count

@@ -12,6 +12,7 @@
 #include "host/audio/AudioMixer.h"
 #include "host/audio/AudioService.h"
 #include "host/registry/TypeBuilder.h"
+#include "host/platform/FloatChars.h"
 
 namespace host {
 
@@ -26,7 +27,7 @@ float Clamp(float value, float low, float high) {
 // The double closest to the shortest decimal form of `value` (0.9f is written 0.9, not 0.899999976).
 double Tidy(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = host::ToChars(buffer, buffer + sizeof buffer, value);
   const double tidy = std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
   return static_cast<float>(tidy) == value ? tidy : static_cast<double>(value);
 }

@@ -12,6 +12,7 @@
 #include "host/input/ActionMapService.h"
 #include "host/input/JsonFieldReader.h"
 #include "host/platform/JsonDocument.h"
+#include "host/platform/FloatChars.h"
 
 namespace host {
 
@@ -97,7 +98,7 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
             std::string name = Trim(parameters.substr(0, parameters.find('=')));
             std::string value = parameters.find('=') == std::string::npos ? "" : Trim(parameters.substr(parameters.find('=') + 1));
             double duration = -1.0;
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), duration);
+            auto [end, error] = host::FromChars(value.data(), value.data() + value.size(), duration);
             if (name != "duration" || error != std::errc() || end != value.data() + value.size() ||
                 !(duration >= 0 && duration <= kMaxHoldSeconds))
               actionReader.Fail("Hold takes one parameter, duration=SECONDS (0 to 3600); got '" + parameters + "'");

@@ -9,6 +9,7 @@
 #include "host/input/InputDevices.h"
 #include "host/platform/FileReader.h"
 #include "host/platform/TextExcerpt.h"
+#include "host/platform/FloatChars.h"
 
 namespace host {
 
@@ -48,7 +49,7 @@ class LineParser {
   double Number(size_t i, double min, double max, const char* what) const {
     const std::string& text = Word(i);
     double value = 0.0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = host::FromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
       Fail(Quote(text) + " is not a number");
     if (!(value >= min && value <= max))
@@ -65,7 +66,7 @@ class LineParser {
   long long Integer(size_t i) const {
     const std::string& text = Word(i);
     long long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = host::FromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) Fail(Quote(text) + " is not a whole number");
     return value;
   }

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <type_traits>
 
 #include "host/navigation/DetourMesh.h"
+#include "host/platform/Workers.h"
 
 namespace host {
 
@@ -374,12 +374,7 @@ std::unique_ptr<DetourMesh> NavMeshBuilder::Build(const std::vector<glm::vec3>& 
       }
     }
   };
-  const size_t threads = std::min<size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), 8});
-  {
-    std::vector<std::jthread> helpers;
-    for (size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
-    work();
-  }
+  RunOnWorkers(std::min<size_t>(jobs.size(), 8), work);
 
   int polygons = 0;
   int tiles = 0;

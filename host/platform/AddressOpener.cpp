@@ -1,5 +1,8 @@
 #include "host/platform/AddressOpener.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,10 +13,19 @@
 #include <cstring>
 #include <thread>
 
+extern char** environ;
+#endif
+
 #include "host/platform/Logger.h"
 #include "host/platform/TextExcerpt.h"
 
-extern char** environ;
+#if defined(__EMSCRIPTEN__)
+// In the browser, a new tab that cannot reach back into the game's page.
+EM_JS(int, pigfarm_open_address, (const char* url), {
+  const opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+  return opened === null ? 0 : 1;
+});
+#endif
 
 namespace host {
 
@@ -107,6 +119,11 @@ bool AddressOpener::Open(std::string_view url) {
     return true;
   }
 
+#if defined(__EMSCRIPTEN__)
+  // window.open returns null with "noopener" even when the tab opened; only a throw is a failure.
+  pigfarm_open_address(std::string(url).c_str());
+  return true;
+#else
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
@@ -142,6 +159,7 @@ bool AddressOpener::Open(std::string_view url) {
     }
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace host

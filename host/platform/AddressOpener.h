@@ -13,7 +13,8 @@ class Logger;
 // shell. Only http:// and https:// addresses of printable ASCII without spaces whose host is a plain
 // name, an IPv4 or a bracketed IPv6 address (nothing before it with '@', not starting with '-' or '.'),
 // with an optional numeric port, are accepted. The launcher
-// is not waited for; a background thread reaps it when it ends. Its standard input is /dev/null and its
+// is not waited for; a background thread reaps it when it ends. In the web build the address opens in a new
+// browser tab (window.open) instead. Its standard input is /dev/null and its
 // standard output goes to standard error, so it cannot disturb an event stream on standard output.
 class AddressOpener {
  public:

@@ -1,4 +1,5 @@
 #include "host/platform/NumberFormat.h"
+#include "host/platform/FloatChars.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +9,7 @@ namespace host {
 
 std::string FormatShortest(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = host::ToChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 #include <stb_image.h>
 #include <stb_image_write.h>
 

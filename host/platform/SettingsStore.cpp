@@ -17,16 +17,46 @@
 
 #include <nlohmann/json.hpp>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "host/platform/EventStream.h"
 #include "host/platform/FileDescriptor.h"
 #include "host/platform/FileReader.h"
 #include "host/platform/JsonDocument.h"
 #include "host/platform/Logger.h"
 #include "host/platform/TextExcerpt.h"
+#include "host/platform/FloatChars.h"
 
 namespace host {
 
 namespace {
+
+// In the browser the data folder lives in IndexedDB: hand what was just written over to it.
+void StoreUserFiles() {
+#if defined(__EMSCRIPTEN__)
+  EM_ASM({
+    FS.syncfs(false, function(error) {
+      if (error) console.warn("pigfarm: the settings could not be stored: " + error);
+      else window.pigfarmStored = (window.pigfarmStored || 0) + 1;
+    });
+  });
+#endif
+}
+
+// rename() that fails with EEXIST rather than replace `to`; ENOSYS where the C library cannot (the
+// web build's), and the caller checks first instead.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(RENAME_NOREPLACE)
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#else
+  (void)from;
+  (void)to;
+  errno = ENOSYS;
+  return -1;
+#endif
+}
 
 constexpr int kFileVersion = 1;
 
@@ -34,7 +64,7 @@ constexpr int kFileVersion = 1;
 // 0.100000001490116; falls back to the exact value when that would not read back as the same float.
 double TidyFloat(float value) {
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto result = host::ToChars(buffer, buffer + sizeof buffer, value);
   const double tidy = std::strtod(std::string(buffer, result.ptr).c_str(), nullptr);
   return static_cast<float>(tidy) == value ? tidy : static_cast<double>(value);
 }
@@ -204,7 +234,7 @@ void SettingsStore::SetAside(const std::filesystem::path& file, const std::strin
   for (int n = 1;; ++n) {
     std::filesystem::path aside = file;
     aside += ".corrupt-" + std::to_string(n);
-    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+    if (RenameNoReplace(file, aside) == 0) {
       log_.Warning("settings file " + Quote(file) + " is unusable: " + reason + "; moved it to " +
                    Quote(aside) + " and using defaults");
       return;
@@ -358,6 +388,7 @@ bool SettingsStore::Save() {
     return false;
   }
   dirty_ = false;
+  StoreUserFiles();
   return true;
 }
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -16,9 +16,16 @@ constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_IN
 
 void RequestContext(int samples) {
   SDL_GL_ResetAttributes();
+#if PIGFARM_GLES
+  // WebGL 2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -48,6 +55,10 @@ Window::Window(const WindowSettings& settings) : handles_(std::make_unique<Handl
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#if defined(__EMSCRIPTEN__)
+  // The canvas follows the page (and the phone's rotation) at the device's pixel ratio.
+  flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   // A visual with multisampling may not exist (virtual displays): try without before giving up.
   for (int samples : {settings.msaaSamples, 0}) {
     RequestContext(samples);
@@ -70,7 +81,9 @@ Window::Window(const WindowSettings& settings) : handles_(std::make_unique<Handl
   SDL_GL_MakeCurrent(handles_->window, handles_->context);
   fullscreen_ = settings.fullscreen;
   SetVsync(settings.vsync);
+#if !PIGFARM_GLES
   if (msaaSamples_ > 0) glEnable(GL_MULTISAMPLE);
+#endif
 }
 
 Window::~Window() {

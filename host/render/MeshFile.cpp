@@ -17,6 +17,7 @@
 #include "host/platform/JsonDocument.h"
 #include "host/platform/TextExcerpt.h"
 #include "host/render/MeshRecipe.h"
+#include "host/platform/FloatChars.h"
 
 namespace host {
 
@@ -39,9 +40,8 @@ std::vector<std::string_view> Words(std::string_view line) {
 }
 
 float ParseFloat(std::string_view word, const std::string& fileName, size_t line) {
-  // std::from_chars for float is in g++ 12's library.
   float value = 0.0f;
-  auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  auto [end, error] = host::FromChars(word.data(), word.data() + word.size(), value);
   if (error != std::errc() || end != word.data() + word.size())
     Fail(fileName, line, "'" + std::string(word) + "' is not a number");
   return value;
@@ -51,7 +51,7 @@ float ParseFloat(std::string_view word, const std::string& fileName, size_t line
 int ParseIndex(std::string_view part, size_t count, const char* what, const std::string& fileName, size_t line) {
   if (part.empty()) return -1;
   long long value = 0;
-  auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+  auto [end, error] = host::FromChars(part.data(), part.data() + part.size(), value);
   if (error != std::errc() || end != part.data() + part.size() || value == 0)
     Fail(fileName, line, "'" + std::string(part) + "' is not a " + what + " index");
   long long index = value > 0 ? value - 1 : static_cast<long long>(count) + value;

@@ -1,4 +1,5 @@
 #include "host/ui/RichText.h"
+#include "host/platform/FloatChars.h"
 
 #include <array>
 #include <charconv>
@@ -31,7 +32,7 @@ std::string_view Unquote(std::string_view value) {
 
 std::optional<float> ParseSize(std::string_view value) {
   float size = 0.0f;
-  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), size);
+  auto [end, error] = host::FromChars(value.data(), value.data() + value.size(), size);
   if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(size) || size <= 0.0f)
     return std::nullopt;
   return size;

@@ -7,7 +7,7 @@
 
 #include <glm/common.hpp>
 
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 
 #include "host/render/MeshData.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 

@@ -1,6 +1,6 @@
 #include "host/render/gl/GlPostProcess.h"
 
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 
 #include "host/render/gl/GlProgram.h"
 

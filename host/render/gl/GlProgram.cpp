@@ -2,19 +2,17 @@
 
 #include <stdexcept>
 
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 #include <glm/gtc/type_ptr.hpp>
 
 namespace host {
 
 namespace {
 
-constexpr std::string_view kVersion = "#version 330 core\n";
-
 GLuint Compile(const std::string& name, GLenum stage, std::string_view source) {
   GLuint shader = glCreateShader(stage);
-  const char* parts[] = {kVersion.data(), source.data()};
-  const GLint lengths[] = {static_cast<GLint>(kVersion.size()), static_cast<GLint>(source.size())};
+  const char* parts[] = {kShaderPrelude.data(), source.data()};
+  const GLint lengths[] = {static_cast<GLint>(kShaderPrelude.size()), static_cast<GLint>(source.size())};
   glShaderSource(shader, 2, parts, lengths);
   glCompileShader(shader);
   GLint ok = GL_FALSE;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -478,7 +478,9 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
     FreeTarget();  // its colour format was the post-processing target's
   }
   const bool post = post_ && viewport.x > 0 && viewport.y > 0;
-  const bool resolve = msaaSamples_ > 0 && viewport.x > 0 && viewport.y > 0 && PrepareTarget(viewport);
+  // OpenGL ES refuses a multisampled blit into the window: there it resolves only into the
+  // post-processing texture, and draws straight to the window without post-processing.
+  const bool resolve = msaaSamples_ > 0 && (post || !kOpenGlEs) && viewport.x > 0 && viewport.y > 0 && PrepareTarget(viewport);
   const unsigned sceneTarget = resolve ? targetFramebuffer_ : post ? post_->Framebuffer() : 0;
   Frame frame;
   frame.viewport = viewport;
@@ -524,7 +526,7 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
     // The depth too, for what is drawn over the scene depth-tested (text meshes). Where the
     // window's depth format differs the blit is refused: then its depth stays cleared (far).
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (resolveDepth_) {
+    if (resolveDepth_ && !kOpenGlEs) {
       glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
       if (glGetError() != GL_NO_ERROR) resolveDepth_ = false;
     }

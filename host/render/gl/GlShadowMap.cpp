@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "host/SceneObject.h"

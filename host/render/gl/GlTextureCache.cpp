@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 #include <stb_image.h>
 
 namespace host {

@@ -1,8 +1,22 @@
 #include "host/ui/draw/FontFinder.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <filesystem>
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace host {
+
+#if defined(__EMSCRIPTEN__)
+// The web build packs one font, cut down at build time to the glyphs of the game's texts.
+std::optional<FontFile> FontFinder::ForLanguage(const std::string&) {
+  const char* packed = "/fonts/ui.ttf";
+  std::error_code ignored;
+  if (!std::filesystem::exists(packed, ignored)) return std::nullopt;
+  return FontFile{packed, 0};
+}
+#else
 
 std::optional<FontFile> FontFinder::ForLanguage(const std::string& language) {
   FcConfig* config = FcInitLoadConfigAndFonts();
@@ -33,5 +47,6 @@ std::optional<FontFile> FontFinder::ForLanguage(const std::string& language) {
   FcConfigDestroy(config);
   return found;
 }
+#endif
 
 }  // namespace host

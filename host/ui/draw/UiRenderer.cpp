@@ -9,7 +9,7 @@
 #include <string>
 
 #include <backends/imgui_impl_opengl3.h>
-#include <epoxy/gl.h>
+#include "host/platform/OpenGl.h"
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -205,7 +205,7 @@ UiRenderer::UiRenderer(GlTextureCache& textures, std::function<void(const std::s
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(kImGuiGlslVersion);
   for (std::uint32_t c = 0x20; c < 0x7F; ++c) known_[c] = true;
   known_[0xFFFD] = true;
   if (previous) ImGui::SetCurrentContext(previous);

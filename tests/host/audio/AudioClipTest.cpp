@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -94,6 +97,36 @@ TEST(AudioClip, LoadsAWavFromTheContentFolderByAssetName) {
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("audio/missing.wav"), std::string::npos) << error.what();
   }
+}
+
+TEST(AudioClip, LoadsAnOggVorbisFileWhenThereIsNoWav) {
+  host::AssetStore::Global().SetContentDir(PIGFARM_TEST_DATA_DIR);
+  // tone.wav encoded with oggenc: the same length, the tone within the codec's loss.
+  auto& clip = host::AssetStore::Global().Get<host::AudioClip>("audio/tone-vorbis");
+  EXPECT_EQ(clip.Name(), "tone-vorbis");
+  EXPECT_EQ(clip.Channels(), 1);
+  EXPECT_EQ(clip.Frequency(), 8000);
+  EXPECT_EQ(clip.FrameCount(), 2000u);
+  const std::vector<std::int16_t> samples = clip.ReadSamples();
+  EXPECT_EQ(samples.size(), 2000u);
+  std::int16_t peak = 0;
+  for (std::int16_t s : samples) peak = std::max<std::int16_t>(peak, s);
+  EXPECT_NEAR(peak, 16000, 2000);
+}
+
+TEST(AudioClip, AFileThatIsNotOggVorbisIsRefusedNamingIt) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "pigfarm-not-vorbis.ogg";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "OggS but not really a Vorbis stream";
+  }
+  try {
+    host::AudioClip::LoadOgg(file, "broken");
+    FAIL() << "a broken Ogg file loaded";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+  }
+  std::filesystem::remove(file);
 }
 
 struct FormatCase {
