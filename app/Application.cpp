@@ -27,6 +27,9 @@ namespace app {
 namespace {
 
 bool HasDisplay() {
+#if defined(__EMSCRIPTEN__)
+  return true;  // the page's canvas
+#endif
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   // A driver named explicitly (SDL_VIDEODRIVER=offscreen draws through EGL without any server).

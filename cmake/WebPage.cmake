@@ -6,10 +6,10 @@ file(MAKE_DIRECTORY "${PIGFARM_WEB_OUT}")
 set_target_properties(pigfarm PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${PIGFARM_WEB_OUT}")
 target_link_options(pigfarm PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576
-  -sMODULARIZE=0 -sINVOKE_RUN=0 -sEXIT_RUNTIME=1
-  -sEXPORTED_RUNTIME_METHODS=[callMain,FS,IDBFS]
-  -sFORCE_FILESYSTEM=1 -lidbfs.js -lopenal)
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  # The page (web/pigfarm-page.js) sets Module up; the game's end calls Module.onExit.
+  -sEXIT_RUNTIME=1 -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency]
+  -sFORCE_FILESYSTEM=1 -lidbfs.js)
 
 # The data: hand-made content, then the generated sounds (as Ogg Vorbis) and textures, then the font.
 set(PIGFARM_WEB_STAGE "${CMAKE_BINARY_DIR}/data-stage")

@@ -78,10 +78,10 @@
       // The settings live in IndexedDB; the game writes them through /save and stores them after each save.
       FS.mkdir("/save");
       FS.mount(IDBFS, {}, "/save");
-      Module.addRunDependency("pigfarm-settings");
+      addRunDependency("pigfarm-settings");
       FS.syncfs(true, (error) => {
         if (error) console.warn("pigfarm: saved settings could not be read: " + error);
-        Module.removeRunDependency("pigfarm-settings");
+        removeRunDependency("pigfarm-settings");
       });
     }],
     onRuntimeInitialized: () => {

@@ -48,7 +48,9 @@ class QuietProbe {
   QuietProbe() {
     if (std::getenv("ALSOFT_LOGLEVEL")) return;
     setenv("ALSOFT_LOGLEVEL", "0", 0);
+#if !defined(__EMSCRIPTEN__)  // the browser's OpenAL plays through WebAudio, no ALSA
     set_ = reinterpret_cast<AlsaSetErrorHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"));
+#endif
     if (set_) set_(&IgnoreAlsaError);
   }
   ~QuietProbe() {

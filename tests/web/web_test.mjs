@@ -79,7 +79,8 @@ async function headlessStream(browser, address) {
     while (i < a.length && a[i] === b[i]) ++i;
     console.log(`first difference at line ${i + 1}:\n  native: ${a[i]}\n  web:    ${b[i]}`);
   }
-  check(web === native.stdout && lines > 100, `the web event stream equals the native one byte for byte (${lines} lines)`);
+  check(web === native.stdout, `the web event stream equals the native one byte for byte (${lines} lines)`);
+  check(web.includes('"type":"objective","name":"eatbreakfast"'), "the scripted run eats the bread (the stream covers the farm)");
   await page.close();
 }
 
