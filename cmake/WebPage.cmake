@@ -14,13 +14,17 @@ target_link_options(pigfarm PRIVATE
 # The data: hand-made content, then the generated sounds (as Ogg Vorbis) and textures, then the font.
 set(PIGFARM_WEB_STAGE "${CMAKE_BINARY_DIR}/data-stage")
 file(GLOB_RECURSE PIGFARM_WEB_CONTENT_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
-file(GLOB_RECURSE PIGFARM_WEB_TEXT_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/Resources/*.txt")
+# Texts made in code need their glyphs in the font too.
+file(GLOB_RECURSE PIGFARM_WEB_SOURCE_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/game/*.cpp" "${CMAKE_SOURCE_DIR}/app/*.cpp"
+     "${CMAKE_SOURCE_DIR}/input/*.cpp" "${CMAKE_SOURCE_DIR}/translation/*.cpp" "${CMAKE_SOURCE_DIR}/ads/*.cpp")
 add_custom_command(
   OUTPUT "${PIGFARM_WEB_OUT}/pigfarm.data" "${PIGFARM_WEB_OUT}/pigfarm-data.js"
   COMMAND python3 "${CMAKE_SOURCE_DIR}/tools/web/pack_data.py"
           --content "${CMAKE_SOURCE_DIR}/content" --generated "${PIGFARM_WEB_GENERATED_CONTENT}"
+          --sources "${CMAKE_SOURCE_DIR}/game" --sources "${CMAKE_SOURCE_DIR}/app" --sources "${CMAKE_SOURCE_DIR}/input"
+          --sources "${CMAKE_SOURCE_DIR}/translation" --sources "${CMAKE_SOURCE_DIR}/ads" --sources "${CMAKE_SOURCE_DIR}/host"
           --stage "${PIGFARM_WEB_STAGE}" --out "${PIGFARM_WEB_OUT}"
-  DEPENDS ${PIGFARM_WEB_CONTENT_FILES} "${CMAKE_SOURCE_DIR}/tools/web/pack_data.py"
+  DEPENDS ${PIGFARM_WEB_CONTENT_FILES} ${PIGFARM_WEB_SOURCE_FILES} "${CMAKE_SOURCE_DIR}/tools/web/pack_data.py"
   COMMENT "Packing the web build's data"
   VERBATIM)
 add_custom_target(pigfarm_web_data ALL DEPENDS "${PIGFARM_WEB_OUT}/pigfarm.data")

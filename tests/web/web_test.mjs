@@ -174,30 +174,43 @@ async function interactive(browser, address) {
   await waitFor(page, () => window.pigfarm.output.some((l) => l.includes('"scene"') && l.includes('"Game"')), 60000,
                 "the farm loads after tapping Start");
   check(true, "tapping Start loads the farm");
-  await new Promise((r) => setTimeout(r, 4000));
+  // The day's title card hides after three seconds of game time (the browser may run slower than that).
+  await waitFor(page, () => window.pigfarm.output.some((l) => l.includes('"transition","shown":false')), 120000,
+                "the day's title card goes");
+  await new Promise((r) => setTimeout(r, 300));
   const farmStart = path.join(options.out, "farm-web-start.png");
   await page.screenshot({ path: farmStart });
-  const before = parsed(await events(page)).length;
+  const countOf = async (test) => parsed(await events(page)).filter(test).length;
+  const isStep = (e) => e.type === "sound" && /^wood/.test(String(e.clip));
 
-  // Walk: the joystick (centre 280, 280 from the bottom left), pushed forward for two seconds.
+  // Look: drag on the right half, to the left (turning towards the kitchen table).
+  await drag(client, 2, [1000, 360], [780, 360], 11, 40);
+  // Walk: the joystick (centre 280, 280 from the bottom left) pushed forward, for three footsteps.
+  const stepsBefore = await countOf(isStep);
   const stick = [280 * scale, 720 - 280 * scale];
   await touch(client, "touchStart", [[stick[0], stick[1], 1]]);
   for (let i = 1; i <= 10; ++i) {
     await touch(client, "touchMove", [[stick[0], stick[1] - 9 * i, 1]]);
     await new Promise((r) => setTimeout(r, 30));
   }
-  await new Promise((r) => setTimeout(r, 2000));
+  for (let waited = 0; waited < 20000 && (await countOf(isStep)) - stepsBefore < 3; waited += 50)
+    await new Promise((r) => setTimeout(r, 50));
   await touch(client, "touchEnd", []);
-  const walked = parsed(await events(page)).slice(before);
-  check(walked.some((e) => e.type === "sound" && /^(wood|step|foot)/.test(String(e.clip))), "the joystick walks (footsteps)");
+  check((await countOf(isStep)) - stepsBefore >= 3, "the joystick walks (footsteps on the boards)");
 
-  // Look: drag on the right half, then look down step by step until the bread is under the crosshair.
-  await drag(client, 2, [900, 360], [760, 360], 10, 30);
-  let hovered = false;
-  for (let i = 0; i < 24 && !hovered; ++i) {
-    await drag(client, 3, [900, 300], [900, 300 + 12], 3, 30);
-    await new Promise((r) => setTimeout(r, 250));
-    hovered = parsed(await events(page)).some((e) => e.type === "hover" && e.text === "拿起面包");
+  // Look towards the bread (left, down): small drags over a grid around it until it is under the
+  // crosshair. The drags are separate touches, as a player's thumb makes them.
+  const breadHovered = async () => (await countOf((e) => e.type === "hover" && e.text === "拿起面包")) > 0;
+  const look = async (dx, dy) => {
+    await drag(client, 3, [1000, 360], [1000 + dx, 360 + dy], 2, 30);
+    await new Promise((r) => setTimeout(r, 150));
+  };
+  // The bread lies to the left and below: small drags that way, then back and forth, until it is hovered.
+  let hovered = await breadHovered();
+  for (let i = 0; i < 80 && !hovered; ++i) {
+    const sweep = Math.floor(i / 20);
+    await look(sweep % 2 === 0 ? -6 : 6, 4);
+    hovered = await breadHovered();
   }
   const farmShot = path.join(options.out, "farm-web.png");
   await page.screenshot({ path: farmShot });
@@ -212,7 +225,7 @@ async function interactive(browser, address) {
     check(all.some((e) => e.type === "objective" && e.name === "eatbreakfast"), "tapping E takes the bread (and eating it ends breakfast)");
   }
   const nativeFarm = path.join(options.out, "farm-native.png");
-  if (nativeScreenshot(nativeFarm, 4, ["--scene", "Game", "--quality", "low"])) {
+  if (nativeScreenshot(nativeFarm, 3.1, ["--scene", "Game", "--quality", "low"])) {
     const diff = await compareImages(browser, farmStart, nativeFarm);
     check(diff.mean < 20, `the farm looks as natively (mean difference ${diff.mean.toFixed(2)} of 255)`);
   }

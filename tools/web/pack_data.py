@@ -43,23 +43,24 @@ def encode_sounds(generated, target):
                 shutil.copy2(path, out)
 
 
-def game_text(content):
-    """Every character of the content's text files: the translations, the scenes' labels."""
+def game_text(folders):
+    """Every character of the content's text files (the translations, the scenes' labels) and of the
+    game's sources (texts made in code)."""
     characters = set(chr(c) for c in range(0x20, 0x7F))
     characters.update("\u2026\u2014\u2013\u00b7\u00d7\u2019\u201c\u201d")
-    for root, _, files in os.walk(content):
+    for root, _, files in (entry for folder in folders for entry in os.walk(folder)):
         for name in files:
-            if name.endswith(TEXT_SUFFIXES):
+            if name.endswith(TEXT_SUFFIXES + (".cpp", ".h")):
                 with open(os.path.join(root, name), encoding="utf-8", errors="replace") as text:
                     characters.update(text.read())
     return "".join(sorted(c for c in characters if c.isprintable()))
 
 
-def subset_font(content, target):
+def subset_font(folders, target):
     os.makedirs(target, exist_ok=True)
     text_file = os.path.join(target, "..", "font-text.txt")
     with open(text_file, "w", encoding="utf-8") as out:
-        out.write(game_text(content))
+        out.write(game_text(folders))
     subprocess.run(["pyftsubset", FONT, "--font-number=0", "--text-file=" + text_file,
                     "--output-file=" + os.path.join(target, "ui.ttf"), "--no-hinting",
                     "--layout-features=*", "--drop-tables+=DSIG"], check=True)
@@ -69,6 +70,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--content", required=True, help="the source tree's content folder")
     parser.add_argument("--generated", required=True, help="a native build's generated content folder")
+    parser.add_argument("--sources", action="append", default=[],
+                        help="a source folder whose texts the font must show too (repeatable)")
     parser.add_argument("--stage", required=True, help="a scratch folder for the packed tree")
     parser.add_argument("--out", required=True, help="where pigfarm.data and pigfarm-data.js go")
     args = parser.parse_args()
@@ -81,7 +84,7 @@ def main():
     copy_tree(args.content, content_stage)
     encode_sounds(args.generated, os.path.join(args.stage, "generated"))
     copy_tree(os.path.join(args.stage, "generated"), content_stage)
-    subset_font(args.content, fonts_stage)
+    subset_font([args.content] + args.sources, fonts_stage)
     os.makedirs(args.out, exist_ok=True)
     subprocess.run([sys.executable, PACKAGER, os.path.join(args.out, "pigfarm.data"),
                     "--preload", content_stage + "@/content", fonts_stage + "@/fonts",
