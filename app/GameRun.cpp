@@ -7,6 +7,7 @@
 #include "host/SceneCatalog.h"
 #include "host/input/InputServices.h"
 #include "host/platform/Logger.h"
+#include "translation/TranslatorManager.h"
 
 namespace app {
 
@@ -28,6 +29,9 @@ GameRun::~GameRun() {
   // The engine goes before the services it reaches, the wiring's references with them.
   wiring_.reset();
   bot_.reset();
+  // The translation layer follows this engine's scene loads: it lets go before the engine goes, or the
+  // next run's start would reach into this one's freed engine.
+  if (engine_) TranslatorManager::Reset();
   engine_.reset();
   services_.reset();
   settings_.reset();
