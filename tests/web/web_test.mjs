@@ -236,7 +236,9 @@ async function interactive(browser, address) {
 // The farm's first start stores the look sensitivity; after a reload the file is read back from
 // IndexedDB before the game starts.
 async function settingsSurviveReload(browser, address) {
-  const page = await browser.newPage();
+  // A context of its own: its IndexedDB starts empty, whatever the other tests stored.
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.goto(pageUrl(address, ["--headless", "--scene", "Game", "--seconds", "1"]));
   await waitFor(page, () => window.pigfarm.exitCode !== null && window.pigfarmStored > 0, 120000,
                 "the first visit stores its settings");
@@ -245,7 +247,7 @@ async function settingsSurviveReload(browser, address) {
   const saved = await page.evaluate(() => window.pigfarmSavedFiles());
   const text = Object.values(saved).join("\n");
   check(text.includes("MouseSensitivity"), `the settings are there after a reload (${Object.keys(saved).join(", ") || "no files"})`);
-  await page.close();
+  await context.close();
 }
 
 const { server, address } = await startServer();
