@@ -202,14 +202,14 @@ async function interactive(browser, address) {
   // crosshair. The drags are separate touches, as a player's thumb makes them.
   const breadHovered = async () => (await countOf((e) => e.type === "hover" && e.text === "拿起面包")) > 0;
   const look = async (dx, dy) => {
-    await drag(client, 3, [1000, 360], [1000 + dx, 360 + dy], 2, 30);
+    await drag(client, 3, [1000, 360], [1000 + dx, 360 + dy], 5, 30);
     await new Promise((r) => setTimeout(r, 150));
   };
   // The bread lies to the left and below: small drags that way, then back and forth, until it is hovered.
   let hovered = await breadHovered();
-  for (let i = 0; i < 80 && !hovered; ++i) {
-    const sweep = Math.floor(i / 20);
-    await look(sweep % 2 === 0 ? -6 : 6, 4);
+  for (let i = 0; i < 40 && !hovered; ++i) {
+    const sweep = Math.floor(i / 10);
+    await look(sweep % 2 === 0 ? -8 : 8, sweep < 2 ? 16 : -16);
     hovered = await breadHovered();
   }
   const farmShot = path.join(options.out, "farm-web.png");
