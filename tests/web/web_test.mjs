@@ -205,13 +205,22 @@ async function interactive(browser, address) {
     await drag(client, 3, [1000, 360], [1000 + dx, 360 + dy], 5, 30);
     await new Promise((r) => setTimeout(r, 150));
   };
-  // The bread lies to the left and below: small drags that way, then back and forth, until it is hovered.
+  // The bread lies below and a little to the left: one finger held on the right half, moved slowly
+  // that way (past the drag threshold first) and back, until the bread is hovered.
   let hovered = await breadHovered();
-  for (let i = 0; i < 40 && !hovered; ++i) {
-    const sweep = Math.floor(i / 10);
-    await look(sweep % 2 === 0 ? -8 : 8, sweep < 2 ? 16 : -16);
-    hovered = await breadHovered();
+  let finger = [1000, 200];
+  await touch(client, "touchStart", [[finger[0], finger[1], 4]]);
+  const path_ = [];
+  for (let i = 0; i < 90; ++i) path_.push([-1, 3]);
+  for (let i = 0; i < 60; ++i) path_.push([2, -2]);
+  for (let i = 0; i < path_.length && !hovered; ++i) {
+    finger = [finger[0] + path_[i][0], finger[1] + path_[i][1]];
+    await touch(client, "touchMove", [[finger[0], finger[1], 4]]);
+    await new Promise((r) => setTimeout(r, 40));
+    if (i % 3 === 2) hovered = await breadHovered();
   }
+  await touch(client, "touchEnd", []);
+  await new Promise((r) => setTimeout(r, 200));
   const farmShot = path.join(options.out, "farm-web.png");
   await page.screenshot({ path: farmShot });
   check(hovered, "looking by dragging brings the bread under the crosshair");
