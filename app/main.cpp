@@ -7,8 +7,10 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/autoplay/ScratchFolder.h"
+#include "host/platform/AllocatorTuning.h"
 
 int main(int argc, char** argv) {
+  host::TuneAllocatorForLargeBlocks();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::Options options;
   try {

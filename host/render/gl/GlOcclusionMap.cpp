@@ -18,12 +18,25 @@ constexpr const char* kLookup = R"(
 uniform highp sampler2D uOcclusionMap;
 uniform vec4 uOcclusionParams;  // xy world x and z of the map's corner, z 1 / its size, w its lowest height
 uniform vec3 uOcclusionStrength;  // x the share a metre of cover takes, y the most taken, z metres of a texel's 1
-float AmbientOcclusion(vec3 world) {
+// Metres of cover over the world point, 0 beyond the map's edge; `built` is 0 where only the open
+// ground's fill (a height below the camera) is under it.
+float CoverOver(vec3 world, out float built) {
   vec2 uv = (world.xz - uOcclusionParams.xy) * uOcclusionParams.z;
-  float cover = texture(uOcclusionMap, uv).r * uOcclusionStrength.z + uOcclusionParams.w - world.y;
-  // Beyond the map's edge: open.
+  float height = texture(uOcclusionMap, uv).r;
+  built = step(0.5 / 255.0, height);
   vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
-  return 1.0 - clamp(cover * uOcclusionStrength.x, 0.0, uOcclusionStrength.y) * inside.x * inside.y;
+  return max(height * uOcclusionStrength.z + uOcclusionParams.w - world.y, 0.0) * inside.x * inside.y;
+}
+float AmbientOcclusion(vec3 world) {
+  float built;
+  return 1.0 - min(CoverOver(world, built) * uOcclusionStrength.x, uOcclusionStrength.y);
+}
+// Without sun shadows: the share of sunlight a surface gets, from what is built over a spot a step
+// out along its normal, so that floors under a roof are shaded while the outer faces of walls stay lit.
+float SunOpen(vec3 world, vec3 normal) {
+  float built;
+  float cover = CoverOver(world + normal * 0.75, built);
+  return 1.0 - clamp(cover * 1.5 * built, 0.0, 1.0);
 }
 )";
 
@@ -42,7 +55,7 @@ GlOcclusionMap::GlOcclusionMap() {
 
 GlOcclusionMap::~GlOcclusionMap() { glDeleteTextures(1, &texture_); }
 
-const char* GlOcclusionMap::FragmentSource() { return kLookup; }
+const char* GlOcclusionMap::LookupSource() { return kLookup; }
 
 void GlOcclusionMap::Update(const RenderScene& scene, glm::vec3 centre, int cullingMask) {
   grid_.Build(scene, centre, cullingMask);

@@ -73,6 +73,10 @@ uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#if VERTEX_OCCLUSION
+out float vOpen;
+out float vSunOpen;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   world.xyz = Sway(world.xyz, aPosition, uModel[3].xyz);
@@ -83,6 +87,10 @@ void main() {
 #if SHADOWS
   SunShadowCoordinates(vWorld, vNormal);
 #endif
+#if VERTEX_OCCLUSION
+  vOpen = AmbientOcclusion(vWorld);
+  vSunOpen = SunOpen(vWorld, normalize(vNormal));
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -91,6 +99,10 @@ constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#if VERTEX_OCCLUSION
+in float vOpen;
+in float vSunOpen;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
@@ -134,12 +146,18 @@ void main() {
 #endif
 #if SHADOWS
   float sunLit = SunShadow(length(vWorld - uCameraPosition));
+#elif VERTEX_OCCLUSION
+  float sunLit = vSunOpen;
 #else
   float sunLit = 1.0;
 #endif
   vec3 sun = uSunColor * sunLit;
 #if OCCLUSION
   float open = AmbientOcclusion(vWorld);
+#elif VERTEX_OCCLUSION
+  float open = vOpen;
+#endif
+#if OCCLUSION || VERTEX_OCCLUSION
   vec3 light = uAmbient * open + sun * max(dot(n, -uSunDirection), 0.0);
 #else
   vec3 light = uAmbient + sun * max(dot(n, -uSunDirection), 0.0);
@@ -184,7 +202,7 @@ void main() {
 #else
   vec3 fog = uFogColor;
 #endif
-#if OCCLUSION
+#if OCCLUSION || VERTEX_OCCLUSION
   // Sheltered air (under a roof) catches less of the daylight: a dark room is not veiled in bright fog.
   fog *= open * open;
 #endif
@@ -335,6 +353,7 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(cons
     msaaSamples_ = std::min(msaaSamples, static_cast<int>(most));
   }
   // The plain lit shader is always needed; the other variants come on first use.
+  occlusion_ = std::make_unique<GlOcclusionMap>();
   LitProgram(SurfaceFeatures{});
   sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, WithCommon(kSkyFragment));
   particle_ = std::make_unique<GlProgram>("particle", kParticleVertex, WithCommon(kParticleFragment));
@@ -359,14 +378,13 @@ void GlRenderer::SetQuality(RenderQuality quality) {
   quality_ = quality;
   shadows_.reset();
   post_.reset();
-  occlusion_.reset();
   for (std::unique_ptr<GlProgram>& program : lit_) program.reset();  // built for the old level
   FreeTarget();  // its colour format follows the post-processing
+  if (!occlusion_) occlusion_ = std::make_unique<GlOcclusionMap>();  // every level shades by it
   if (quality != RenderQuality::Low) {
     try {
       shadows_ = std::make_unique<GlShadows>(*meshes_, quality == RenderQuality::High);
       post_ = std::make_unique<GlPostProcess>();
-      occlusion_ = std::make_unique<GlOcclusionMap>();
       LitProgram(SurfaceFeatures{});
       CheckErrors("preparing the shadows and post-processing");
     } catch (const std::runtime_error& error) {
@@ -374,7 +392,6 @@ void GlRenderer::SetQuality(RenderQuality quality) {
       quality_ = RenderQuality::Low;
       shadows_.reset();
       post_.reset();
-      occlusion_.reset();
       for (std::unique_ptr<GlProgram>& program : lit_) program.reset();
     }
   }
@@ -401,13 +418,13 @@ GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features, bool localSha
     const bool shadows = quality_ != RenderQuality::Low;
     const char* on = shadows ? "1" : "0";
     const std::string defines = features.Defines() + "#define SHADOWS " + on + "\n#define OCCLUSION " + on +
-                                "\n#define FOG_GLOW " + on + "\n#define LOCAL_SHADOWS " +
-                                (localShadows ? "1" : "0") + "\n";
-    const std::string vertex =
-        defines + kSurfaceVertex + kSwayVertex + (shadows ? GlShadows::VertexSource() : "") + kLitVertex;
+                                "\n#define VERTEX_OCCLUSION " + (shadows ? "0" : "1") + "\n#define FOG_GLOW " +
+                                on + "\n#define LOCAL_SHADOWS " + (localShadows ? "1" : "0") + "\n";
+    const std::string vertex = defines + kSurfaceVertex + kSwayVertex +
+                               (shadows ? GlShadows::VertexSource() : GlOcclusionMap::LookupSource()) + kLitVertex;
     const std::string fragment = defines + kCommon + kSurfaceFragment +
                                  (shadows ? GlShadows::FragmentSource() : "") +
-                                 (shadows ? GlOcclusionMap::FragmentSource() : "") + kLitFragment;
+                                 (shadows ? GlOcclusionMap::LookupSource() : "") + kLitFragment;
     program = std::make_unique<GlProgram>("lit (" + std::to_string(index) + ")", vertex, fragment);
     program->Use();
     program->Set("uTexture", kColorTextureUnit);

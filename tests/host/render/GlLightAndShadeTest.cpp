@@ -238,3 +238,19 @@ TEST_F(GlLightAndShadeTest, PostProcessingKeepsMidTonesAndDarkensTheCorners) {
 }
 
 }  // namespace
+
+// Ground under a roof, seen from eye height: darker than the open ground at every level, by the
+// sun's shadow map from medium up and by the cover over it at low, which has no shadow maps.
+TEST_F(GlLightAndShadeTest, GroundUnderARoofIsDarkerThanTheOpenGroundAtEveryLevel) {
+  Add(host::PrimitiveType::Plane, {0, 0, 0}, {2, 1, 2}, {0.7f, 0.7f, 0.7f, 1});
+  Add(host::PrimitiveType::Box, {0, 2.5f, 0}, {4, 0.2f, 4}, {0.5f, 0.4f, 0.3f, 1});
+  AddLight(host::LightType::Directional, {0, 10, 0}, {60, 0, 0});
+  AddCamera({8, 1.6f, 0}, {15, -90, 0});
+  for (RenderQuality quality : {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High}) {
+    const host::PixelImage image = Draw(quality);
+    const double sheltered = BrightnessAt(image, {0, 0, 0});
+    const double open = BrightnessAt(image, {4, 0, 0});
+    EXPECT_LT(sheltered, open * 0.75) << host::RenderQualityName(quality) << ": " << sheltered << " vs " << open;
+  }
+  EXPECT_EQ(warnings_, "");
+}
