@@ -248,6 +248,10 @@ std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
   clip->frequency_ = static_cast<int>(layout.format.frequency);
   clip->frameCount_ = layout.frames;
   clip->file_ = file;
+  clip->fileBytes_ = bytes.size();
+  clip->firstByte_ = layout.first;
+  clip->formatTag_ = layout.format.tag;
+  clip->bitsPerSample_ = layout.format.bits;
   return clip;
 }
 
@@ -267,6 +271,26 @@ std::vector<std::int16_t> AudioClip::ReadSamples() const {
       layout.frames != frameCount_)
     throw std::runtime_error(file_.string() + ": the sound file changed since it was loaded");
   return parser.Decode(layout);
+}
+
+std::vector<std::int16_t> AudioClip::ReadFrames(std::size_t first, std::size_t count) const {
+  first = std::min(first, frameCount_);
+  count = std::min(count, frameCount_ - first);
+  const auto channels = static_cast<std::size_t>(channels_);
+  if (file_.empty())
+    return std::vector<std::int16_t>(samples_.begin() + static_cast<std::ptrdiff_t>(first * channels),
+                                     samples_.begin() + static_cast<std::ptrdiff_t>((first + count) * channels));
+  const WavFormat format{formatTag_, static_cast<std::uint16_t>(channels_), static_cast<std::uint32_t>(frequency_),
+                         static_cast<std::uint16_t>(channels_ * (bitsPerSample_ / 8)), bitsPerSample_};
+  std::error_code error;
+  if (std::filesystem::file_size(file_, error) != fileBytes_ || error)
+    throw std::runtime_error(file_.string() + ": the sound file changed since it was loaded");
+  std::string bytes(count * format.blockAlign, '\0');
+  std::ifstream in(file_, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(firstByte_ + first * format.blockAlign));
+  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    throw std::runtime_error(file_.string() + ": cannot read the sound file");
+  return WavParser(bytes, file_.string()).Decode(WavLayout{format, 0, count});
 }
 
 std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,

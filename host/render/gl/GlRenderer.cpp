@@ -74,8 +74,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 #if VERTEX_OCCLUSION
-out float vOpen;
-out float vSunOpen;
+out vec2 vShelter;  // x the sky light's share, y the sun's
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
@@ -88,8 +87,7 @@ void main() {
   SunShadowCoordinates(vWorld, vNormal);
 #endif
 #if VERTEX_OCCLUSION
-  vOpen = AmbientOcclusion(vWorld);
-  vSunOpen = SunOpen(vWorld, normalize(vNormal));
+  vShelter = vec2(AmbientOcclusion(vWorld), SunOpen(vWorld, normalize(vNormal)));
 #endif
   gl_Position = uViewProjection * world;
 }
@@ -100,8 +98,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 #if VERTEX_OCCLUSION
-in float vOpen;
-in float vSunOpen;
+in vec2 vShelter;
 #endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -147,7 +144,7 @@ void main() {
 #if SHADOWS
   float sunLit = SunShadow(length(vWorld - uCameraPosition));
 #elif VERTEX_OCCLUSION
-  float sunLit = vSunOpen;
+  float sunLit = vShelter.y;
 #else
   float sunLit = 1.0;
 #endif
@@ -155,7 +152,7 @@ void main() {
 #if OCCLUSION
   float open = AmbientOcclusion(vWorld);
 #elif VERTEX_OCCLUSION
-  float open = vOpen;
+  float open = vShelter.x;
 #endif
 #if OCCLUSION || VERTEX_OCCLUSION
   vec3 light = uAmbient * open + sun * max(dot(n, -uSunDirection), 0.0);
