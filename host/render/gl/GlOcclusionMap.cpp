@@ -43,17 +43,19 @@ float SunOpen(vec3 world, vec3 normal) {
 }  // namespace
 
 GlOcclusionMap::GlOcclusionMap() {
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, OcclusionGrid::kCells, OcclusionGrid::kCells, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenTextures(2, textures_);
+  for (unsigned texture : textures_) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, OcclusionGrid::kCells, OcclusionGrid::kCells, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-GlOcclusionMap::~GlOcclusionMap() { glDeleteTextures(1, &texture_); }
+GlOcclusionMap::~GlOcclusionMap() { glDeleteTextures(2, textures_); }
 
 const char* GlOcclusionMap::LookupSource() { return kLookup; }
 
@@ -65,7 +67,11 @@ void GlOcclusionMap::Update(const RenderScene& scene, glm::vec3 centre, int cull
   texels_.resize(heights.size());
   for (size_t i = 0; i < heights.size(); ++i)
     texels_[i] = static_cast<std::uint8_t>(std::clamp((heights[i] - base_) / kRange, 0.0f, 1.0f) * 255.0f + 0.5f);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  if (texels_ == uploaded_ && base_ == uploadedBase_) return;
+  uploaded_ = texels_;
+  uploadedBase_ = base_;
+  current_ ^= 1;
+  glBindTexture(GL_TEXTURE_2D, textures_[current_]);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, OcclusionGrid::kCells, OcclusionGrid::kCells, GL_RED, GL_UNSIGNED_BYTE,
                   texels_.data());
@@ -78,7 +84,7 @@ void GlOcclusionMap::Bind(GlProgram& program) const {
   program.Set("uOcclusionParams", glm::vec4(grid_.Origin(), 1.0f / (OcclusionGrid::kCells * OcclusionGrid::kCellSize), base_));
   program.Set("uOcclusionStrength", glm::vec3(kPerMetre, kStrength, kRange));
   glActiveTexture(GL_TEXTURE0 + kUnit);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  glBindTexture(GL_TEXTURE_2D, textures_[current_]);
   glActiveTexture(GL_TEXTURE0);
 }
 

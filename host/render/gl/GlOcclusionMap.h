@@ -33,7 +33,8 @@ class GlOcclusionMap {
   // `float SunOpen(vec3 world, vec3 normal)`.
   static const char* LookupSource();
 
-  // Builds the grid around `centre` and uploads it.
+  // Builds the grid around `centre` and uploads it when it changed, into the other of two textures:
+  // a software rasteriser may still be drawing the last frame with the one in use.
   void Update(const RenderScene& scene, glm::vec3 centre, int cullingMask);
   // Sets the lookup's uniforms on `program` (in use) and binds the texture to kUnit.
   void Bind(GlProgram& program) const;
@@ -42,8 +43,11 @@ class GlOcclusionMap {
  private:
   OcclusionGrid grid_;
   std::vector<std::uint8_t> texels_;
+  std::vector<std::uint8_t> uploaded_;
   float base_ = 0.0f;  // the height of a texel's 0
-  unsigned texture_ = 0;
+  float uploadedBase_ = 0.0f;
+  unsigned textures_[2] = {0, 0};
+  int current_ = 0;
 };
 
 }  // namespace host
