@@ -16,7 +16,7 @@ pigfarm_require(Fontconfig_FOUND libfontconfig-dev)
 function(pigfarm_link_window)
   target_link_libraries(host PRIVATE PkgConfig::EPOXY PkgConfig::IMGUI PkgConfig::STB Fontconfig::Fontconfig)
   # The window loop in app/ reads SDL events.
-  target_link_libraries(app_lib PRIVATE SDL2::SDL2)
+  target_link_libraries(app PRIVATE SDL2::SDL2)
   # The window tests and benchmarks drive the renderer and read pixels back; the text layout tests
   # build a glyph table.
   if(TARGET pigfarm_tests)
