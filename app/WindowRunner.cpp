@@ -8,8 +8,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include <SDL.h>
-
 #include "host/Engine.h"
 #include "host/input/InputDevices.h"
 #include "host/platform/AppFocus.h"
@@ -84,34 +82,32 @@ void WindowRunner::Prepare(GameWiring& wiring) {
 }
 
 void WindowRunner::Pump(GameWiring& wiring) {
-  SDL_Event event;
+  using Kind = host::WindowEvent::Kind;
+  host::WindowEvent event;
   while (window_->PollEvent(event)) {
-    switch (event.type) {
-      case SDL_QUIT:
+    switch (event.kind) {
+      case Kind::Quit:
         wiring.engine.Quit("window closed");
         break;
-      case SDL_APP_WILLENTERBACKGROUND:
+      case Kind::EnteredBackground:
+      case Kind::FocusLost:
+      case Kind::Minimized:
         wiring.focus.SetFocused(false);
         break;
-      case SDL_APP_DIDENTERFOREGROUND:
+      case Kind::EnteredForeground:
+      case Kind::FocusGained:
         wiring.focus.SetFocused(true);
         break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-          wiring.focus.SetFocused(false);
-        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          wiring.focus.SetFocused(true);
-        break;
-      case SDL_KEYDOWN:
-        if (event.key.repeat) break;
-        if (event.key.keysym.scancode == SDL_SCANCODE_F3) overlay_->Toggle();
-        if (event.key.keysym.scancode == SDL_SCANCODE_F12) screenshotRequested_ = true;
-        if (event.key.keysym.scancode == SDL_SCANCODE_F11) window_->SetFullscreen(!window_->IsFullscreen());
+      case Kind::KeyDown:
+        if (event.repeat) break;
+        if (event.key == host::Key::F3) overlay_->Toggle();
+        if (event.key == host::Key::F12) screenshotRequested_ = true;
+        if (event.key == host::Key::F11) window_->SetFullscreen(!window_->IsFullscreen());
         break;
       default:
         break;
     }
-    wiring.devices.HandleSdlEvent(event);
+    wiring.devices.HandleEvent(event);
   }
   // The drawable can change without an event reaching the devices first (fullscreen toggles).
   glm::vec2 size(window_->DrawableSize());

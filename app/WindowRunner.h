@@ -40,7 +40,7 @@ struct GameWiring {
 };
 
 // Plays in a window: opens it, then runs frames of measured time (capped) until the game quits,
-// the window closes or --seconds / --frames are used up. Every frame pumps SDL's events into the input
+// the window closes or --seconds / --frames are used up. Every frame pumps the window's events into the input
 // devices (inside the engine's input phase), steps the engine, applies the pointer the game asks for,
 // draws the scene, the UI and the F3 overlay, and shows it. Focus loss and going to the background
 // reach the game through AppFocus. With --screenshot it steps the fixed --step instead, writes the

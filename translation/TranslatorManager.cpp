@@ -5,19 +5,11 @@
 #include <optional>
 #include <unordered_map>
 
-#include "game/creatures/PigGore.h"
-#include "game/player/Interactable.h"
-#include "game/player/LanternPickup.h"
-#include "game/world/Door.h"
-#include "game/world/GraveManager.h"
-#include "game/world/GravePile.h"
-#include "game/world/Stew.h"
-#include "game/world/Treasure.h"
 #include "host/Engine.h"
 #include "host/platform/Logger.h"
 #include "host/platform/ResourceFolder.h"
-#include "host/ui/Text.h"
 #include "translation/Scene.h"
+#include "translation/TranslatableFields.h"
 #include "translation/TranslationAssets.h"
 #include "translation/TranslatorEntry.h"
 #include "translation/TranslatorUtils.h"
@@ -30,35 +22,11 @@ struct Statics {
   std::exception_ptr error;
 };
 
-std::vector<TranslatorConfig::Row> TableRows() {
-  using host::TypeOf;
-  // The engine has one label class for plain and rich text, so both label rows name host::Text.
-  return {
-      {&TypeOf<host::Text>(), "text"},
-      {&TypeOf<host::Text>(), "text"},
-      {&TypeOf<Interactable>(), "hoverMessage"},
-      {&TypeOf<Interactable>(), "hoverMessage1"},
-      {&TypeOf<Interactable>(), "interactMessage"},
-      {&TypeOf<Stew>(), "earlyText"},
-      {&TypeOf<Stew>(), "pigPileText"},
-      {&TypeOf<Door>(), "lockedMessage"},
-      {&TypeOf<GraveManager>(), "visitMessages.[]"},
-      {&TypeOf<GraveManager>(), "desecrationMessage"},
-      {&TypeOf<GravePile>(), "investigateMessage"},
-      {&TypeOf<GravePile>(), "investigateMessage2"},
-      {&TypeOf<LanternPickup>(), "cantPickUpMessage"},
-      {&TypeOf<PigGore>(), "lookText"},
-      {&TypeOf<PigGore>(), "earlyText"},
-      {&TypeOf<Treasure>(), "glockInspectMessage"},
-      {&TypeOf<Treasure>(), "glockPickupMessage"},
-  };
-}
-
 const Statics& StaticState() {
   static const Statics statics = [] {
     Statics made;
     try {
-      made.config.emplace(TableRows(), LanguageFileType::Chinese);
+      made.config.emplace(TranslatableFields::Declared(), LanguageFileType::Chinese);
     } catch (...) {
       made.error = std::current_exception();
     }

@@ -28,7 +28,8 @@ class TranslatorManager {
   // Steps into every value of a dictionary.
   static constexpr std::string_view KVToken = "{}";
 
-  // The table (17 rows) with the language Chinese, built and checked on first use. If a rule fails,
+  // The table of the rows the game declares (TranslatableFields) with the language Chinese, built and
+  // checked on first use. If a rule fails,
   // this and every other use of the manager throw the rule's error (std::invalid_argument).
   static const TranslatorConfig& Config();
 

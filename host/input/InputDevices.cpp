@@ -1,93 +1,13 @@
 #include "host/input/InputDevices.h"
 
-#include <atomic>
-
-#include <SDL.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 
 #include "host/Engine.h"
 
 namespace host {
-
-namespace {
-
-std::optional<Key> KeyFromScancode(SDL_Scancode code) {
-  switch (code) {
-#define HOST_INPUT_KEY_CASE(e, name, sc) \
-  case SDL_SCANCODE_##sc:                \
-    return Key::e;
-    HOST_INPUT_KEYS(HOST_INPUT_KEY_CASE)
-#undef HOST_INPUT_KEY_CASE
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<MouseButton> MouseFromSdl(Uint8 button) {
-  switch (button) {
-    case SDL_BUTTON_LEFT: return MouseButton::Left;
-    case SDL_BUTTON_RIGHT: return MouseButton::Right;
-    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-    case SDL_BUTTON_X1: return MouseButton::Back;
-    case SDL_BUTTON_X2: return MouseButton::Forward;
-    default: return std::nullopt;
-  }
-}
-
-std::optional<GamepadButton> GamepadFromSdl(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::South;
-    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::East;
-    case SDL_CONTROLLER_BUTTON_X: return GamepadButton::West;
-    case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::North;
-    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Select;
-    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStickPress;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStickPress;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
-    default: return std::nullopt;
-  }
-}
-
-// SDL axes run -32768..32767 with y down; ours run -1..1 with y up, triggers 0..1.
-void GamepadAxisFromSdl(InputDevices& devices, Uint8 axis, Sint16 raw) {
-  float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
-  switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: devices.SetGamepadAxis(GamepadAxis::LeftStickX, value); break;
-    case SDL_CONTROLLER_AXIS_LEFTY: devices.SetGamepadAxis(GamepadAxis::LeftStickY, -value); break;
-    case SDL_CONTROLLER_AXIS_RIGHTX: devices.SetGamepadAxis(GamepadAxis::RightStickX, value); break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: devices.SetGamepadAxis(GamepadAxis::RightStickY, -value); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: devices.SetGamepadAxis(GamepadAxis::LeftTrigger, std::max(value, 0.0f)); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-      devices.SetGamepadAxis(GamepadAxis::RightTrigger, std::max(value, 0.0f));
-      break;
-    default: break;
-  }
-}
-
-// Joystick events of a device SDL also reports as a game controller are left to the controller events.
-bool IsPlainJoystick(SDL_JoystickID which) {
-  return !SDL_WasInit(SDL_INIT_GAMECONTROLLER) || SDL_GameControllerFromInstanceID(which) == nullptr;
-}
-
-glm::vec2 HatVector(Uint8 hat) {
-  glm::vec2 value{0.0f};
-  if (hat & SDL_HAT_UP) value.y += 1.0f;
-  if (hat & SDL_HAT_DOWN) value.y -= 1.0f;
-  if (hat & SDL_HAT_RIGHT) value.x += 1.0f;
-  if (hat & SDL_HAT_LEFT) value.x -= 1.0f;
-  return value;
-}
-
-}  // namespace
 
 std::string_view ActiveInputName(ActiveInput input) {
   switch (input) {
@@ -108,12 +28,7 @@ ActiveInput InputDevices::DefaultActiveInput() {
 
 InputDevices::InputDevices() = default;
 
-InputDevices::~InputDevices() { CloseControllers(); }
-
-void InputDevices::CloseControllers() {
-  for (void* controller : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
-  controllers_.clear();
-}
+InputDevices::~InputDevices() = default;
 
 void InputDevices::Attach(Engine& engine) {
   engine.AttachService<InputDevices>(this);
@@ -369,87 +284,74 @@ bool InputDevices::TouchClaimed(long long id) const {
   return std::find(claimedTouches_.begin(), claimedTouches_.end(), id) != claimedTouches_.end();
 }
 
-void InputDevices::HandleSdlEvent(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (event.key.repeat) break;
-      if (auto key = KeyFromScancode(event.key.keysym.scancode)) SetKey(*key, event.type == SDL_KEYDOWN);
+void InputDevices::ReleaseGamepad() {
+  for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) SetGamepadButton(GamepadButton(b), false);
+  gamepadAxes_.fill(0.0f);
+}
+
+void InputDevices::HandleEvent(const WindowEvent& event) {
+  using Kind = WindowEvent::Kind;
+  // Window positions run from the top-left corner, y down (touches as fractions of the view).
+  const glm::vec2 touchPosition{event.position.x * viewSize_.x, (1.0f - event.position.y) * viewSize_.y};
+  switch (event.kind) {
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+      if (!event.repeat && event.key) SetKey(*event.key, event.kind == Kind::KeyDown);
       break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a touch
-      if (auto button = MouseFromSdl(event.button.button)) SetMouseButton(*button, event.type == SDL_MOUSEBUTTONDOWN);
+    case Kind::MouseButtonDown:
+    case Kind::MouseButtonUp:
+      if (event.mouseButton) SetMouseButton(*event.mouseButton, event.kind == Kind::MouseButtonDown);
       break;
-    case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      MoveMouse({static_cast<float>(event.motion.x), viewSize_.y - static_cast<float>(event.motion.y)},
-                {static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)});
+    case Kind::MouseMotion:
+      MoveMouse({event.position.x, viewSize_.y - event.position.y}, {event.motion.x, -event.motion.y});
       break;
-    case SDL_MOUSEWHEEL: {
-      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
-      float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      AddScroll(glm::vec2(event.wheel.preciseX, event.wheel.preciseY) * sign);
+    case Kind::MouseWheel:
+      AddScroll(event.motion);
       break;
-    }
-    case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-        if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
-          controllers_.push_back(controller);
+    case Kind::GamepadAdded:
+      if (std::find(gamepads_.begin(), gamepads_.end(), event.device) == gamepads_.end())
+        gamepads_.push_back(event.device);
       break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-        if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(event.cdevice.which)) {
-          std::erase(controllers_, static_cast<void*>(controller));
-          SDL_GameControllerClose(controller);
-        }
-      if (controllers_.empty()) {
-        for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) SetGamepadButton(GamepadButton(b), false);
-        gamepadAxes_.fill(0.0f);
-      }
+    case Kind::GamepadRemoved:
+      std::erase(gamepads_, event.device);
+      if (gamepads_.empty()) ReleaseGamepad();
       break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (auto button = GamepadFromSdl(event.cbutton.button))
-        SetGamepadButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+    case Kind::GamepadButtonDown:
+    case Kind::GamepadButtonUp:
+      if (event.gamepadButton) SetGamepadButton(*event.gamepadButton, event.kind == Kind::GamepadButtonDown);
       break;
-    case SDL_CONTROLLERAXISMOTION:
-      GamepadAxisFromSdl(*this, event.caxis.axis, event.caxis.value);
+    case Kind::GamepadAxisMotion:
+      if (event.gamepadAxis) SetGamepadAxis(*event.gamepadAxis, event.value);
       break;
-    case SDL_JOYAXISMOTION:
-      if (!IsPlainJoystick(event.jaxis.which) || event.jaxis.axis > 1) break;
-      if (event.jaxis.axis == 0)
-        joystickStick_.x = std::clamp(event.jaxis.value / 32767.0f, -1.0f, 1.0f);
-      else
-        joystickStick_.y = -std::clamp(event.jaxis.value / 32767.0f, -1.0f, 1.0f);
+    case Kind::JoystickAxisMotion:
+      if (event.index == 0)
+        joystickStick_.x = event.value;
+      else if (event.index == 1)
+        joystickStick_.y = event.value;
       break;
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-      if (IsPlainJoystick(event.jbutton.which) && event.jbutton.button == 0)
-        SetJoystickTrigger(event.type == SDL_JOYBUTTONDOWN);
+    case Kind::JoystickButtonDown:
+    case Kind::JoystickButtonUp:
+      if (event.index == 0) SetJoystickTrigger(event.kind == Kind::JoystickButtonDown);
       break;
-    case SDL_JOYHATMOTION:
-      if (IsPlainJoystick(event.jhat.which) && event.jhat.hat == 0) joystickHat_ = HatVector(event.jhat.value);
+    case Kind::JoystickHatMotion:
+      if (event.index == 0) joystickHat_ = event.motion;
       break;
-    case SDL_FINGERDOWN:
-      TouchDown(static_cast<long long>(event.tfinger.fingerId),
-                {event.tfinger.x * viewSize_.x, (1.0f - event.tfinger.y) * viewSize_.y});
+    case Kind::TouchDown:
+      TouchDown(event.device, touchPosition);
       break;
-    case SDL_FINGERMOTION:
-      TouchMove(static_cast<long long>(event.tfinger.fingerId),
-                {event.tfinger.x * viewSize_.x, (1.0f - event.tfinger.y) * viewSize_.y});
+    case Kind::TouchMove:
+      TouchMove(event.device, touchPosition);
       break;
-    case SDL_FINGERUP:
-      TouchMove(static_cast<long long>(event.tfinger.fingerId),
-                {event.tfinger.x * viewSize_.x, (1.0f - event.tfinger.y) * viewSize_.y});
-      TouchUp(static_cast<long long>(event.tfinger.fingerId));
+    case Kind::TouchUp:
+      TouchMove(event.device, touchPosition);
+      TouchUp(event.device);
       break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        SetViewSize({static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)});
-      else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-        // Keys released while another window has focus never reach us: let go of everything.
-        for (int k = 0; k < static_cast<int>(Key::Count); ++k) SetKey(Key(k), false);
+    case Kind::SizeChanged:
+      SetViewSize(event.size);
+      break;
+    case Kind::FocusLost:
+      // Keys released while another window has focus never reach us: let go of everything.
+      for (int k = 0; k < static_cast<int>(Key::Count); ++k) SetKey(Key(k), false);
       break;
     default:
       break;

@@ -11,8 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "host/input/InputNames.h"
-
-union SDL_Event;
+#include "host/platform/WindowEvent.h"
 
 namespace host {
 
@@ -59,7 +58,7 @@ struct VirtualControl {
 // The raw state of every input device for the current frame: keyboard, mouse, one merged gamepad,
 // one joystick, touches, a derived pointer (the primary touch, else the mouse) and on-screen controls.
 //
-// A frame of input is BeginFrame → feeding (SDL events, an input script, tests) → EndFrame. RunFrame
+// A frame of input is BeginFrame → feeding (window events, an input script, tests) → EndFrame. RunFrame
 // does that with the registered sources; attached to an engine it runs at the start of the Input phase,
 // before the action-map and input-mapping services read the state.
 class InputDevices {
@@ -83,8 +82,8 @@ class InputDevices {
 
   // Starts a frame: clears went-down/went-up flags, motion and scroll, drops touches that ended.
   void BeginFrame(double now);
-  // Feeds one SDL event (keys, mouse, wheel, game controllers, joysticks, fingers, window size).
-  void HandleSdlEvent(const SDL_Event& event);
+  // Feeds one window event (keys, mouse, wheel, gamepads, joysticks, fingers, window size and focus).
+  void HandleEvent(const WindowEvent& event);
   // Ends the feeding: derives the pointer, runs the control samplers (on-screen controls), then works
   // out the active device.
   void EndFrame();
@@ -99,7 +98,7 @@ class InputDevices {
   // Touch on phone builds, KeyboardMouse elsewhere.
   static ActiveInput DefaultActiveInput();
 
-  // Feeders run by RunFrame between BeginFrame and EndFrame (an SDL event pump, an input script).
+  // Feeders run by RunFrame between BeginFrame and EndFrame (the window's event pump, an input script).
   SourceId AddSource(std::function<void(InputDevices&)> source);
   // Run at the end of EndFrame, after the devices are final: on-screen controls read touches and the
   // mouse here and write their virtual controls.
@@ -108,7 +107,7 @@ class InputDevices {
   bool Remove(SourceId id);
 
   double Now() const { return now_; }
-  // Size of the view in pixels: SDL positions (top-left origin, touches 0..1) are turned into ours
+  // Size of the view in pixels: window positions (top-left origin, touches 0..1) are turned into ours
   // with it. Default 1280 × 720.
   glm::vec2 ViewSize() const { return viewSize_; }
   void SetViewSize(glm::vec2 size) { viewSize_ = size; }
@@ -203,7 +202,7 @@ class InputDevices {
   static void Press(ButtonState& state, bool down);
   void DetectActiveDevice();
   void RefreshAnyKey();
-  void CloseControllers();
+  void ReleaseGamepad();
 
   double now_ = 0.0;
   glm::vec2 viewSize_{1280.0f, 720.0f};
@@ -232,7 +231,7 @@ class InputDevices {
   std::vector<std::pair<SourceId, std::function<void(InputDevices&)>>> sources_;
   std::vector<std::pair<SourceId, std::function<void(InputDevices&)>>> samplers_;
   SourceId nextId_ = 1;
-  std::vector<void*> controllers_;  // SDL_GameController handles opened on device-added events
+  std::vector<long long> gamepads_;  // the connected gamepads' ids
 
   mutable std::uint64_t revision_ = 0;  // 0: not asked yet
   mutable PlainState seen_;

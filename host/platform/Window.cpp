@@ -1,9 +1,13 @@
 #include "host/platform/Window.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+
+#include "host/platform/SdlWindowEvents.h"
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -33,6 +37,7 @@ void RequestContext(int samples) {
 struct Window::Handles {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  std::vector<SDL_GameController*> controllers;  // opened as they are plugged in
 };
 
 Window::Window(const WindowSettings& settings) : handles_(std::make_unique<Handles>()) {
@@ -74,6 +79,7 @@ Window::Window(const WindowSettings& settings) : handles_(std::make_unique<Handl
 }
 
 Window::~Window() {
+  for (SDL_GameController* controller : handles_->controllers) SDL_GameControllerClose(controller);
   if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_ShowCursor(SDL_ENABLE);
   SDL_GL_DeleteContext(handles_->context);
@@ -111,7 +117,27 @@ void Window::SetPointer(bool captured, bool visible) {
 
 bool Window::HasFocus() const { return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
-bool Window::PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
+bool Window::PollEvent(WindowEvent& event) {
+  SDL_Event sdl;
+  while (SDL_PollEvent(&sdl) != 0) {
+    if (sdl.type == SDL_CONTROLLERDEVICEADDED) {
+      // A controller sends its events once opened; one that will not open is not there for the game.
+      SDL_GameController* controller = SDL_GameControllerOpen(sdl.cdevice.which);
+      if (!controller) continue;
+      handles_->controllers.push_back(controller);
+    } else if (sdl.type == SDL_CONTROLLERDEVICEREMOVED) {
+      if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(sdl.cdevice.which)) {
+        std::erase(handles_->controllers, controller);
+        SDL_GameControllerClose(controller);
+      }
+    }
+    if (auto converted = ToWindowEvent(sdl)) {
+      event = *converted;
+      return true;
+    }
+  }
+  return false;
+}
 
 void Window::Swap() { SDL_GL_SwapWindow(handles_->window); }
 

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-union SDL_Event;
+#include "host/platform/WindowEvent.h"
 
 namespace host {
 
@@ -24,7 +24,7 @@ struct WindowSettings {
 
 // The SDL2 window with its OpenGL 3.3 core context, current on the calling thread for the window's
 // life. Opening starts SDL's video, game-controller and joystick parts and closes them again on
-// destruction. One window at a time.
+// destruction; the game controllers plugged in are opened while the window is. One window at a time.
 class Window {
  public:
   // Opens the window; throws std::runtime_error with SDL's reason when there is no display or no
@@ -48,7 +48,7 @@ class Window {
   // Whether the window has keyboard focus.
   bool HasFocus() const;
   // The next pending event, false when there is none.
-  bool PollEvent(SDL_Event& event);
+  bool PollEvent(WindowEvent& event);
   // Shows what was drawn this frame.
   void Swap();
   // "renderer (version)" of the OpenGL context, for the log.
