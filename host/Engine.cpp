@@ -110,9 +110,9 @@ void Engine::Step(float unscaledDelta) {
   RunPhase(FramePhase::Input);
   RunStarts();
   RunPhase(FramePhase::Triggers);
-  RunUpdates(false);
+  RunUpdates();
   RunRoutinesAndCalls();
-  RunUpdates(true);
+  RunLateUpdates();
   RunPhase(FramePhase::Navigation);
   FlushDestroys();
   ApplyPendingSceneLoad();
@@ -155,6 +155,15 @@ SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& p
   return root;
 }
 
+void Engine::Enlist(Component& component) {
+  component.sequence_ = nextSequence_++;
+  const TypeInfo* type = TypeOfComponent(component);
+  component.executionOrder_ = type ? type->ExecutionOrder() : 0;
+  component.updates_ = dynamic_cast<Updates*>(&component);
+  component.lateUpdates_ = dynamic_cast<LateUpdates*>(&component);
+  newComponents_.push_back(&component);
+}
+
 std::vector<Component*> Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
   std::vector<Component*> toCreate;
   for (auto& object : objects) {
@@ -162,10 +171,7 @@ std::vector<Component*> Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> 
     object->sequence_ = nextSequence_++;
     for (auto& component : object->components_) {
       if (component.get() == object->transform_) continue;  // no hooks: kept out of every list
-      component->sequence_ = nextSequence_++;
-      const TypeInfo* type = TypeOfComponent(*component);
-      component->executionOrder_ = type ? type->ExecutionOrder() : 0;
-      newComponents_.push_back(component.get());
+      Enlist(*component);
       if (object->ActiveInHierarchy()) toCreate.push_back(component.get());
     }
   }
@@ -174,34 +180,31 @@ std::vector<Component*> Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> 
 }
 
 void Engine::OnComponentAdded(Component& component) {
-  component.sequence_ = nextSequence_++;
-  const TypeInfo* type = TypeOfComponent(component);
-  component.executionOrder_ = type ? type->ExecutionOrder() : 0;
-  newComponents_.push_back(&component);
-  if (component.GetOwner().IsDestroyed()) component.destroyed_ = true;
-  if (component.GetOwner().ActiveInHierarchy() && !component.destroyed_)
-    RunCreation({&component});
+  Enlist(component);
+  if (component.GetOwner().IsDestroyed()) component.lifecycle_.RequestDestroy();
+  if (component.GetOwner().ActiveInHierarchy() && !component.IsDestroyed()) RunCreation({&component});
 }
 
 void Engine::RunCreation(std::vector<Component*> components) {
   std::stable_sort(components.begin(), components.end(), RunsBefore);
   for (Component* component : components) {
-    if (component->created_ || component->destroyed_ || !component->GetOwner().ActiveInHierarchy()) continue;
-    component->created_ = true;
+    if (component->Lifecycle() != LifecycleState::Constructed || !component->GetOwner().ActiveInHierarchy())
+      continue;
+    component->Advance(LifecycleStep::Create);
     RunHook(*component, "OnCreate", [component] { component->OnCreate(); });
-    if (component->enabled_ && !component->destroyed_ && component->GetOwner().ActiveInHierarchy() &&
-        !component->live_)
+    if (component->enabled_ && !component->IsDestroyed() && component->GetOwner().ActiveInHierarchy() &&
+        !component->lifecycle_.Live())
       Activate(*component);
   }
 }
 
 void Engine::Activate(Component& component) {
-  component.live_ = true;
+  component.Advance(LifecycleStep::Enable);
   RunHook(component, "OnEnable", [&component] { component.OnEnable(); });
 }
 
 void Engine::Deactivate(Component& component) {
-  component.live_ = false;
+  component.Advance(LifecycleStep::Disable);
   RunHook(component, "OnDisable", [&component] { component.OnDisable(); });
 }
 
@@ -214,10 +217,10 @@ void Engine::RefreshActivation(SceneObject& root) {
     for (SceneObject* object : subtree) {
       if (!object->ActiveInHierarchy() || object->IsDestroyed()) continue;
       for (auto& component : object->components_) {
-        if (component->destroyed_) continue;
-        if (!component->created_)
+        if (component->IsDestroyed()) continue;
+        if (!component->lifecycle_.Created())
           toCreate.push_back(component.get());
-        else if (component->enabled_ && !component->live_ && object->ActiveInHierarchy())
+        else if (component->enabled_ && !component->lifecycle_.Live() && object->ActiveInHierarchy())
           Activate(*component);
       }
     }
@@ -226,21 +229,21 @@ void Engine::RefreshActivation(SceneObject& root) {
     for (SceneObject* object : subtree) {
       for (auto& component : object->components_) {
         component->routines_.StopAll();
-        if (component->live_) Deactivate(*component);
+        if (component->lifecycle_.Live()) Deactivate(*component);
       }
     }
   }
 }
 
 void Engine::OnComponentEnabledChanged(Component& component) {
-  if (component.destroyed_ || !component.GetOwner().ActiveInHierarchy()) return;
-  if (!component.created_) {
+  if (component.IsDestroyed() || !component.GetOwner().ActiveInHierarchy()) return;
+  if (!component.lifecycle_.Created()) {
     RunCreation({&component});
     return;
   }
-  if (component.enabled_ && !component.live_)
+  if (component.enabled_ && !component.lifecycle_.Live())
     Activate(component);
-  else if (!component.enabled_ && component.live_)
+  else if (!component.enabled_ && component.lifecycle_.Live())
     Deactivate(component);
 }
 
@@ -251,7 +254,7 @@ void Engine::Destroy(SceneObject& object) {
   for (SceneObject* member : subtree) {
     member->destroyed_ = true;
     for (auto& component : member->components_) {
-      component->destroyed_ = true;
+      component->lifecycle_.RequestDestroy();
       component->routines_.StopAll();
       component->calls_.CancelAll();
     }
@@ -264,11 +267,21 @@ void Engine::Destroy(Component& component) {
     Destroy(component.GetOwner());
     return;
   }
-  if (component.destroyed_) return;
-  component.destroyed_ = true;
+  if (!component.lifecycle_.RequestDestroy()) return;
   component.routines_.StopAll();
   component.calls_.CancelAll();
   doomedComponents_.push_back(&component);
+}
+
+void Engine::RunDestroyHook(Component& component) {
+  if (component.Lifecycle() != LifecycleState::Destroying) return;
+  component.Advance(LifecycleStep::Destroy);
+  RunHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
+}
+
+void Engine::Retire(Component& component) {
+  if (component.lifecycle_.Live()) Deactivate(component);
+  RunDestroyHook(component);
 }
 
 void Engine::KeepAcrossLoads(SceneObject& object) {
@@ -285,8 +298,7 @@ void Engine::FlushDestroys() {
     doomedComponents_.clear();
     for (Component* component : components) {
       if (component->GetOwner().IsDestroyed()) continue;  // goes with its object below
-      if (component->live_) Deactivate(*component);
-      if (component->created_) RunHook(*component, "OnDestroy", [component] { component->OnDestroy(); });
+      Retire(*component);
       auto& list = component->GetOwner().components_;
       std::erase(updateList_, component);
       std::erase(newComponents_, component);
@@ -303,15 +315,14 @@ void Engine::RemoveObjects(const std::vector<SceneObject*>& roots) {
   if (roots.empty()) return;
   std::vector<SceneObject*> doomed;
   for (SceneObject* root : roots) root->CollectSubtree(doomed);
+  // Everything in the trees goes, also what joined them after the request.
+  for (SceneObject* object : doomed)
+    for (auto& component : object->components_) component->lifecycle_.RequestDestroy();
   for (SceneObject* object : doomed)
     for (auto& component : object->components_)
-      if (component->live_) Deactivate(*component);
+      if (component->lifecycle_.Live()) Deactivate(*component);
   for (SceneObject* object : doomed)
-    for (auto& component : object->components_)
-      if (component->created_) {
-        component->created_ = false;
-        RunHook(*component, "OnDestroy", [&component] { component->OnDestroy(); });
-      }
+    for (auto& component : object->components_) RunDestroyHook(*component);
   std::unordered_set<const SceneObject*> gone(doomed.begin(), doomed.end());
   auto goneComponent = [&gone](const Component* c) { return gone.count(&c->GetOwner()) != 0; };
   std::erase_if(updateList_, goneComponent);
@@ -372,10 +383,10 @@ void Engine::RefreshViews() {
   lateUpdaters_.clear();
   timed_.clear();
   for (Component* component : updateList_) {
-    if (component->destroyed_) continue;
-    if (!component->started_) unstarted_.push_back(component);
-    if (component->usesUpdate_) updaters_.push_back(component);
-    if (component->usesLateUpdate_) lateUpdaters_.push_back(component);
+    if (component->IsDestroyed()) continue;
+    if (component->lifecycle_.Unstarted()) unstarted_.push_back(component);
+    if (component->updates_) updaters_.push_back(component);
+    if (component->lateUpdates_) lateUpdaters_.push_back(component);
     component->inTimedList_ = component->hasTimedWork_;
     if (component->hasTimedWork_) timed_.push_back(component);
   }
@@ -396,34 +407,34 @@ void Engine::RunStarts() {
   bool settled = false;  // some component started or is gone: it leaves the list
   for (size_t i = 0; i < unstarted_.size() && !viewsStale_; ++i) {
     Component* component = unstarted_[i];
-    if (component->destroyed_ || component->started_) {
+    if (!component->lifecycle_.Unstarted()) {
       settled = true;
-    } else if (component->live_) {
-      component->started_ = true;
+    } else if (component->lifecycle_.AwaitingStart()) {
+      component->Advance(LifecycleStep::Start);
       settled = true;
       RunHook(*component, "OnStart", [component] { component->OnStart(); });
     }
   }
-  if (settled && !viewsStale_) std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
+  if (settled && !viewsStale_)
+    std::erase_if(unstarted_, [](const Component* c) { return !c->lifecycle_.Unstarted(); });
 }
 
-void Engine::RunUpdates(bool late) {
+void Engine::RunUpdates() {
   RefreshViews();
-  std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
-  bool dropped = false;
-  for (size_t i = 0; i < list.size() && !viewsStale_; ++i) {
-    Component* component = list[i];
-    if (!component->live_ || !component->started_ || component->destroyed_) continue;
-    if (late) {
-      RunHook(*component, "OnLateUpdate", [component] { component->OnLateUpdate(); });
-      dropped |= !component->usesLateUpdate_;
-    } else {
-      RunHook(*component, "OnUpdate", [component] { component->OnUpdate(); });
-      dropped |= !component->usesUpdate_;
-    }
+  for (size_t i = 0; i < updaters_.size() && !viewsStale_; ++i) {
+    Component* component = updaters_[i];
+    if (!component->lifecycle_.Running()) continue;
+    RunHook(*component, "OnUpdate", [component] { component->updates_->OnUpdate(); });
   }
-  if (dropped && !viewsStale_)
-    std::erase_if(list, [late](const Component* c) { return late ? !c->usesLateUpdate_ : !c->usesUpdate_; });
+}
+
+void Engine::RunLateUpdates() {
+  RefreshViews();
+  for (size_t i = 0; i < lateUpdaters_.size() && !viewsStale_; ++i) {
+    Component* component = lateUpdaters_[i];
+    if (!component->lifecycle_.Running()) continue;
+    RunHook(*component, "OnLateUpdate", [component] { component->lateUpdates_->OnLateUpdate(); });
+  }
 }
 
 void Engine::RunRoutinesAndCalls() {
@@ -436,18 +447,18 @@ void Engine::RunRoutinesAndCalls() {
   // is appended and still runs this frame, as it would in a walk of the whole list.
   for (size_t i = 0; i < timed_.size() && !viewsStale_; ++i) {
     Component* component = timed_[i];
-    if (component->destroyed_ || component->routines_.Count() == 0) continue;
+    if (component->IsDestroyed() || component->routines_.Count() == 0) continue;
     component->routines_.Resume(time_);
   }
   for (size_t i = 0; i < timed_.size() && !viewsStale_; ++i) {
     Component* component = timed_[i];
-    if (component->destroyed_ || !component->calls_.AnyPending()) continue;
+    if (component->IsDestroyed() || !component->calls_.AnyPending()) continue;
     component->calls_.RunDue(time_,
                              [this, component](const std::string& method) { InvokeByName(*component, method); });
   }
   if (viewsStale_) return;
   std::erase_if(timed_, [](Component* c) {
-    if (!c->destroyed_ && (c->routines_.Count() > 0 || c->calls_.AnyPending())) return false;
+    if (!c->IsDestroyed() && (c->routines_.Count() > 0 || c->calls_.AnyPending())) return false;
     c->hasTimedWork_ = false;
     c->inTimedList_ = false;
     return true;
@@ -463,7 +474,7 @@ void Engine::ScheduleCall(Component& component, std::string_view method, float d
              " to call later (object '" + component.GetOwner().name + "')");
     return;
   }
-  if (component.destroyed_) return;
+  if (component.IsDestroyed()) return;
   NoteTimedWork(component);
   component.calls_.Schedule(time_, std::string(method), delay, interval);
 }

@@ -165,12 +165,19 @@ class Engine {
   static bool RunsBefore(const Component* a, const Component* b);
   // Takes objects into the world; returns the components whose creation hooks are due.
   std::vector<Component*> Adopt(std::vector<std::unique_ptr<SceneObject>> objects);
+  // Numbers a component joining the world, reads its execution order and capabilities, and queues
+  // it for the update list.
+  void Enlist(Component& component);
   void RunCreation(std::vector<Component*> components);
   void Activate(Component& component);
   void Deactivate(Component& component);
+  // The hooks a component being destroyed is still owed: OnDisable when enabled, then OnDestroy.
+  void Retire(Component& component);
+  void RunDestroyHook(Component& component);
   void RefreshViews();
   void RunStarts();
-  void RunUpdates(bool late);
+  void RunUpdates();
+  void RunLateUpdates();
   void RunRoutinesAndCalls();
   void FlushDestroys();
   void RemoveObjects(const std::vector<SceneObject*>& doomed);
@@ -192,7 +199,7 @@ class Engine {
   std::vector<Component*> updateList_;                  // sorted by (execution order, sequence)
   std::vector<Component*> newComponents_;               // join updateList_ at the next frame
   // Views of updateList_ in its order, so that a frame only visits components with work to do:
-  // not yet started, with an OnUpdate or OnLateUpdate of their own, with routines or calls pending.
+  // not yet started, declaring Updates or LateUpdates, with routines or calls pending.
   // Rebuilt when updateList_ changes; each list drops members that no longer need it.
   std::vector<Component*> unstarted_;
   std::vector<Component*> updaters_;

@@ -18,7 +18,7 @@ class SceneObject;
 // A pig of the pen. It wanders between random reachable points of the navigation mesh with a short
 // pause after each walk; once chosen and activated it only turns to face the player. It can be
 // slaughtered once a day (its Interactable's first action calls SlaughterPig).
-class PigAI : public host::Component {
+class PigAI : public host::Component, public host::Updates {
  public:
   // Walk points are drawn within ± this many units of the pig on x and z.
   float walkPointRange = 3.0f;

@@ -10,7 +10,7 @@
 // Turns the player body about the vertical axis and tilts the camera, from the look axes of the mobile
 // input manager. Other parts switch it off and on through lookEnabled (it switches itself on before
 // its first frame). The sensitivity is kept in the settings store.
-class Look : public host::Component {
+class Look : public host::Component, public host::LateUpdates {
  public:
   static inline host::Ref<Look> instance;
   // Settings key of the look sensitivity.

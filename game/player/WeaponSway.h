@@ -3,7 +3,7 @@
 #include "host/Component.h"
 
 // The held handgun lags behind the pointer's motion and settles back to rest.
-class WeaponSway : public host::Component {
+class WeaponSway : public host::Component, public host::Updates {
  public:
   // Rate at which the sway follows the pointer.
   float speed = 8.0f;

@@ -12,7 +12,7 @@
 // or touch), each ControlsRow below it shows the controls bound to its actions, read from the game's
 // action asset and the input mapping, so that a remapping shows up by itself. One of the three titles
 // names the device. Refreshed when shown and whenever the active device changes.
-class ControlsPanel : public host::Component {
+class ControlsPanel : public host::Component, public host::Updates {
  public:
   host::Ref<host::SceneObject> keyboardTitle;
   host::Ref<host::SceneObject> gamepadTitle;

@@ -20,7 +20,7 @@ class Text;
 // list, the crosshair, the transition screen of each new day, the fade to black, the pause menu, the
 // value texts of the volume and sensitivity settings and the two end screens. Owns the table that
 // turns the game's built-in English messages into Chinese just before they are shown.
-class HUDController : public host::Component {
+class HUDController : public host::Component, public host::Updates, public host::LateUpdates {
  public:
   static inline host::Ref<HUDController> instance;
 
