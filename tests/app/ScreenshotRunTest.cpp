@@ -9,7 +9,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "host/platform/Logger.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 #include "host/platform/WindowDisplay.h"
 
 namespace {
@@ -18,7 +18,7 @@ TEST(ScreenshotRun, EndingBeforeTheScreenshotTimeFails) {
   if (!host::WindowDisplay::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
   host::WindowDisplay display(1280, 720);
   ASSERT_TRUE(display.Started()) << display.Problem();
-  host::testing::TempDir folder;
+  testing_support::TempDir folder;
   const app::Options options = app::ParseCommandLine(
       {"--scene", std::string(PIGFARM_TEST_DATA_DIR) + "/golden/WindowFixture.json", "--width", "320", "--height",
        "180", "--seconds", "0.25", "--screenshot", (folder / "shot.png").string(), "--screenshot-at", "2",

@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/player/Interactable.h"
 #include "game/presentation/AmbienceManager.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using content_testing::ContentWorld;
+using testing_support::TestWorld;
 
 // Days 1 to 8 each ask for the day's wheat; the last day harvests nothing, and cut stalks never return.
 constexpr int kDaysWithWheat = 8;
@@ -46,7 +46,7 @@ class GameScene : public ::testing::Test {
     return world.navigation.CalculatePath(from, to).status == host::NavMeshPathStatus::Complete;
   }
 
-  ContentWorld world;
+  TestWorld world;
 };
 
 TEST_F(GameScene, PlayerBodyCarriesTheCameraAndTheHandItems) {

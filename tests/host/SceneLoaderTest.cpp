@@ -8,7 +8,7 @@
 #include "host/SceneLoader.h"
 #include "host/TemplateStore.h"
 #include "host/platform/Logger.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -231,16 +231,16 @@ TEST(SceneLoadLimits, BadValuesAreQuotedAsShortExcerpts) {
 }
 
 TEST(SceneCatalogCheck, ASceneListNamingAMissingSceneIsRefusedAtOnce) {
-  host::testing::TempDir content;
-  host::testing::WriteFile(content / "scenes/Here.json", R"({"objects": []})");
-  host::testing::WriteFile(content / "scenes/build.json", R"({"scenes": ["Here", "Gone"]})");
+  testing_support::TempDir content;
+  testing_support::WriteFile(content / "scenes/Here.json", R"({"objects": []})");
+  testing_support::WriteFile(content / "scenes/build.json", R"({"scenes": ["Here", "Gone"]})");
   try {
     host::SceneCatalog catalog(content.Path());
     ADD_FAILURE() << "accepted";
   } catch (const host::SceneLoadError& error) {
     EXPECT_THAT(error.what(), ::testing::HasSubstr("build.json: scenes[1]: no scene 'Gone'"));
   }
-  host::testing::WriteFile(content / "scenes/build.json", "{\"scenes\": [\"Here\"], \"x\": 1e999}");
+  testing_support::WriteFile(content / "scenes/build.json", "{\"scenes\": [\"Here\"], \"x\": 1e999}");
   EXPECT_THROW(host::SceneCatalog{content.Path()}, host::SceneLoadError);
 }
 

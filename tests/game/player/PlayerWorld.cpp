@@ -15,32 +15,11 @@
 #include "host/SceneCatalog.h"
 #include "host/audio/AudioClip.h"
 #include "host/registry/TypeOf.h"
+#include "support/TestInputMapping.h"
 
 namespace player_testing {
 
 namespace {
-
-// The input mapping of the rig: gamepad sticks without dead zones, keys and on-screen buttons.
-const char* const kMapping = R"({
-  "actions": [
-    {"name": "H1_Action", "type": "axis"}, {"name": "V1_Action", "type": "axis"},
-    {"name": "RotateHorizontal", "type": "axis"}, {"name": "RotateVertical", "type": "axis"},
-    {"name": "E_Down_BtnAction", "type": "button"}, {"name": "Mouse0", "type": "button"},
-    {"name": "R_Down_BtnAction", "type": "button"}, {"name": "G_Down_BtnAction", "type": "button"},
-    {"name": "Space_BtnAction", "type": "button"}, {"name": "PauseAction", "type": "button"},
-    {"name": "Escape", "type": "button"}, {"name": "Explode", "type": "button"}, {"name": "Run", "type": "button"}
-  ],
-  "players": [{"id": 0, "elements": [
-    {"action": "H1_Action", "control": "<Gamepad>/leftStick/x"},
-    {"action": "V1_Action", "control": "<Gamepad>/leftStick/y"},
-    {"action": "RotateHorizontal", "control": "<Gamepad>/rightStick/x"},
-    {"action": "RotateVertical", "control": "<Gamepad>/rightStick/y"},
-    {"action": "E_Down_BtnAction", "control": "<OnScreen>/Button_E"},
-    {"action": "E_Down_BtnAction", "control": "<Keyboard>/e"},
-    {"action": "R_Down_BtnAction", "control": "<Keyboard>/r"},
-    {"action": "Run", "control": "<OnScreen>/Run_Btn"}
-  ]}]
-})";
 
 std::filesystem::path FreshSettingsDir() {
   static int count = 0;
@@ -70,7 +49,7 @@ PlayerWorld::PlayerWorld(std::function<void(PlayerWorld&)> beforeLoad) : setting
   engine.AttachSettings(settings.get());
   physics.Attach(engine);
   input.Attach(engine);
-  input.Mapping().Configure(nlohmann::json::parse(kMapping), "player test mapping");
+  input.Mapping().Configure(nlohmann::json::parse(testing_support::kTestInputMapping), "player test mapping");
   input.Devices().AddSource([this](host::InputDevices& devices) {
     if (next_) {
       auto feed = std::move(next_);

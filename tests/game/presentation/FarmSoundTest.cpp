@@ -25,7 +25,7 @@
 #include "host/physics/CharacterController.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 #include "translation/TranslatorManager.h"
 
 namespace {
@@ -94,7 +94,7 @@ class FarmSound : public ::testing::Test {
   }
 
   host::Logger log;
-  host::testing::TempDir dataDir;
+  testing_support::TempDir dataDir;
   host::SettingsStore settings;
   app::GameServices services;
   host::Engine engine{log};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 #include <cmath>
 #include <filesystem>
@@ -57,7 +57,7 @@ TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
   EXPECT_TRUE(master.GetFloat("Volume", value));
   EXPECT_FLOAT_EQ(value, 0.0f);
 
-  const host::testing::TempDir folder;  // this run's own (other builds may run the same test)
+  const testing_support::TempDir folder;  // this run's own (other builds may run the same test)
   const auto dir = folder.Path();
   struct Case {
     const char* text;
@@ -89,7 +89,7 @@ TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
 // Groups feed groups: every "Volume" on the way to the master applies to a source; a loop in the
 // files is cut with one warning, a group that cannot be found feeds the master.
 TEST(AudioMixerGroups, EveryGroupOnTheWayToTheMasterApplies) {
-  const host::testing::TempDir folder;
+  const testing_support::TempDir folder;
   std::filesystem::create_directories(folder.Path() / "audio/mixers");
   const auto write = [&](const char* name, const char* text) { std::ofstream(folder.Path() / "audio/mixers" / name) << text; };
   write("Master.json", "{\"parameters\": {\"Volume\": 0}}");
