@@ -39,7 +39,7 @@ struct LoudFarm {
       player->GetTransform().SetPosition({8.0f, 0.1f, -6.0f});
       controller->SetEnabled(true);
     }
-    host::AudioClip& loop = host::AssetStore::Global().Get<host::AudioClip>("audio/fire/crackle");
+    host::AudioClip& loop = engine.Assets().Get<host::AudioClip>("audio/fire/crackle");
     for (host::SceneObject* object : engine.Objects())
       for (host::AudioSource* source : object->GetComponents<host::AudioSource>())
         if (everySource && source->IsActiveAndEnabled() && !source->IsPlaying()) {

@@ -70,8 +70,8 @@ TEST_P(ShippedScene, EveryMaterialImageExists) {
   TestWorld world;
   world.Load(GetParam());
   std::vector<std::string> missing;
-  auto exists = [](const std::string& name) {
-    for (const std::filesystem::path& dir : host::AssetStore::Global().ContentDirs())
+  auto exists = [&world](const std::string& name) {
+    for (const std::filesystem::path& dir : world.engine.Assets().ContentDirs())
       for (const char* extension : {".png", ".jpg"})
         if (std::error_code error; std::filesystem::exists(dir / (name + extension), error)) return true;
     return false;

@@ -4,9 +4,11 @@
 #include "host/CallbackList.h"
 #include "host/Engine.h"
 #include "host/RecorderComponents.h"
+#include "host/AssetStore.h"
 #include "host/SceneCatalog.h"
 #include "host/SceneLoader.h"
 #include "host/TemplateStore.h"
+#include "host/physics/LayerTable.h"
 #include "host/platform/Logger.h"
 #include "support/TempDir.h"
 
@@ -74,7 +76,7 @@ TEST_F(SceneLoading, ReferencesAndCallbackListsAreResolved) {
   EXPECT_EQ(wiring->recorder.Get(), lamp->GetComponent<Recorder>());
   EXPECT_EQ(wiring->counter.Get(), Find("Bulb")->GetComponent<Counter>());
   Journal().clear();
-  wiring->onUse.Invoke();
+  wiring->onUse.Invoke(log);
   EXPECT_EQ(Journal(), (std::vector<std::string>{"lamp:ping", "lamp:disable"}));
   EXPECT_EQ(wiring->counter->total, 5);
   EXPECT_FALSE(lamp->ActiveSelf());
@@ -135,7 +137,9 @@ class MalformedScenes : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(MalformedScenes, AreRejectedNamingTheFileAndThePlace) {
   host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
-  host::SceneLoader loader(catalog);
+  host::AssetStore assets;
+  const host::LayerTable layers;
+  host::SceneLoader loader(catalog, assets, layers);
   try {
     loader.LoadText(GetParam().text, "scenes/Bad.json", "Bad");
     FAIL() << "accepted";
@@ -183,7 +187,9 @@ namespace {
 
 TEST(SceneLoadLimits, DeepNestingAndHugeNumbersAreRefusedNotFatal) {
   host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
-  host::SceneLoader loader(catalog);
+  host::AssetStore assets;
+  const host::LayerTable layers;
+  host::SceneLoader loader(catalog, assets, layers);
   std::string deep = R"({"objects": [)";
   for (int i = 0; i < 300; ++i) deep += R"({"children": [)";
   for (int i = 0; i < 300; ++i) deep += "]}";
@@ -200,7 +206,9 @@ TEST(SceneLoadLimits, DeepNestingAndHugeNumbersAreRefusedNotFatal) {
 
 TEST(SceneLoadLimits, DeeplyNestedFieldValuesAreRefusedWithAShortMessage) {
   host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
-  host::SceneLoader loader(catalog);
+  host::AssetStore assets;
+  const host::LayerTable layers;
+  host::SceneLoader loader(catalog, assets, layers);
   // 1,000 levels overflowed the stack while the error message was written; a million crashed any build.
   for (const int depth : {1000, 1000000}) {
     SCOPED_TRACE(depth);
@@ -219,7 +227,9 @@ TEST(SceneLoadLimits, DeeplyNestedFieldValuesAreRefusedWithAShortMessage) {
 
 TEST(SceneLoadLimits, BadValuesAreQuotedAsShortExcerpts) {
   host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
-  host::SceneLoader loader(catalog);
+  host::AssetStore assets;
+  const host::LayerTable layers;
+  host::SceneLoader loader(catalog, assets, layers);
   const std::string text = R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "fields": {"label": [")" +
                            std::string(100000, 'x') + R"("]}}]}]})";
   try {

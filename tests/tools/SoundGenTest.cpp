@@ -39,8 +39,7 @@ TEST(SoundGen, WritesEveryClipAsAPlayableReproducibleWav) {
   soundgen::WriteAll(out.Path(), [&written](const soundgen::ClipRecipe&) { ++written; });
   ASSERT_EQ(written, soundgen::Catalog().size());
 
-  host::AssetStore& store = host::AssetStore::Global();
-  store.Clear();
+  host::AssetStore store;
   store.SetContentDir(PIGFARM_SOURCE_CONTENT_DIR);
   store.AddContentDir(out.Path());
   for (const soundgen::ClipRecipe& recipe : soundgen::Catalog()) {

@@ -15,9 +15,9 @@ namespace {
 using testing_support::TestScenes;
 using testing_support::TestWorld;
 
-float MixerVolume() {
+float MixerVolume(const TestWorld& world) {
   float decibels = 0;
-  host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Master").GetFloat("Volume", decibels);
+  world.engine.Assets().Get<host::AudioMixer>("audio/mixers/Master").GetFloat("Volume", decibels);
   return decibels;
 }
 
@@ -35,11 +35,11 @@ TEST(AudioSliderTest, FirstStartUsesSixtyAndMovingTheSliderStoresItsValue) {
   world.Step(1);
   auto& slider = *AudioSlider::instance;
   EXPECT_NEAR(slider.currentVolume, 0.3f, 0.05f);
-  EXPECT_NEAR(MixerVolume(), 0.3f, 0.05f);
+  EXPECT_NEAR(MixerVolume(world), 0.3f, 0.05f);
   EXPECT_EQ(world.Object("Volume Value").GetComponent<host::Text>()->GetText(), "60");
   slider.OnChangeSlider(0.0f);
-  EXPECT_FLOAT_EQ(MixerVolume(), -40.0f);
-  host::SettingsStore reread(world.settingsDir);
+  EXPECT_FLOAT_EQ(MixerVolume(world), -40.0f);
+  host::SettingsStore reread(world.settingsDir, world.log);
   EXPECT_EQ(reread.GetFloat("MasterVolume"), 0.0f);
   EXPECT_GE(world.LogCount("attempted to change volume to -40"), 1);
 }
@@ -51,9 +51,9 @@ TEST(AudioSliderTest, MovingTheSliderWhileMutedDoesNotUnmute) {
   auto& slider = *AudioSlider::instance;
   HUDController::instance->EnablePauseMenu();
   slider.OnChangeSlider(100.0f);
-  EXPECT_FLOAT_EQ(MixerVolume(), -80.0f);
+  EXPECT_FLOAT_EQ(MixerVolume(world), -80.0f);
   HUDController::instance->DisablePauseMenu();
-  EXPECT_FLOAT_EQ(MixerVolume(), 10.0f);
+  EXPECT_FLOAT_EQ(MixerVolume(world), 10.0f);
 }
 
 class MainMenuTest : public ::testing::Test {

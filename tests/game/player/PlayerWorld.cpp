@@ -29,14 +29,11 @@ std::filesystem::path FreshSettingsDir() {
   return dir;
 }
 
-// Short silent clips named like the rig's asset fields, added once per process.
-void AddClips() {
-  static bool added = false;
-  if (added) return;
-  added = true;
+// Short silent clips named like the rig's asset fields.
+void AddClips(host::AssetStore& assets) {
   for (const char* name : {"wood_step", "stone_step", "earth_step", "bread_eat", "stew_eat"})
-    host::AssetStore::Global().Add(host::TypeOf<host::AudioClip>(), std::string("audio/") + name,
-                                   host::AudioClip::FromSamples(name, 1, 8000, std::vector<std::int16_t>(800, 0)));
+    assets.Add(host::TypeOf<host::AudioClip>(), std::string("audio/") + name,
+               host::AudioClip::FromSamples(name, 1, 8000, std::vector<std::int16_t>(800, 0)));
 }
 
 }  // namespace
@@ -57,7 +54,7 @@ PlayerWorld::PlayerWorld(std::function<void(PlayerWorld&)> beforeLoad) : setting
       feed(devices);
     }
   });
-  AddClips();
+  AddClips(engine.Assets());
   if (beforeLoad) beforeLoad(*this);
   engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(std::string(PIGFARM_TEST_DATA_DIR) + "/../game/player/data"));
   engine.LoadSceneNow("PlayerRig");

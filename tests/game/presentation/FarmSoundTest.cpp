@@ -192,7 +192,7 @@ TEST_F(FarmSound, TheHuntsDroneAndHeartbeatFollowThePigMansDistance) {
   EXPECT_TRUE(tension->heartbeatSource->IsPlaying());
   EXPECT_GT(tension->heartbeatSource->pitch, farPitch + 0.5f);
 
-  host::AudioMixer& music = host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Music");
+  host::AudioMixer& music = engine.Assets().Get<host::AudioMixer>("audio/mixers/Music");
   EXPECT_GT(services.audio.SourceGain(*tension->droneSource), 0.0f);
   music.SetFloat("Volume", -80.0f);
   EXPECT_EQ(services.audio.SourceGain(*tension->droneSource), 0.0f) << "the music level applies";
@@ -209,7 +209,7 @@ TEST_F(FarmSound, StingersHaveAGroupOfTheirOwnUnderTheEffects) {
   host::AudioSource& sting = *Find("Pig Man Note Scare").GetComponent<host::AudioSource>();
   ASSERT_NE(sting.output.Get(), nullptr);
   EXPECT_EQ(sting.output->name, "Stingers");
-  host::AudioMixer& effects = host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Effects");
+  host::AudioMixer& effects = engine.Assets().Get<host::AudioMixer>("audio/mixers/Effects");
   const float before = services.audio.SourceGain(sting);
   effects.SetFloat("Volume", -6.0206f);
   EXPECT_NEAR(services.audio.SourceGain(sting), before / 2, before * 0.01f);

@@ -30,7 +30,7 @@ class HUDControllerTest : public ::testing::Test {
   }
   float MixerVolume() {
     float decibels = 0;
-    host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Master").GetFloat("Volume", decibels);
+    world.engine.Assets().Get<host::AudioMixer>("audio/mixers/Master").GetFloat("Volume", decibels);
     return decibels;
   }
   bool PlayerFree() { return Movement::instance->movementEnabled && Look::instance->lookEnabled; }

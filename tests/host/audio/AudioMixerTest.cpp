@@ -50,8 +50,9 @@ TEST(AudioMixer, ExposedParametersAreSetReadAndClearedByName) {
 }
 
 TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
-  host::AssetStore::Global().SetContentDir(PIGFARM_TEST_DATA_DIR);
-  auto& master = host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Master");
+  host::AssetStore store;
+  store.SetContentDir(PIGFARM_TEST_DATA_DIR);
+  auto& master = store.Get<host::AudioMixer>("audio/mixers/Master");
   EXPECT_EQ(master.name, "Master");
   float value = 99.0f;
   EXPECT_TRUE(master.GetFloat("Volume", value));
@@ -98,15 +99,13 @@ TEST(AudioMixerGroups, EveryGroupOnTheWayToTheMasterApplies) {
   write("Ping.json", "{\"parameters\": {\"Volume\": 0}, \"output\": \"audio/mixers/Pong\"}");
   write("Pong.json", "{\"parameters\": {\"Volume\": 0}, \"output\": \"audio/mixers/Ping\"}");
   write("Lost.json", "{\"parameters\": {\"Volume\": -6.0206}, \"output\": \"audio/mixers/Nowhere\"}");
-  host::AssetStore& store = host::AssetStore::Global();
-  store.Clear();
-  store.SetContentDir(folder.Path());
-
   host::Logger log;
   log.SetEcho(false);
   log.SetCapture(true);
   host::AudioService audio(host::AudioOutput::None);
   host::Engine engine(log);
+  host::AssetStore& store = engine.Assets();
+  store.SetContentDir(folder.Path());
   audio.Attach(engine);
   auto& source = engine.CreateObject("Speaker").AddComponent<host::AudioSource>();
   const auto gainThrough = [&](const char* mixer) {
@@ -128,7 +127,6 @@ TEST(AudioMixerGroups, EveryGroupOnTheWayToTheMasterApplies) {
   }
   EXPECT_EQ(loops, 1);
   EXPECT_EQ(lost, 1);
-  store.Clear();
 }
 
 }  // namespace
