@@ -31,6 +31,7 @@
 #include "host/ui/Text.h"
 #include "host/ui/UiSystem.h"
 #include "host/ui/draw/UiRenderer.h"
+#include "support/PrimitiveBuilder.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -68,13 +69,7 @@ struct Farm {
 
   host::SceneObject& Add(const std::string& name, host::PrimitiveType type, glm::vec3 at, glm::vec3 scale,
                          host::Color color) {
-    host::SceneObject& object = engine->CreateObject(name);
-    object.GetTransform().SetPosition(at);
-    object.GetTransform().localScale = scale;
-    auto& renderer = object.AddComponent<host::MeshRenderer>();
-    renderer.primitive = type;
-    renderer.material.color = color;
-    return object;
+    return testing_support::AddPrimitive(*engine, name, type, at, scale, color).GetOwner();
   }
 
   Farm() {

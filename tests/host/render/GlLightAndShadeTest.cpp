@@ -20,6 +20,7 @@
 #include "host/render/RenderSettings.h"
 #include "host/render/gl/GlRenderer.h"
 #include "support/GlWindowFixture.h"
+#include "support/PrimitiveBuilder.h"
 
 namespace {
 
@@ -39,13 +40,7 @@ class GlLightAndShadeTest : public testing_support::GlWindowFixture {
   }
 
   host::MeshRenderer& Add(host::PrimitiveType type, glm::vec3 at, glm::vec3 scale, host::Color color) {
-    host::SceneObject& object = engine_->CreateObject("Mesh");
-    object.GetTransform().SetPosition(at);
-    object.GetTransform().localScale = scale;
-    auto& renderer = object.AddComponent<host::MeshRenderer>();
-    renderer.primitive = type;
-    renderer.material.color = color;
-    return renderer;
+    return testing_support::AddPrimitive(*engine_, "Mesh", type, at, scale, color);
   }
 
   host::Light& AddLight(host::LightType type, glm::vec3 at, glm::vec3 angles) {
