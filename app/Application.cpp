@@ -54,8 +54,8 @@ int Application::Run(const Options& options) {
   userDirectories_ = options.dataDir ? host::UserDirectories::InOneFolder(*options.dataDir)
                                      : host::UserDirectories::FromEnvironment();
   // Progress notes and plain lines stay in the event stream unless asked for.
-  host::Logger::Global().SetEchoFilter(options.verbose ? host::EchoFilter::All : host::EchoFilter::Diagnostics);
-  host::Logger& log = host::Logger::Global();
+  log_.SetEchoFilter(options.verbose ? host::EchoFilter::All : host::EchoFilter::Diagnostics);
+  host::Logger& log = log_;
   host::LogFile logFile(log, userDirectories_.LastRunLog());
   if (!logFile.IsOpen()) log.Warning("no log file: " + logFile.Problem());
   // Said before any event stream is attached: the stream stays the same wherever the game is installed.
@@ -114,10 +114,10 @@ int Application::RunHeadless(const Options& options) {
 int Application::RunWindow(const Options& options) {
   WindowRunner runner(options);
   try {
-    runner.Open(host::Logger::Global(), content_.dir, content_.generatedDir);
+    runner.Open(log_, content_.dir, content_.generatedDir);
   } catch (const std::exception& error) {
     // Logged, so that the last run's log says why the window did not open.
-    host::Logger::Global().Error(error.what());
+    log_.Error(error.what());
     std::cerr << "(pigfarm --headless runs without a window)\n";
     return 1;
   }
@@ -125,7 +125,7 @@ int Application::RunWindow(const Options& options) {
     return RunGame(options, host::AudioOutput::DefaultDevice, [&](GameWiring& wiring) { runner.Prepare(wiring); },
                    [&](GameWiring& wiring) { return runner.Run(wiring); });
   } catch (const std::exception& error) {
-    host::Logger::Global().Error(error.what());
+    log_.Error(error.what());
     return 1;
   }
 }
@@ -133,7 +133,7 @@ int Application::RunWindow(const Options& options) {
 int Application::RunGame(const Options& options, host::AudioOutput output,
                          const std::function<void(GameWiring&)>& beforeLoad,
                          const std::function<int(GameWiring&)>& loop) {
-  host::Logger& log = host::Logger::Global();
+  host::Logger& log = log_;
   host::EventStream events;
   try {
     if (options.events) events.Open(*options.events);

@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentLocator.h"
 #include "host/audio/AudioService.h"
+#include "host/platform/Logger.h"
 #include "host/platform/UserDirectories.h"
 
 namespace app {
@@ -16,6 +17,8 @@ class Application {
  public:
   // Runs what the options ask for; returns the process exit code.
   int Run(const Options& options);
+  // The game's log: standard error, the last run's log file and the event stream.
+  host::Logger& Log() { return log_; }
 
  private:
   // --check-content: checks the content folder, prints each problem; 0 when there is none.
@@ -27,6 +30,7 @@ class Application {
   int RunGame(const Options& options, host::AudioOutput output, const std::function<void(GameWiring&)>& beforeLoad,
               const std::function<int(GameWiring&)>& loop);
 
+  host::Logger log_;
   ContentLocation content_;
   host::UserDirectories userDirectories_;
 };

@@ -34,11 +34,11 @@ void GameServices::Attach(host::Engine& engine) {
   engine.AttachResources(&resources);
   engine.AttachAddressOpener(&addresses);
   input.LoadMapping(config_.mappingFile.empty() ? config_.contentDir / "input" / "mapping.json" : config_.mappingFile);
-  host::AssetStore::Global().SetContentDir(config_.contentDir);
+  engine.Assets().SetContentDir(config_.contentDir);
   // A build tree keeps what it generates apart from the hand-made content.
   if (std::error_code missing; !config_.generatedContentDir.empty() &&
                                std::filesystem::is_directory(config_.generatedContentDir, missing))
-    host::AssetStore::Global().AddContentDir(config_.generatedContentDir);
+    engine.Assets().AddContentDir(config_.generatedContentDir);
   physics.Attach(engine);
   navigation.Attach(engine);
   renderSettings.Attach(engine);
@@ -46,8 +46,7 @@ void GameServices::Attach(host::Engine& engine) {
   ui.Attach(engine);
   focus.Attach(engine);
   cursor.Attach(engine);
-  ads.SetEvents(engine.Events());
-  host::AdService::Install(&ads);
+  ads.Attach(engine);
   engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(config_.contentDir));
 }
 

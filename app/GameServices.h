@@ -48,7 +48,7 @@ class GameServices {
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
 
-  // Joins every service to `engine`, points the global asset store at the content (and at the
+  // Joins every service to `engine`, points the engine's asset store at the content (and at the
   // generated content when that folder exists), loads the input mapping, sets the scene catalogue and installs the desktop
   // advertising service (recording into the engine's event stream).
   void Attach(host::Engine& engine);

@@ -29,7 +29,7 @@ void CallbackList::Add(Object& target, std::string method, std::optional<Value> 
   calls_.push_back({Ref<Object>(&target), std::move(method), std::move(argument)});
 }
 
-void CallbackList::Invoke(const Value& dynamicArgument) const {
+void CallbackList::Invoke(Logger& log, const Value& dynamicArgument) const {
   std::vector<Call> snapshot = calls_;
   for (const Call& call : snapshot) {
     Object* target = call.target.Get();
@@ -41,7 +41,7 @@ void CallbackList::Invoke(const Value& dynamicArgument) const {
       else
         member.Invoke(target, call.argument ? *call.argument : dynamicArgument);
     } catch (const std::exception& error) {
-      Logger::Global().Error("callback " + call.method + " failed: " + error.what());
+      log.Error("callback " + call.method + " failed: " + error.what());
     }
   }
 }

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "host/AssetStore.h"
 #include "host/SceneCatalog.h"
 #include "host/SceneLoader.h"
 #include "host/TemplateStore.h"
 #include "host/ObjectCloner.h"
+#include "host/physics/LayerTable.h"
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
 #include "host/registry/Registry.h"
@@ -31,7 +33,8 @@ bool Engine::RunsBefore(const Component* a, const Component* b) {
   return a->sequence_ < b->sequence_;
 }
 
-Engine::Engine(Logger& log, EventStream* events) : log_(log), events_(events) {}
+Engine::Engine(Logger& log, EventStream* events)
+    : log_(log), events_(events), assets_(std::make_unique<AssetStore>()), layers_(std::make_unique<LayerTable>()) {}
 
 Engine::~Engine() {
   // Everything leaves with its disabled and destroyed hooks, so static event lists and singletons are
@@ -493,7 +496,7 @@ void Engine::InvokeByName(Component& component, const std::string& method) {
 
 void Engine::SetSceneCatalog(std::shared_ptr<const SceneCatalog> catalog) {
   catalog_ = std::move(catalog);
-  templates_ = catalog_ ? std::make_unique<TemplateStore>(*catalog_) : nullptr;
+  templates_ = catalog_ ? std::make_unique<TemplateStore>(*catalog_, *assets_, *layers_) : nullptr;
 }
 
 void Engine::LoadScene(std::string_view nameOrPath) { pendingScene_ = std::string(nameOrPath); }
@@ -521,7 +524,7 @@ void Engine::ApplyPendingSceneLoad() {
 
 void Engine::LoadSceneNow(std::string_view nameOrPath) {
   if (!catalog_) throw SceneLoadError("no scene catalog to load '" + std::string(nameOrPath) + "' from");
-  LoadedScene scene = SceneLoader(*catalog_, templates_.get()).Load(nameOrPath);
+  LoadedScene scene = SceneLoader(*catalog_, *assets_, *layers_, templates_.get()).Load(nameOrPath);
   SwapScene(std::move(scene.name), std::move(scene.objects), scene.persistent);
 }
 

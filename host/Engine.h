@@ -19,7 +19,9 @@
 namespace host {
 
 class AddressOpener;
+class AssetStore;
 class EventStream;
+class LayerTable;
 class Logger;
 class ResourceFolder;
 class SettingsStore;
@@ -51,8 +53,8 @@ class Engine {
 
   GameTime& Time() { return time_; }
   const GameTime& Time() const { return time_; }
-  // The one generator of the game (GlobalRandom), seeded by --seed.
-  Random& GetRandom() { return GlobalRandom(); }
+  // The one generator of the game's draws, seeded by --seed.
+  Random& GetRandom() { return random_; }
   Logger& Log() const { return log_; }
   EventStream* Events() const { return events_; }
   // Emits an observable event stamped with the current game time and frame (no-op without a stream).
@@ -60,6 +62,11 @@ class Engine {
   // Sets the game's time scale (as GameTime::SetTimeScale) and writes the `timescale` event, also
   // when the value does not change.
   void SetGameTimeScale(float scale);
+
+  // The assets loaded for this world (content folders set at start-up) and the names of its physics
+  // layers, both owned by the engine.
+  AssetStore& Assets() const { return *assets_; }
+  LayerTable& Layers() const { return *layers_; }
 
   // Platform services, owned by the caller and attached for the engine's life. Reaching one that was
   // never attached throws std::logic_error naming it.
@@ -190,11 +197,15 @@ class Engine {
 
   Logger& log_;
   EventStream* events_;
+  // Declared before the objects and templates, so that the assets outlive everything that refers to them.
+  std::unique_ptr<AssetStore> assets_;
+  std::unique_ptr<LayerTable> layers_;
   SettingsStore* settings_ = nullptr;
   ResourceFolder* resources_ = nullptr;
   AddressOpener* addressOpener_ = nullptr;
   std::vector<std::pair<const std::type_info*, void*>> services_;
   GameTime time_;
+  Random random_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // scene order
   std::vector<Component*> updateList_;                  // sorted by (execution order, sequence)
   std::vector<Component*> newComponents_;               // join updateList_ at the next frame

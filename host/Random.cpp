@@ -45,9 +45,4 @@ int Random::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(static_cast<std::int64_t>(minInclusive) + offset);
 }
 
-Random& GlobalRandom() {
-  static Random instance;
-  return instance;
-}
-
 }  // namespace host

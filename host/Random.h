@@ -36,7 +36,4 @@ class Random {
   std::mt19937 engine_;
 };
 
-// The process-wide generator used by game code (seeded from the command line).
-Random& GlobalRandom();
-
 }  // namespace host

@@ -103,7 +103,7 @@ void TranslatorManager::LoadResources(host::Engine& engine) {
   std::optional<nlohmann::json> data = resources.LoadData(name);
   if (!data) return;
   const std::string file = (resources.Root() / (name + std::string(host::ResourceFolder::kDataExtension))).string();
-  run.assets = TranslationAssets::FromJson(*data, file, engine.Templates());
+  run.assets = TranslationAssets::FromJson(*data, file, engine.Assets(), engine.Templates());
   OnAssetsLoaded.Raise(*run.assets);
 }
 
@@ -135,8 +135,9 @@ TranslationAssets* TranslatorManager::Assets() {
 }
 
 host::Logger& TranslatorManager::Log() {
+  static host::Logger* beforeInit = new host::Logger();  // never destroyed, like the run state
   host::Logger* log = Run().log;
-  return log ? *log : host::Logger::Global();
+  return log ? *log : *beforeInit;
 }
 
 void TranslatorManager::Reset() {

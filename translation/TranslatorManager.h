@@ -50,7 +50,7 @@ class TranslatorManager {
   // The asset list loaded by Init, or null when the resources folder has none.
   static TranslationAssets* Assets();
 
-  // Where the layer writes: the engine's log after Init, the process-wide log before.
+  // Where the layer writes: the engine's log after Init; before, a log of the layer's own.
   static host::Logger& Log();
 
   // Back to the state before Init: the dictionary emptied, the translators dropped (they unsubscribe),

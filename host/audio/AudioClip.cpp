@@ -218,13 +218,9 @@ std::string BaseName(std::string_view assetName) {
   return std::string(slash == std::string_view::npos ? assetName : assetName.substr(slash + 1));
 }
 
-const bool clipLoaderRegistered = [] {
-  AssetStore::Global().RegisterLoader(TypeOf<AudioClip>(),
-                                      [](const std::filesystem::path& contentDir, std::string_view name) -> std::unique_ptr<Object> {
-                                        return AudioClip::LoadWav(contentDir / (std::string(name) + ".wav"), BaseName(name));
-                                      });
-  return true;
-}();
+std::unique_ptr<Object> LoadClipAsset(const std::filesystem::path& contentDir, std::string_view name) {
+  return AudioClip::LoadWav(contentDir / (std::string(name) + ".wav"), BaseName(name));
+}
 
 }  // namespace
 
@@ -317,6 +313,7 @@ float AudioClip::Length() const { return static_cast<float>(LengthExact()); }
 
 HOST_REGISTER_NAMED(host::AudioClip, "AudioClip") {
   type.Base<host::Object>()
+      .LoadsAssets(host::LoadClipAsset)
       .Property("name", &host::AudioClip::Name)
       .Property("length", &host::AudioClip::Length)
       .Property("channels", &host::AudioClip::Channels)

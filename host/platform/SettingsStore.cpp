@@ -154,9 +154,6 @@ SettingsStore::SettingsStore(std::filesystem::path directory, Logger& log, Event
   Load();
 }
 
-SettingsStore::SettingsStore(std::filesystem::path directory, EventStream* events)
-    : SettingsStore(std::move(directory), Logger::Global(), events) {}
-
 std::filesystem::path SettingsStore::FilePath() const {
   return directory_ / kFileName;
 }

@@ -36,8 +36,6 @@ class SettingsStore {
   // `log`; every Set and Delete emits a "setting" event {"key", "value"} to `events` when given.
   // `log` and `events` must outlive the store.
   explicit SettingsStore(std::filesystem::path directory, Logger& log, EventStream* events = nullptr);
-  // Same, logging to the process-wide log.
-  explicit SettingsStore(std::filesystem::path directory, EventStream* events = nullptr);
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 

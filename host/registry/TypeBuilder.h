@@ -466,6 +466,12 @@ class TypeBuilder {
     return *this;
   }
 
+  // How asset stores make assets of this type (and of types deriving from it) from files.
+  TypeBuilder& LoadsAssets(AssetLoader loader) {
+    Edit().assetLoader = std::move(loader);
+    return *this;
+  }
+
   // Order of this type's lifecycle hooks relative to other types (lower first); default 0.
   TypeBuilder& ExecutionOrder(int order) {
     Edit().executionOrder = order;

@@ -80,7 +80,8 @@ TEST_F(WindowRunnerTest, TheQualityComesFromTheCommandLineTheSettingOrTheRendere
   for (const Case& c : cases) {
     const std::filesystem::path folder = FreshFolder("window-quality");
     if (c.saved) {
-      host::SettingsStore store(folder / "data");
+      host::Logger log;
+      host::SettingsStore store(folder / "data", log);
       store.SetString("Quality", *c.saved);
       ASSERT_TRUE(store.Save());
     }
