@@ -23,6 +23,8 @@ class GlShadows;
 class GlTextureCache;
 class RenderScene;
 class RenderSettings;
+struct GlDrawItem;
+struct GlFrame;
 struct SurfaceFeatures;
 
 // What the last frame drew.
@@ -90,11 +92,14 @@ class GlRenderer {
   static void CheckErrors(const char* where);
 
  private:
-  struct Frame;
-  struct DrawItem;
-  void DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings, Frame& frame);
-  void DrawSky(const Camera& camera, const RenderSettings& settings, Frame& frame);
-  void DrawParticles(const RenderScene& scene, Frame& frame);
+  // One camera: its values, its clear, its meshes (GlMeshPass) with the sky between the opaque and
+  // the blended ones, its particles.
+  void DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings, GlFrame& frame);
+  static void SetCameraValues(const Camera& camera, GlFrame& frame);
+  // Clears as the camera asks; true when the sky is to be drawn where no mesh is.
+  static bool Clear(const Camera& camera, const RenderSettings& settings, const GlFrame& frame);
+  void DrawSky(const Camera& camera, const RenderSettings& settings, GlFrame& frame);
+  void DrawParticles(const RenderScene& scene, GlFrame& frame);
   // Makes the multisampled target `size` big; false (and no more anti-aliasing) when the driver refuses.
   bool PrepareTarget(glm::ivec2 size);
   void FreeTarget();
@@ -125,8 +130,8 @@ class GlRenderer {
   std::function<void(const std::string&)> warn_;
   std::uint64_t frameNumber_ = 0;
   // Meshes of the camera being drawn, kept between frames to reuse their memory.
-  std::vector<DrawItem> opaque_;
-  std::vector<DrawItem> blended_;
+  std::vector<GlDrawItem> opaque_;
+  std::vector<GlDrawItem> blended_;
   RenderStats stats_;
 };
 
