@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/ContentLocator.h"
@@ -10,12 +12,19 @@
 namespace app {
 
 struct GameWiring;
+class ReplayPlayer;
 
 // Wires the log, the event stream, the settings store and the engine for one run of the game.
 class Application {
  public:
   // Runs what the options ask for; returns the process exit code.
   int Run(const Options& options);
+  // The program's own run also turns fatal signals and uncaught exceptions into crash reports (not
+  // done for runs inside another program, such as the tests).
+  Application& WithCrashReports() {
+    crashReports_ = true;
+    return *this;
+  }
 
  private:
   // --check-content: checks the content folder, prints each problem; 0 when there is none.
@@ -27,7 +36,12 @@ class Application {
   int RunGame(const Options& options, host::AudioOutput output, const std::function<void(GameWiring&)>& beforeLoad,
               const std::function<int(GameWiring&)>& loop);
 
+  // Where this run's replay goes: --record FILE, else for a window session the replay folder.
+  std::optional<std::filesystem::path> RecordPath(const Options& options) const;
+
   ContentLocation content_;
+  ReplayPlayer* player_ = nullptr;  // set while a replay plays back
+  bool crashReports_ = false;
   host::UserDirectories userDirectories_;
 };
 

@@ -231,7 +231,71 @@ bool InputDevices::Remove(SourceId id) {
   return std::erase_if(sources_, match) + std::erase_if(samplers_, match) > 0;
 }
 
+void InputDevices::Observe(DeviceInput::Kind kind, int code, bool down, long long id, glm::vec2 a, glm::vec2 b) {
+  if (observer_) observer_(DeviceInput{.kind = kind, .code = code, .down = down, .id = id, .a = a, .b = b});
+}
+
+void InputDevices::Apply(const DeviceInput& input) {
+  using Kind = DeviceInput::Kind;
+  switch (input.kind) {
+    case Kind::Key:
+      if (input.code >= 0 && input.code < static_cast<int>(Key::Count)) SetKey(Key(input.code), input.down);
+      break;
+    case Kind::MouseButton:
+      if (input.code >= 0 && input.code < static_cast<int>(MouseButton::Count))
+        SetMouseButton(MouseButton(input.code), input.down);
+      break;
+    case Kind::MouseMove: MoveMouse(input.a, input.b); break;
+    case Kind::Scroll: AddScroll(input.a); break;
+    case Kind::GamepadButton:
+      if (input.code >= 0 && input.code < static_cast<int>(GamepadButton::Count))
+        SetGamepadButton(GamepadButton(input.code), input.down);
+      break;
+    case Kind::GamepadAxis:
+      if (input.code >= 0 && input.code < static_cast<int>(GamepadAxis::Count))
+        SetGamepadAxis(GamepadAxis(input.code), input.a.x);
+      break;
+    case Kind::JoystickStick: SetJoystickStick(input.a); break;
+    case Kind::JoystickTrigger: SetJoystickTrigger(input.down); break;
+    case Kind::JoystickHat: SetJoystickHat(input.a); break;
+    case Kind::TouchDown: TouchDown(input.id, input.a); break;
+    case Kind::TouchMove: TouchMove(input.id, input.a); break;
+    case Kind::TouchUp: TouchUp(input.id); break;
+    case Kind::TouchCancel: TouchCancel(input.id); break;
+    case Kind::ViewSize: SetViewSize(input.a); break;
+    case Kind::Focus:
+    case Kind::Quit:
+    case Kind::Count: break;
+  }
+}
+
+void InputDevices::SetViewSize(glm::vec2 size) {
+  Observe(DeviceInput::Kind::ViewSize, 0, false, 0, size);
+  viewSize_ = size;
+}
+
+void InputDevices::AddScroll(glm::vec2 notches) {
+  Observe(DeviceInput::Kind::Scroll, 0, false, 0, notches);
+  scroll_ += notches;
+}
+
+void InputDevices::SetJoystickStick(glm::vec2 value) {
+  Observe(DeviceInput::Kind::JoystickStick, 0, false, 0, value);
+  joystickStick_ = value;
+}
+
+void InputDevices::SetJoystickTrigger(bool down) {
+  Observe(DeviceInput::Kind::JoystickTrigger, 0, down);
+  Press(joystickTrigger_, down);
+}
+
+void InputDevices::SetJoystickHat(glm::vec2 value) {
+  Observe(DeviceInput::Kind::JoystickHat, 0, false, 0, value);
+  joystickHat_ = value;
+}
+
 void InputDevices::SetKey(Key key, bool down) {
+  Observe(DeviceInput::Kind::Key, static_cast<int>(key), down);
   ButtonState& state = keys_[static_cast<size_t>(key)];
   bool was = state.held;
   Press(state, down);
@@ -243,25 +307,32 @@ void InputDevices::SetKey(Key key, bool down) {
 
 void InputDevices::RefreshAnyKey() { Press(anyKey_, keysHeld_ > 0); }
 
-void InputDevices::SetMouseButton(MouseButton button, bool down) { Press(mouse_[static_cast<size_t>(button)], down); }
+void InputDevices::SetMouseButton(MouseButton button, bool down) {
+  Observe(DeviceInput::Kind::MouseButton, static_cast<int>(button), down);
+  Press(mouse_[static_cast<size_t>(button)], down);
+}
 
 void InputDevices::MoveMouseTo(glm::vec2 position) { MoveMouse(position, position - mousePosition_); }
 
 void InputDevices::MoveMouse(glm::vec2 position, glm::vec2 delta) {
+  Observe(DeviceInput::Kind::MouseMove, 0, false, 0, position, delta);
   mousePosition_ = position;
   mouseDelta_ += delta;
 }
 
 void InputDevices::SetGamepadButton(GamepadButton button, bool down) {
+  Observe(DeviceInput::Kind::GamepadButton, static_cast<int>(button), down);
   Press(gamepad_[static_cast<size_t>(button)], down);
 }
 
 void InputDevices::SetGamepadAxis(GamepadAxis axis, float value) {
+  Observe(DeviceInput::Kind::GamepadAxis, static_cast<int>(axis), false, 0, {value, 0.0f});
   bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
   gamepadAxes_[static_cast<size_t>(axis)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
 }
 
 void InputDevices::TouchDown(long long id, glm::vec2 position) {
+  Observe(DeviceInput::Kind::TouchDown, 0, false, id, position);
   if (std::any_of(touches_.begin(), touches_.end(), [id](const Touch& t) {
         return t.id == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
       }))
@@ -279,6 +350,7 @@ void InputDevices::TouchDown(long long id, glm::vec2 position) {
 }
 
 void InputDevices::TouchMove(long long id, glm::vec2 position) {
+  Observe(DeviceInput::Kind::TouchMove, 0, false, id, position);
   for (Touch& touch : touches_) {
     if (touch.id != id || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) continue;
     if (position == touch.position) return;
@@ -291,6 +363,7 @@ void InputDevices::TouchMove(long long id, glm::vec2 position) {
 }
 
 void InputDevices::TouchUp(long long id) {
+  Observe(DeviceInput::Kind::TouchUp, 0, false, id);
   for (Touch& touch : touches_) {
     if (touch.id != id || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) continue;
     touch.phase = TouchPhase::Ended;
@@ -302,6 +375,7 @@ void InputDevices::TouchUp(long long id) {
 }
 
 void InputDevices::TouchCancel(long long id) {
+  Observe(DeviceInput::Kind::TouchCancel, 0, false, id);
   for (Touch& touch : touches_)
     if (touch.id == id && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) {
       touch.phase = TouchPhase::Canceled;
@@ -405,7 +479,7 @@ void InputDevices::HandleSdlEvent(const SDL_Event& event) {
         }
       if (controllers_.empty()) {
         for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) SetGamepadButton(GamepadButton(b), false);
-        gamepadAxes_.fill(0.0f);
+        for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) SetGamepadAxis(GamepadAxis(a), 0.0f);
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
@@ -419,9 +493,9 @@ void InputDevices::HandleSdlEvent(const SDL_Event& event) {
     case SDL_JOYAXISMOTION:
       if (!IsPlainJoystick(event.jaxis.which) || event.jaxis.axis > 1) break;
       if (event.jaxis.axis == 0)
-        joystickStick_.x = std::clamp(event.jaxis.value / 32767.0f, -1.0f, 1.0f);
+        SetJoystickStick({std::clamp(event.jaxis.value / 32767.0f, -1.0f, 1.0f), joystickStick_.y});
       else
-        joystickStick_.y = -std::clamp(event.jaxis.value / 32767.0f, -1.0f, 1.0f);
+        SetJoystickStick({joystickStick_.x, -std::clamp(event.jaxis.value / 32767.0f, -1.0f, 1.0f)});
       break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
@@ -429,7 +503,7 @@ void InputDevices::HandleSdlEvent(const SDL_Event& event) {
         SetJoystickTrigger(event.type == SDL_JOYBUTTONDOWN);
       break;
     case SDL_JOYHATMOTION:
-      if (IsPlainJoystick(event.jhat.which) && event.jhat.hat == 0) joystickHat_ = HatVector(event.jhat.value);
+      if (IsPlainJoystick(event.jhat.which) && event.jhat.hat == 0) SetJoystickHat(HatVector(event.jhat.value));
       break;
     case SDL_FINGERDOWN:
       TouchDown(static_cast<long long>(event.tfinger.fingerId),
