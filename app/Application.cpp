@@ -27,6 +27,7 @@
 #include "host/platform/LogFile.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
+#include "translation/TranslatorManager.h"
 
 namespace app {
 
@@ -218,6 +219,11 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   std::unique_ptr<ReplayWriter> replayWriter;
   std::unique_ptr<ReplayRecorder> recorder;
   host::Engine engine(log, &events);
+  // The translation layer keeps the engine it started with: it lets go while the engine still lives,
+  // so that a later run in the same process (the tests) does not reach a destroyed one.
+  struct ForgetTranslation {
+    ~ForgetTranslation() { TranslatorManager::Reset(); }
+  } forgetTranslation;
   try {
     services.Attach(engine);
   } catch (const std::exception& error) {

@@ -90,7 +90,11 @@ host::DeviceInput DecodeInput(ByteSource& in) {
   const std::uint8_t kind = in.Byte();
   if (kind >= static_cast<std::uint8_t>(Kind::Count)) in.Fail("unknown input kind " + std::to_string(kind));
   input.kind = static_cast<Kind>(kind);
-  auto vec = [&] { return glm::vec2(in.F32(), in.F32()); };
+  auto vec = [&] {
+    // Two statements: the order of a call's arguments is not fixed.
+    const float x = in.F32();
+    return glm::vec2(x, in.F32());
+  };
   switch (input.kind) {
     case Kind::Key:
     case Kind::MouseButton:
