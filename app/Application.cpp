@@ -257,11 +257,6 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
                     userDirectories_.Screenshots(), [] { return interrupted != 0; },
                     &settings};
   wiring.player = player_;
-  wiring.QuitBetweenFrames = [&engine, &wiring](std::string_view reason) {
-    if (engine.QuitRequested()) return;
-    wiring.closingQuit = std::string(reason);
-    engine.Quit(reason);
-  };
   if (beforeLoad) beforeLoad(wiring);
   // From here on the session is the same wherever it runs. What was logged before this point tells of
   // the machine (sound device, drawing quality) and stays out of the event stream, which a replay's

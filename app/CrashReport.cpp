@@ -9,8 +9,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
+#include <dlfcn.h>
 #include <elfutils/libdwfl.h>
 #include <execinfo.h>
 #include <fcntl.h>
@@ -228,6 +230,37 @@ int FindProgram(dl_phdr_info* info, std::size_t, void*) {
   return 1;
 }
 
+// libdw is loaded by the helper only, so the game itself runs (and crashes) without it.
+struct Dw {
+  void* library = nullptr;
+  decltype(&dwfl_begin) begin = nullptr;
+  decltype(&dwfl_report_begin) reportBegin = nullptr;
+  decltype(&dwfl_report_offline) reportOffline = nullptr;
+  decltype(&dwfl_report_end) reportEnd = nullptr;
+  decltype(&dwfl_module_info) moduleInfo = nullptr;
+  decltype(&dwfl_module_addrname) addrName = nullptr;
+  decltype(&dwfl_module_getsrc) getSource = nullptr;
+  decltype(&dwfl_lineinfo) lineInfo = nullptr;
+  decltype(&dwfl_end) end = nullptr;
+  Dwfl_Callbacks callbacks{};
+
+  bool Load() {
+    library = ::dlopen("libdw.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    auto find = [this](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+      return function != nullptr;
+    };
+    return find(begin, "dwfl_begin") && find(reportBegin, "dwfl_report_begin") &&
+           find(reportOffline, "dwfl_report_offline") && find(reportEnd, "dwfl_report_end") &&
+           find(moduleInfo, "dwfl_module_info") && find(addrName, "dwfl_module_addrname") &&
+           find(getSource, "dwfl_module_getsrc") && find(lineInfo, "dwfl_lineinfo") && find(end, "dwfl_end") &&
+           find(callbacks.find_elf, "dwfl_build_id_find_elf") &&
+           find(callbacks.find_debuginfo, "dwfl_standard_find_debuginfo") &&
+           find(callbacks.section_address, "dwfl_offline_section_address");
+  }
+};
+
 std::string Demangle(const char* name) {
   int status = 0;
   char* plain = abi::__cxa_demangle(name, nullptr, nullptr, &status);
@@ -290,20 +323,22 @@ int CrashReport::Symbolise(int argc, char** argv) {
   if (argc < 3) return 2;
   std::ofstream report(argv[2], std::ios::app);
   if (!report) return 1;
+  Dw dw;
+  if (!dw.Load()) {
+    report << "\n(no function names: libdw.so.1 could not be loaded)\n";
+    return 1;
+  }
   char* debuginfoPath = nullptr;
-  static const Dwfl_Callbacks callbacks = {.find_elf = dwfl_build_id_find_elf,
-                                           .find_debuginfo = dwfl_standard_find_debuginfo,
-                                           .section_address = dwfl_offline_section_address,
-                                           .debuginfo_path = &debuginfoPath};
-  Dwfl* dwfl = dwfl_begin(&callbacks);
+  dw.callbacks.debuginfo_path = &debuginfoPath;
+  Dwfl* dwfl = dw.begin(&dw.callbacks);
   Dwfl_Module* module = nullptr;
   if (dwfl) {
-    dwfl_report_begin(dwfl);
-    module = dwfl_report_offline(dwfl, "pigfarm", argv[0], -1);
-    dwfl_report_end(dwfl, nullptr, nullptr);
+    dw.reportBegin(dwfl);
+    module = dw.reportOffline(dwfl, "pigfarm", argv[0], -1);
+    dw.reportEnd(dwfl, nullptr, nullptr);
   }
   Dwarf_Addr low = 0;
-  if (module) dwfl_module_info(module, nullptr, &low, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (module) dw.moduleInfo(module, nullptr, &low, nullptr, nullptr, nullptr, nullptr, nullptr);
   report << "\nbacktrace:\n";
   for (int i = 3; i < argc; ++i) {
     report << "  #" << (i - 3) << "  ";
@@ -313,16 +348,16 @@ int CrashReport::Symbolise(int argc, char** argv) {
     }
     // A return address points after its call: look up the byte before it.
     const Dwarf_Addr address = low + std::strtoull(argv[i], nullptr, 16) - 1;
-    const char* name = dwfl_module_addrname(module, address);
+    const char* name = dw.addrName(module, address);
     report << (name ? Demangle(name) : std::string("??"));
-    if (Dwfl_Line* line = dwfl_module_getsrc(module, address)) {
+    if (Dwfl_Line* line = dw.getSource(module, address)) {
       int number = 0;
-      if (const char* file = dwfl_lineinfo(line, nullptr, &number, nullptr, nullptr, nullptr))
+      if (const char* file = dw.lineInfo(line, nullptr, &number, nullptr, nullptr, nullptr))
         report << " at " << file << ":" << number;
     }
     report << "\n";
   }
-  if (dwfl) dwfl_end(dwfl);
+  if (dwfl) dw.end(dwfl);
   return 0;
 }
 

@@ -38,6 +38,12 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 }  // namespace
 
+void GameWiring::QuitBetweenFrames(std::string_view reason) {
+  if (engine.QuitRequested()) return;
+  closingQuit = std::string(reason);
+  engine.Quit(reason);
+}
+
 WindowRunner::WindowRunner(const Options& options) : options_(options) {}
 
 WindowRunner::~WindowRunner() {

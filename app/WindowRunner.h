@@ -44,8 +44,9 @@ struct GameWiring {
   host::SettingsStore* settings = nullptr;  // the player's settings, when there are any
   ReplayPlayer* player = nullptr;      // a replay playing back: it gives the frames and the input
   ReplayRecorder* recorder = nullptr;  // the session's replay, when one is recorded
-  // The run loop's own quit after its last frame (time up, Ctrl-C): kept in the replay.
-  std::function<void(std::string_view)> QuitBetweenFrames;
+  // The run loop's own quit after its last frame (time up, Ctrl-C), kept in closingQuit for the replay;
+  // nothing when the game has already quit.
+  void QuitBetweenFrames(std::string_view reason);
   std::string closingQuit;
 };
 

@@ -103,6 +103,13 @@ TEST(ReplayRun, AWindowSessionPlaysBackHeadlessToTheSameStream) {
   const std::string stream = host::testing::ReadFile(dir / "recorded.jsonl");
   EXPECT_THAT(stream, HasSubstr("\"device\":\"touch\""));
   EXPECT_EQ(host::testing::ReadFile(dir / "played.jsonl"), stream);
+
+  // A picture of a moment of it, played back in a window.
+  const Finished pictured =
+      Game({"--replay", kept[0].string(), "--screenshot-at", "1", "--screenshot", (dir / "moment.png").string()},
+           "SDL_VIDEODRIVER=x11");
+  EXPECT_EQ(pictured.code, 0) << pictured.output;
+  EXPECT_GT(std::filesystem::file_size(dir / "moment.png"), 1000u);
 }
 
 TEST(ReplayRun, AReplayOfOtherContentIsRefused) {
