@@ -112,6 +112,19 @@ TEST(ReplayRun, AWindowSessionPlaysBackHeadlessToTheSameStream) {
   EXPECT_GT(std::filesystem::file_size(dir / "moment.png"), 1000u);
 }
 
+TEST(ReplayRun, ALongPlaybackReportsItsProgress) {
+  host::testing::TempDir dir;
+  ASSERT_EQ(Game({"--headless", "--frames", "1500", "--step", "0.05", "--record", (dir / "long.replay").string(),
+                  "--data-dir", (dir / "data").string()})
+                .code,
+            0);
+  const Finished played = Game({"--replay", (dir / "long.replay").string()});
+  EXPECT_EQ(played.code, 0) << played.output;
+  for (const char* percent : {"pigfarm: replay 10%\n", "pigfarm: replay 50%\n", "pigfarm: replay 100%\n"})
+    EXPECT_THAT(played.output, HasSubstr(percent));
+  EXPECT_THAT(played.output, HasSubstr("played 1500 frames: the event stream is the recorded session's"));
+}
+
 TEST(ReplayRun, AReplayOfOtherContentIsRefused) {
   host::testing::TempDir dir;
   std::filesystem::copy(PIGFARM_SOURCE_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
