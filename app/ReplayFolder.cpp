@@ -1,6 +1,7 @@
 #include "app/ReplayFolder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 
@@ -15,7 +16,15 @@ std::vector<std::filesystem::path> ReplayFolder::Sessions() const {
     if (name.starts_with("session-") && name.ends_with(".replay") && it->is_regular_file(error))
       sessions.push_back(it->path());
   }
-  std::sort(sessions.begin(), sessions.end());
+  // By start time, then by the number a second session of the same second got ("-2" sorts before ".").
+  auto key = [](const std::filesystem::path& path) {
+    const std::string stem = path.stem().string().substr(8);
+    const std::size_t dash = stem.find('-', 9);
+    const std::string stamp = stem.substr(0, dash);
+    const long number = dash == std::string::npos ? 1 : std::strtol(stem.c_str() + dash + 1, nullptr, 10);
+    return std::make_pair(stamp, number);
+  };
+  std::sort(sessions.begin(), sessions.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
   return sessions;
 }
 

@@ -155,14 +155,16 @@ TEST(ReplayFile, TheSizeCapEndsTheRecordingWithAFileThatStillPlays) {
 TEST(ReplayFolder, KeepsTheLastThreeSessions) {
   host::testing::TempDir dir;
   const app::ReplayFolder folder(dir / "replays");
+  // Two sessions start in one second at the end.
   const std::string stamps[] = {"20261201-100000", "20261201-110000", "20261202-090000", "20261203-235959",
-                                "20261204-000000"};
+                                "20261204-000000", "20261204-000000"};
   for (const std::string& stamp : stamps) host::testing::WriteFile(folder.NewSession(stamp), "x");
   host::testing::WriteFile(dir / "replays" / "notes.txt", "not a replay");
   const std::vector<std::filesystem::path> kept = folder.Sessions();
   ASSERT_EQ(kept.size(), 3u);
-  EXPECT_EQ(kept[0].filename(), "session-20261202-090000.replay");
-  EXPECT_EQ(kept[2].filename(), "session-20261204-000000.replay");
+  EXPECT_EQ(kept[0].filename(), "session-20261203-235959.replay");
+  EXPECT_EQ(kept[1].filename(), "session-20261204-000000.replay");
+  EXPECT_EQ(kept[2].filename(), "session-20261204-000000-2.replay");
   EXPECT_TRUE(std::filesystem::exists(dir / "replays" / "notes.txt"));
 }
 
