@@ -378,7 +378,9 @@ std::optional<CrashReport::TestFault> CrashReport::TestFaultFromEnvironment() {
 [[gnu::noinline]] void CrashReport::Strike(const TestFault& fault) {
   if (fault.exception) throw std::logic_error("the test fault PIGFARM_TEST_FAULT=exception");
   // An address no program maps (the first page), and not null, which the sanitizers would catch first.
-  volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{64});
+  // Read at run time, so the compiler does not see (and refuse) the bad write.
+  static volatile std::uintptr_t unmapped = 64;
+  volatile int* nowhere = reinterpret_cast<volatile int*>(unmapped);
   *nowhere = 1;
   std::abort();
 }
