@@ -10,6 +10,13 @@
 #include <memory>
 
 #include "app/ContentChecker.h"
+#include "app/CrashReport.h"
+#include "app/ReplayFolder.h"
+#include "app/ReplayHeader.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayWriter.h"
+#include "app/autoplay/ScratchFolder.h"
 #include "app/GameServices.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/WindowRunner.h"
@@ -20,6 +27,7 @@
 #include "host/platform/LogFile.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
+#include "translation/TranslatorManager.h"
 
 namespace app {
 
@@ -42,7 +50,8 @@ bool HasDisplay() {
 
 }  // namespace
 
-int Application::Run(const Options& options) {
+int Application::Run(const Options& given) {
+  Options options = given;
   // The content is found before anything opens, so a missing folder is the only thing said.
   try {
     content_ = ContentLocator::Find(ContentSearch::FromProcess(options.contentDir));
@@ -51,8 +60,32 @@ int Application::Run(const Options& options) {
     return 1;
   }
   if (options.checkContent) return CheckContent();
+  // A playback runs the recorded session's set-up in a throw-away folder: the player's own settings,
+  // log and replays stay as they are.
+  std::optional<ReplayPlayer> player;
+  std::optional<autoplay::ScratchFolder> scratch;
+  if (options.replay) {
+    try {
+      player.emplace(replay::ReplayFile::Read(*options.replay));
+      ReplayHeader::Check(player->Replay().header, content_, *options.replay);
+      scratch.emplace();
+      ReplayHeader::WriteSettings(player->Replay().header, scratch->Path());
+    } catch (const std::exception& error) {
+      std::cerr << "pigfarm: " << error.what() << "\n";
+      return 1;
+    }
+    ReplayHeader::ApplyTo(player->Replay().header, options);
+    options.dataDir = scratch->Path().string();
+    player_ = &*player;
+  }
   userDirectories_ = options.dataDir ? host::UserDirectories::InOneFolder(*options.dataDir)
                                      : host::UserDirectories::FromEnvironment();
+  if (crashReports_) {
+    if (!options.replay)
+      if (std::optional<std::string> notice = CrashReport::TakeNotice(userDirectories_.state))
+        std::cerr << "pigfarm: " << *notice << "\n";
+    CrashReport::Install(userDirectories_.state, userDirectories_.LastRunLog(), ReplayFolder::StampNow());
+  }
   // Progress notes and plain lines stay in the event stream unless asked for.
   log_.SetEchoFilter(options.verbose ? host::EchoFilter::All : host::EchoFilter::Diagnostics);
   host::Logger& log = log_;
@@ -88,9 +121,27 @@ int Application::CheckContent() {
   return 1;
 }
 
+std::optional<std::filesystem::path> Application::RecordPath(const Options& options) const {
+  if (options.replay) return std::nullopt;
+  if (options.record) return std::filesystem::path(*options.record);
+  // Window sessions keep theirs; a bot's run repeats from its options.
+  if (options.headless || options.autoplay) return std::nullopt;
+  return ReplayFolder(userDirectories_.Replays()).NewSession(ReplayFolder::StampNow());
+}
+
 int Application::RunHeadless(const Options& options) {
   return RunGame(options, host::AudioOutput::None, {}, [&](GameWiring& wiring) {
     host::Engine& engine = wiring.engine;
+    if (player_) {
+      while (player_->Running() && !engine.QuitRequested()) {
+        if (wiring.interrupted()) {
+          engine.Quit("interrupted");
+          break;
+        }
+        engine.Step(player_->NextDelta());
+      }
+      return 0;
+    }
     const double step = options.step;
     // --seconds counts whole frames of the fixed step; the tolerance absorbs rounding of S / step.
     std::optional<long long> lastFrame = options.frames;
@@ -101,12 +152,12 @@ int Application::RunHeadless(const Options& options) {
     while (!engine.QuitRequested()) {
       if (lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *lastFrame) break;
       if (wiring.interrupted()) {
-        engine.Quit("interrupted");
+        wiring.QuitBetweenFrames("interrupted");
         break;
       }
       engine.Step(static_cast<float>(step));
     }
-    if (!engine.QuitRequested()) engine.Quit(options.frames || options.seconds ? "time up" : "ended");
+    wiring.QuitBetweenFrames(options.frames || options.seconds ? "time up" : "ended");
     return 0;
   });
 }
@@ -141,7 +192,6 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     std::cerr << "pigfarm: " << error.what() << "\n";
     return 1;
   }
-  log.AttachEvents(&events);
   struct Detach {
     host::Logger& log;
     ~Detach() { log.AttachEvents(nullptr); }
@@ -165,7 +215,15 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
       return 1;
     }
   }
+  // Made before the engine and kept until it is gone: their frame handlers stay registered with it.
+  std::unique_ptr<ReplayWriter> replayWriter;
+  std::unique_ptr<ReplayRecorder> recorder;
   host::Engine engine(log, &events);
+  // The translation layer keeps the engine it started with: it lets go while the engine still lives,
+  // so that a later run in the same process (the tests) does not reach a destroyed one.
+  struct ForgetTranslation {
+    ~ForgetTranslation() { TranslatorManager::Reset(); }
+  } forgetTranslation;
   try {
     services.Attach(engine);
   } catch (const std::exception& error) {
@@ -183,6 +241,11 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     }
   });
   if (options.seed) engine.GetRandom().Seed(*options.seed);
+  if (const std::optional<CrashReport::TestFault> fault = CrashReport::TestFaultFromEnvironment())
+    engine.AddPhaseHandler(host::FramePhase::EndOfFrame, [&engine, fault = *fault]() {
+      // Outside any handler that would catch it: an exception here is an uncaught one.
+      if (static_cast<long long>(engine.Time().FrameCount()) == fault.frame) [&]() noexcept { CrashReport::Strike(fault); }();
+    });
   std::unique_ptr<autoplay::Autoplay> bot;
   if (options.autoplay)
     bot = std::make_unique<autoplay::Autoplay>(
@@ -193,7 +256,42 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
                     services.focus,           services.cursor,
                     userDirectories_.Screenshots(), [] { return interrupted != 0; },
                     &settings};
+  wiring.player = player_;
   if (beforeLoad) beforeLoad(wiring);
+  // From here on the session is the same wherever it runs. What was logged before this point tells of
+  // the machine (sound device, drawing quality) and stays out of the event stream, which a replay's
+  // playback repeats byte for byte.
+  log.AttachEvents(&events);
+  if (player_) {
+    const nlohmann::json& header = player_->Replay().header;
+    const glm::vec2 view = ReplayHeader::ViewSize(header);
+    services.input.Devices().SetViewSize(view);
+    services.ui.SetScreenSize(view);
+    // A window gives the UI the view's size after each frame; so does a headless playback of one.
+    if (options.headless && ReplayHeader::RecordedInWindow(header))
+      engine.AddPhaseHandler(host::FramePhase::EndOfFrame,
+                             [&services] { services.ui.SetScreenSize(services.input.Devices().ViewSize()); });
+    player_->Attach(engine, services.input.Devices(), services.focus, events);
+    player_->SetProgress([](int percent) { std::cerr << "pigfarm: replay " << percent << "%\n"; });
+  } else {
+    try {
+      if (std::optional<std::filesystem::path> path = RecordPath(options)) {
+        replayWriter = std::make_unique<ReplayWriter>(
+            *path, ReplayHeader::Make(options, content_, settings, services.input.Devices().ViewSize()));
+        recorder = std::make_unique<ReplayRecorder>(*replayWriter, engine, services.input.Devices(), services.focus,
+                                                    events);
+        CrashReport::SetReplay(replayWriter.get());
+        wiring.recorder = recorder.get();
+      }
+    } catch (const std::exception& error) {
+      // An explicit --record must work; the kept window replays are a convenience.
+      if (options.record) {
+        std::cerr << "pigfarm: " << error.what() << "\n";
+        return 1;
+      }
+      log.Warning(std::string("no replay of this session: ") + error.what());
+    }
+  }
   try {
     services.StartTranslation(engine);
     std::string scene = options.scene ? *options.scene : engine.Catalog()->NameAt(0).value_or("");
@@ -207,6 +305,17 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   int code = loop(wiring);
+  if (recorder) {
+    recorder->Finish(wiring.closingQuit);
+    CrashReport::SetReplay(nullptr);
+  }
+  // A screenshot of a playback stops where the picture is: there is no verdict on the rest.
+  if (player_ && !options.screenshot) {
+    std::string verdict;
+    const int playback = player_->Finish(engine, verdict);
+    std::cerr << "pigfarm: " << verdict << "\n";
+    if (code == 0) code = playback;
+  }
   settings.Save();
   if (bot && code == 0) code = bot->ExitCode();
   return code;

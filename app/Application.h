@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/CommandLine.h"
 #include "app/ContentLocator.h"
@@ -11,6 +13,7 @@
 namespace app {
 
 struct GameWiring;
+class ReplayPlayer;
 
 // Wires the log, the event stream, the settings store and the engine for one run of the game.
 class Application {
@@ -19,6 +22,12 @@ class Application {
   int Run(const Options& options);
   // The game's log: standard error, the last run's log file and the event stream.
   host::Logger& Log() { return log_; }
+  // The program's own run also turns fatal signals and uncaught exceptions into crash reports (not
+  // done for runs inside another program, such as the tests).
+  Application& WithCrashReports() {
+    crashReports_ = true;
+    return *this;
+  }
 
  private:
   // --check-content: checks the content folder, prints each problem; 0 when there is none.
@@ -31,7 +40,12 @@ class Application {
               const std::function<int(GameWiring&)>& loop);
 
   host::Logger log_;
+  // Where this run's replay goes: --record FILE, else for a window session the replay folder.
+  std::optional<std::filesystem::path> RecordPath(const Options& options) const;
+
   ContentLocation content_;
+  ReplayPlayer* player_ = nullptr;  // set while a replay plays back
+  bool crashReports_ = false;
   host::UserDirectories userDirectories_;
 };
 

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 #include <stdexcept>
 
 #include "host/platform/TextExcerpt.h"
@@ -22,6 +23,7 @@ T ParseNumber(const std::string& flag, const std::string& text) {
 
 Options ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
+  options.arguments = arguments;
   bool autoplaySpeedGiven = false;
   bool screenshotAtGiven = false;
   std::optional<std::string> checkedDir;
@@ -105,6 +107,7 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (flag == "--windowed") {
       noValue();
       options.fullscreen = false;
+      options.windowedGiven = true;
     } else if (flag == "--width" || flag == "--height") {
       int size = ParseNumber<int>(flag, value());
       if (size < 64 || size > 16384) throw std::invalid_argument(flag + " must be from 64 to 16384 pixels");
@@ -131,6 +134,12 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       const std::string name = value();
       options.quality = host::ParseRenderQuality(name);
       if (!options.quality) throw std::invalid_argument("--quality must be low, medium or high, got '" + name + "'");
+    } else if (flag == "--record") {
+      options.record = value();
+      if (options.record->empty()) throw std::invalid_argument("--record needs a file name");
+    } else if (flag == "--replay") {
+      options.replay = value();
+      if (options.replay->empty()) throw std::invalid_argument("--replay needs a file name");
     } else {
       throw std::invalid_argument("unknown option '" + host::Excerpt(arguments[i]) + "' (see --help)");
     }
@@ -140,6 +149,30 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       throw std::invalid_argument("--check-content DIR and --content name different folders");
     options.contentDir = checkedDir;
   }
+  if (options.replay) {
+    // A replay holds what these set; the playback is the recorded session, nothing else.
+    const std::vector<std::pair<bool, const char*>> replayed = {
+        {options.scene.has_value(), "--scene"},   {options.seed.has_value(), "--seed"},
+        {options.script.has_value(), "--script"}, {options.autoplay.has_value(), "--autoplay"},
+        {options.touch, "--touch"},               {options.record.has_value(), "--record"},
+        {options.seconds.has_value(), "--seconds"}, {options.frames.has_value(), "--frames"},
+        {options.dataDir.has_value(), "--data-dir"}, {options.checkContent, "--check-content"}};
+    for (const auto& [given, name] : replayed)
+      if (given) throw std::invalid_argument(std::string(name) + " does not go with --replay: the replay holds the session");
+    if (options.headless && (options.windowedGiven || options.screenshot))
+      throw std::invalid_argument("--replay --headless plays without a window: drop --windowed and --screenshot");
+    if (screenshotAtGiven && !options.screenshot) {
+      // The picture goes beside the replay, named after the moment.
+      std::string base = *options.replay;
+      if (base.ends_with(".replay")) base.resize(base.size() - 7);
+      char at[32];
+      std::snprintf(at, sizeof at, "%g", options.screenshotAt);
+      options.screenshot = base + "-at-" + at + "s.png";
+    }
+    options.headless = !options.windowedGiven && !options.screenshot;
+  }
+  if (options.record && options.autoplay)
+    throw std::invalid_argument("--record does not go with --autoplay: a bot's run repeats from its ending and --seed");
   if (screenshotAtGiven && !options.screenshot) throw std::invalid_argument("--screenshot-at needs --screenshot FILE");
   if (options.screenshot && options.headless) throw std::invalid_argument("--screenshot needs a window (drop --headless)");
   if (autoplaySpeedGiven && !options.autoplay) throw std::invalid_argument("--autoplay-speed needs --autoplay ending1|ending2");
@@ -196,6 +229,19 @@ Window options:
                       for this run; default: the saved setting Quality, else high on a graphics card
                       and low on a software renderer
 
+Replays (docs/replays.md):
+  --record FILE       write this run's replay to FILE (window or headless): the settings, seed and
+                      window size it started with, then each frame's length and the raw input of the
+                      keyboard, mouse, touches, gamepad, focus and window size. Window sessions keep
+                      one anyway: the last three are in $XDG_STATE_HOME/pigfarm/replays (or
+                      ~/.local/state/pigfarm/replays, or DIR/replays with --data-dir DIR)
+  --replay FILE       play FILE back headless, as fast as it goes, and check that the game takes the
+                      recorded path (the event stream is the recorded one, byte for byte); exit 0
+                      when it does, 1 with the first frame that differs; progress on standard error.
+                      With --windowed it plays in a window at the recorded pace; with --screenshot-at S
+                      it writes the picture at S seconds of game time (to --screenshot FILE, else beside
+                      the replay) and quits. --events FILE writes the playback's stream
+
 The bot (docs/autoplay.md):
   --autoplay ending1|ending2
                       a bot plays the whole game through the keyboard and mouse: Start, nine days, the
@@ -207,7 +253,8 @@ The bot (docs/autoplay.md):
 In a window: F3 shows frame times and counts, F11 toggles fullscreen, F12 saves a screenshot into
 $XDG_DATA_HOME/pigfarm/screenshots (or ~/.local/share/pigfarm/screenshots, or DIR/screenshots with
 --data-dir DIR). Each run's log is kept in $XDG_STATE_HOME/pigfarm/last-run.log (or
-~/.local/state/pigfarm/last-run.log, or DIR/last-run.log).
+~/.local/state/pigfarm/last-run.log, or DIR/last-run.log). If the game crashes it writes a short report
+there (crash-STAMP.txt) and says so; nothing is sent anywhere.
 
 Without --seconds or --frames a run lasts until the game quits (Ctrl-C also ends it cleanly).
 Example: pigfarm --headless --scene Sandbox --seconds 5 --events -

@@ -38,6 +38,11 @@ struct Options {
   std::optional<int> autoplay;           // plays the whole game to ending 1 or 2
   double autoplaySpeed = 1.0;            // window runs: game time passes this many times faster
   std::optional<host::RenderQuality> quality;  // --quality: this run only (over the saved "Quality")
+  // Replays (docs/replays.md).
+  std::optional<std::string> record;     // write this run's replay to FILE
+  std::optional<std::string> replay;     // play FILE back (headless unless --windowed or a screenshot)
+  bool windowedGiven = false;            // --windowed was on the command line
+  std::vector<std::string> arguments;    // the command line as given, for the replay header
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on a bad command line.

@@ -1,6 +1,8 @@
 #include "app/WindowRunner.h"
 
 #include "app/QualityChoice.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 
 #include <chrono>
 #include <cmath>
@@ -33,6 +35,12 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 }  // namespace
+
+void GameWiring::QuitBetweenFrames(std::string_view reason) {
+  if (engine.QuitRequested()) return;
+  closingQuit = std::string(reason);
+  engine.Quit(reason);
+}
 
 WindowRunner::WindowRunner(const Options& options) : options_(options) {}
 
@@ -83,10 +91,18 @@ void WindowRunner::Prepare(GameWiring& wiring) {
 
 void WindowRunner::Pump(GameWiring& wiring) {
   using Kind = host::WindowEvent::Kind;
+  // A playback's input is the recorded one: the window only answers its own keys and closing.
+  const bool feed = wiring.player == nullptr;
   host::WindowEvent event;
   while (window_->PollEvent(event)) {
+    if (!feed) {
+      if (event.kind == Kind::Quit) wiring.engine.Quit("window closed");
+      if (event.kind == Kind::KeyDown && !event.repeat && event.key == host::Key::F3) overlay_->Toggle();
+      continue;
+    }
     switch (event.kind) {
       case Kind::Quit:
+        if (wiring.recorder) wiring.recorder->NoteQuit("window closed");
         wiring.engine.Quit("window closed");
         break;
       case Kind::EnteredBackground:
@@ -109,6 +125,7 @@ void WindowRunner::Pump(GameWiring& wiring) {
     }
     wiring.devices.HandleEvent(event);
   }
+  if (!feed) return;
   // The drawable can change without an event reaching the devices first (fullscreen toggles).
   glm::vec2 size(window_->DrawableSize());
   if (size != wiring.devices.ViewSize()) wiring.devices.SetViewSize(size);
@@ -116,7 +133,8 @@ void WindowRunner::Pump(GameWiring& wiring) {
 
 void WindowRunner::DrawFrame(GameWiring& wiring, float delta) {
   const glm::ivec2 viewport = window_->DrawableSize();
-  wiring.ui.SetScreenSize(glm::vec2(viewport));
+  // The UI lays out in the view the devices were given (a playback's is the recorded one).
+  wiring.ui.SetScreenSize(wiring.devices.ViewSize());
   renderer_->Draw(wiring.renderScene, wiring.renderSettings, viewport, wiring.engine.Time().UnscaledTime());
   const host::RenderStats stats = renderer_->Stats();
   uiRenderer_->Draw(wiring.ui, wiring.renderScene, viewport, delta,
@@ -139,7 +157,8 @@ int WindowRunner::Run(GameWiring& wiring) {
     ~RemoveSource() { devices.Remove(id); }
   } removeSource{wiring.devices, source};
 
-  const bool fixedStep = options_.screenshot.has_value();
+  ReplayPlayer* player = wiring.player;
+  const bool fixedStep = options_.screenshot.has_value() && !player;
   // An autoplay run may play faster: each drawn frame then steps the game several times.
   const double speed = options_.autoplay ? options_.autoplaySpeed : 1.0;
   const int stepsPerFrame = static_cast<int>(std::ceil(speed - 1e-9));
@@ -154,10 +173,15 @@ int WindowRunner::Run(GameWiring& wiring) {
   bool screenshotTaken = false;
   double delta = fixedStep ? options_.step : 1.0 / 60.0;
   while (!engine.QuitRequested()) {
+    if (player && !player->Running()) break;
+    if (player) delta = player->NextDelta();
     if (lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *lastFrame) break;
     if (!fixedStep && options_.seconds && engine.Time().UnscaledTimeExact() >= *options_.seconds - 1e-6) break;
     if (wiring.interrupted()) {
-      engine.Quit("interrupted");
+      if (player)
+        engine.Quit("interrupted");
+      else
+        wiring.QuitBetweenFrames("interrupted");
       break;
     }
     const Clock::time_point frameStart = Clock::now();
@@ -191,16 +215,20 @@ int WindowRunner::Run(GameWiring& wiring) {
     }
     window_->Swap();
 
-    if (maxFps) {
+    if (player && !options_.screenshot) {
+      // A playback in a window goes at the recorded pace.
+      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(delta)));
+    } else if (maxFps) {
       const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / *maxFps));
       std::this_thread::sleep_until(frameStart + budget);
     }
     const Clock::time_point now = Clock::now();
     overlay_->AddFrame(static_cast<float>(Seconds(now - last)));
-    if (!fixedStep) delta = std::min(Seconds(now - last), kMaxFrameTime);
+    if (!fixedStep && !player) delta = std::min(Seconds(now - last), kMaxFrameTime);
     last = now;
   }
-  if (!engine.QuitRequested()) engine.Quit(options_.frames || options_.seconds ? "time up" : "ended");
+  if (!player) wiring.QuitBetweenFrames(options_.frames || options_.seconds ? "time up" : "ended");
   if (options_.screenshot && !screenshotTaken) {
     char at[64];
     std::snprintf(at, sizeof at, "%.3g s of game time, before --screenshot-at %.3g s",

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/CommandLine.h"
 
@@ -24,6 +26,9 @@ class Window;
 
 namespace app {
 
+class ReplayPlayer;
+class ReplayRecorder;
+
 // The services of a run that the frame loop drives; owned by Application.
 struct GameWiring {
   host::Logger& log;
@@ -37,6 +42,12 @@ struct GameWiring {
   std::filesystem::path screenshotsDir;  // where F12 saves
   std::function<bool()> interrupted;  // Ctrl-C or a termination signal arrived
   host::SettingsStore* settings = nullptr;  // the player's settings, when there are any
+  ReplayPlayer* player = nullptr;      // a replay playing back: it gives the frames and the input
+  ReplayRecorder* recorder = nullptr;  // the session's replay, when one is recorded
+  // The run loop's own quit after its last frame (time up, Ctrl-C), kept in closingQuit for the replay;
+  // nothing when the game has already quit.
+  void QuitBetweenFrames(std::string_view reason);
+  std::string closingQuit;
 };
 
 // Plays in a window: opens it, then runs frames of measured time (capped) until the game quits,

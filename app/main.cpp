@@ -6,11 +6,14 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/CrashReport.h"
 #include "app/autoplay/ScratchFolder.h"
 #include "host/platform/AllocatorTuning.h"
 
 int main(int argc, char** argv) {
   host::TuneAllocatorForLargeBlocks();
+  // The crash handler's helper: names the frames of a report (not a player's option).
+  if (argc >= 2 && std::string(argv[1]) == "--symbolise-crash") return app::CrashReport::Symbolise(argc, argv);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::Options options;
   try {
@@ -38,5 +41,5 @@ int main(int argc, char** argv) {
     }
     options.dataDir = scratch->Path().string();
   }
-  return app::Application().Run(options);
+  return app::Application().WithCrashReports().Run(options);
 }

@@ -104,6 +104,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 # opens at run time, and the Chinese font found through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, fonts-wqy-microhei")
+# The crash helper loads libdw to name a backtrace's functions; without it a report has raw frames only.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdw1")
 if(NOT CPACK_DEBIAN_COMPRESSION_TYPE)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 endif()

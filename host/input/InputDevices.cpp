@@ -146,7 +146,71 @@ bool InputDevices::Remove(SourceId id) {
   return std::erase_if(sources_, match) + std::erase_if(samplers_, match) > 0;
 }
 
+void InputDevices::Observe(DeviceInput::Kind kind, int code, bool down, long long id, glm::vec2 a, glm::vec2 b) {
+  if (observer_) observer_(DeviceInput{.kind = kind, .code = code, .down = down, .id = id, .a = a, .b = b});
+}
+
+void InputDevices::Apply(const DeviceInput& input) {
+  using Kind = DeviceInput::Kind;
+  switch (input.kind) {
+    case Kind::Key:
+      if (input.code >= 0 && input.code < static_cast<int>(Key::Count)) SetKey(Key(input.code), input.down);
+      break;
+    case Kind::MouseButton:
+      if (input.code >= 0 && input.code < static_cast<int>(MouseButton::Count))
+        SetMouseButton(MouseButton(input.code), input.down);
+      break;
+    case Kind::MouseMove: MoveMouse(input.a, input.b); break;
+    case Kind::Scroll: AddScroll(input.a); break;
+    case Kind::GamepadButton:
+      if (input.code >= 0 && input.code < static_cast<int>(GamepadButton::Count))
+        SetGamepadButton(GamepadButton(input.code), input.down);
+      break;
+    case Kind::GamepadAxis:
+      if (input.code >= 0 && input.code < static_cast<int>(GamepadAxis::Count))
+        SetGamepadAxis(GamepadAxis(input.code), input.a.x);
+      break;
+    case Kind::JoystickStick: SetJoystickStick(input.a); break;
+    case Kind::JoystickTrigger: SetJoystickTrigger(input.down); break;
+    case Kind::JoystickHat: SetJoystickHat(input.a); break;
+    case Kind::TouchDown: TouchDown(input.id, input.a); break;
+    case Kind::TouchMove: TouchMove(input.id, input.a); break;
+    case Kind::TouchUp: TouchUp(input.id); break;
+    case Kind::TouchCancel: TouchCancel(input.id); break;
+    case Kind::ViewSize: SetViewSize(input.a); break;
+    case Kind::Focus:
+    case Kind::Quit:
+    case Kind::Count: break;
+  }
+}
+
+void InputDevices::SetViewSize(glm::vec2 size) {
+  Observe(DeviceInput::Kind::ViewSize, 0, false, 0, size);
+  viewSize_ = size;
+}
+
+void InputDevices::AddScroll(glm::vec2 notches) {
+  Observe(DeviceInput::Kind::Scroll, 0, false, 0, notches);
+  scroll_ += notches;
+}
+
+void InputDevices::SetJoystickStick(glm::vec2 value) {
+  Observe(DeviceInput::Kind::JoystickStick, 0, false, 0, value);
+  joystickStick_ = value;
+}
+
+void InputDevices::SetJoystickTrigger(bool down) {
+  Observe(DeviceInput::Kind::JoystickTrigger, 0, down);
+  Press(joystickTrigger_, down);
+}
+
+void InputDevices::SetJoystickHat(glm::vec2 value) {
+  Observe(DeviceInput::Kind::JoystickHat, 0, false, 0, value);
+  joystickHat_ = value;
+}
+
 void InputDevices::SetKey(Key key, bool down) {
+  Observe(DeviceInput::Kind::Key, static_cast<int>(key), down);
   ButtonState& state = keys_[static_cast<size_t>(key)];
   bool was = state.held;
   Press(state, down);
@@ -158,25 +222,32 @@ void InputDevices::SetKey(Key key, bool down) {
 
 void InputDevices::RefreshAnyKey() { Press(anyKey_, keysHeld_ > 0); }
 
-void InputDevices::SetMouseButton(MouseButton button, bool down) { Press(mouse_[static_cast<size_t>(button)], down); }
+void InputDevices::SetMouseButton(MouseButton button, bool down) {
+  Observe(DeviceInput::Kind::MouseButton, static_cast<int>(button), down);
+  Press(mouse_[static_cast<size_t>(button)], down);
+}
 
 void InputDevices::MoveMouseTo(glm::vec2 position) { MoveMouse(position, position - mousePosition_); }
 
 void InputDevices::MoveMouse(glm::vec2 position, glm::vec2 delta) {
+  Observe(DeviceInput::Kind::MouseMove, 0, false, 0, position, delta);
   mousePosition_ = position;
   mouseDelta_ += delta;
 }
 
 void InputDevices::SetGamepadButton(GamepadButton button, bool down) {
+  Observe(DeviceInput::Kind::GamepadButton, static_cast<int>(button), down);
   Press(gamepad_[static_cast<size_t>(button)], down);
 }
 
 void InputDevices::SetGamepadAxis(GamepadAxis axis, float value) {
+  Observe(DeviceInput::Kind::GamepadAxis, static_cast<int>(axis), false, 0, {value, 0.0f});
   bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
   gamepadAxes_[static_cast<size_t>(axis)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
 }
 
 void InputDevices::TouchDown(long long id, glm::vec2 position) {
+  Observe(DeviceInput::Kind::TouchDown, 0, false, id, position);
   if (std::any_of(touches_.begin(), touches_.end(), [id](const Touch& t) {
         return t.id == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
       }))
@@ -194,6 +265,7 @@ void InputDevices::TouchDown(long long id, glm::vec2 position) {
 }
 
 void InputDevices::TouchMove(long long id, glm::vec2 position) {
+  Observe(DeviceInput::Kind::TouchMove, 0, false, id, position);
   for (Touch& touch : touches_) {
     if (touch.id != id || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) continue;
     if (position == touch.position) return;
@@ -206,6 +278,7 @@ void InputDevices::TouchMove(long long id, glm::vec2 position) {
 }
 
 void InputDevices::TouchUp(long long id) {
+  Observe(DeviceInput::Kind::TouchUp, 0, false, id);
   for (Touch& touch : touches_) {
     if (touch.id != id || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) continue;
     touch.phase = TouchPhase::Ended;
@@ -217,6 +290,7 @@ void InputDevices::TouchUp(long long id) {
 }
 
 void InputDevices::TouchCancel(long long id) {
+  Observe(DeviceInput::Kind::TouchCancel, 0, false, id);
   for (Touch& touch : touches_)
     if (touch.id == id && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) {
       touch.phase = TouchPhase::Canceled;
@@ -286,7 +360,7 @@ bool InputDevices::TouchClaimed(long long id) const {
 
 void InputDevices::ReleaseGamepad() {
   for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) SetGamepadButton(GamepadButton(b), false);
-  gamepadAxes_.fill(0.0f);
+  for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) SetGamepadAxis(GamepadAxis(a), 0.0f);
 }
 
 void InputDevices::HandleEvent(const WindowEvent& event) {
@@ -325,16 +399,16 @@ void InputDevices::HandleEvent(const WindowEvent& event) {
       break;
     case Kind::JoystickAxisMotion:
       if (event.index == 0)
-        joystickStick_.x = event.value;
+        SetJoystickStick({event.value, joystickStick_.y});
       else if (event.index == 1)
-        joystickStick_.y = event.value;
+        SetJoystickStick({joystickStick_.x, event.value});
       break;
     case Kind::JoystickButtonDown:
     case Kind::JoystickButtonUp:
       if (event.index == 0) SetJoystickTrigger(event.kind == Kind::JoystickButtonDown);
       break;
     case Kind::JoystickHatMotion:
-      if (event.index == 0) joystickHat_ = event.motion;
+      if (event.index == 0) SetJoystickHat(event.motion);
       break;
     case Kind::TouchDown:
       TouchDown(event.device, touchPosition);

@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "host/input/DeviceInput.h"
 #include "host/input/InputNames.h"
 #include "host/platform/WindowEvent.h"
 
@@ -110,7 +111,13 @@ class InputDevices {
   // Size of the view in pixels: window positions (top-left origin, touches 0..1) are turned into ours
   // with it. Default 1280 × 720.
   glm::vec2 ViewSize() const { return viewSize_; }
-  void SetViewSize(glm::vec2 size) { viewSize_ = size; }
+  void SetViewSize(glm::vec2 size);
+
+  // Told of every raw input fed from now on (keys, buttons, motion, wheel, sticks, touches, view size),
+  // in order, after window events are turned into ours. An empty function stops it. A replay records here.
+  void SetInputObserver(std::function<void(const DeviceInput&)> observer) { observer_ = std::move(observer); }
+  // Feeds one recorded input as it was first fed (Focus and Quit are not the devices' and do nothing).
+  void Apply(const DeviceInput& input);
 
   // Keyboard. Repeated downs of a held key change nothing.
   void SetKey(Key key, bool down);
@@ -126,7 +133,7 @@ class InputDevices {
   glm::vec2 MousePosition() const { return mousePosition_; }
   glm::vec2 MouseDelta() const { return mouseDelta_; }
   // Wheel motion this frame in notches (y > 0 away from the user).
-  void AddScroll(glm::vec2 notches) { scroll_ += notches; }
+  void AddScroll(glm::vec2 notches);
   glm::vec2 Scroll() const { return scroll_; }
 
   // Gamepad: every connected controller feeds the same state.
@@ -138,11 +145,11 @@ class InputDevices {
   float GamepadAxisValue(GamepadAxis axis) const { return gamepadAxes_[static_cast<size_t>(axis)]; }
 
   // Joystick (a stick device that is not a game controller): stick, trigger button, hat switch.
-  void SetJoystickStick(glm::vec2 value) { joystickStick_ = value; }
+  void SetJoystickStick(glm::vec2 value);
   glm::vec2 JoystickStick() const { return joystickStick_; }
-  void SetJoystickTrigger(bool down) { Press(joystickTrigger_, down); }
+  void SetJoystickTrigger(bool down);
   const ButtonState& JoystickTrigger() const { return joystickTrigger_; }
-  void SetJoystickHat(glm::vec2 value) { joystickHat_ = value; }
+  void SetJoystickHat(glm::vec2 value);
   glm::vec2 JoystickHat() const { return joystickHat_; }
 
   // Touches. A down with a known id, or a move/up with an unknown one, is ignored.
@@ -200,6 +207,7 @@ class InputDevices {
   PlainState Plain() const;
 
   static void Press(ButtonState& state, bool down);
+  void Observe(DeviceInput::Kind kind, int code, bool down, long long id = 0, glm::vec2 a = {}, glm::vec2 b = {});
   void DetectActiveDevice();
   void RefreshAnyKey();
   void ReleaseGamepad();
@@ -232,6 +240,7 @@ class InputDevices {
   std::vector<std::pair<SourceId, std::function<void(InputDevices&)>>> samplers_;
   SourceId nextId_ = 1;
   std::vector<long long> gamepads_;  // the connected gamepads' ids
+  std::function<void(const DeviceInput&)> observer_;
 
   mutable std::uint64_t revision_ = 0;  // 0: not asked yet
   mutable PlainState seen_;

@@ -64,6 +64,9 @@ class SettingsStore {
   // On failure logs an error naming the path, leaves the previous file as it was, keeps the changes
   // unsaved and returns false.
   bool Save();
+  // Every value, by key (what a replay keeps as the settings in force).
+  const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
+
   // True when there are changes not yet saved.
   bool Dirty() const { return dirty_; }
 

@@ -92,7 +92,7 @@ TEST(CommandLine, HelpMentionsEveryOption) {
   for (const char* flag : {"--help", "--version", "--headless", "--scene", "--seconds", "--frames", "--seed",
                            "--data-dir", "--content", "--events", "--step", "--fullscreen", "--windowed",
                            "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at", "--touch", "--verbose",
-                           "--hrtf", "--no-hrtf", "--quality"})
+                           "--hrtf", "--no-hrtf", "--quality", "--record", "--replay"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
@@ -116,3 +116,40 @@ TEST(CommandLine, ReadsTheAutoplayOptionsAndRefusesBadOnes) {
 }
 
 }  // namespace
+
+// A playback is headless unless a window is asked for (or a picture, which needs one); the replay
+// holds the session, so options that would change it are refused naming themselves.
+TEST(CommandLine, ReadsTheReplayOptionsAndRefusesWhatTheReplayHolds) {
+  const app::Options headless = app::ParseCommandLine({"--replay", "a.replay", "--events", "-"});
+  EXPECT_EQ(headless.replay, "a.replay");
+  EXPECT_TRUE(headless.headless);
+  EXPECT_FALSE(app::ParseCommandLine({"--replay", "a.replay", "--windowed"}).headless);
+  const app::Options picture = app::ParseCommandLine({"--replay", "runs/a.replay", "--screenshot-at", "12.5"});
+  EXPECT_FALSE(picture.headless);
+  EXPECT_EQ(picture.screenshot, "runs/a-at-12.5s.png");
+  EXPECT_EQ(app::ParseCommandLine({"--record", "b.replay", "--headless"}).record, "b.replay");
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--replay", "a.replay", "--seed", "3"}, "--seed does not go with --replay: the replay holds the session"},
+      {{"--replay", "a.replay", "--scene", "Game"}, "--scene does not go with --replay"},
+      {{"--replay", "a.replay", "--script", "in.txt"}, "--script does not go with --replay"},
+      {{"--replay", "a.replay", "--record", "b.replay"}, "--record does not go with --replay"},
+      {{"--replay", "a.replay", "--headless", "--windowed"}, "--replay --headless plays without a window"},
+      {{"--record", "b.replay", "--autoplay", "ending1"}, "--record does not go with --autoplay"},
+      {{"--record", ""}, "--record needs a file name"},
+      {{"--replay"}, "--replay needs a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      app::ParseCommandLine(c.arguments);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+    }
+  }
+}

@@ -63,7 +63,7 @@ TEST_F(WindowRunnerTest, ScreenshotOptionWritesThePictureAndQuits) {
 
 // The quality of a window run: --quality for the run, else the saved setting, else the renderer's
 // default (llvmpipe here: low). Every level draws the fixture without a GL error, and the level
-// chosen is logged once.
+// chosen is logged once (in the run's log: it tells of the machine, so the event stream leaves it out).
 TEST_F(WindowRunnerTest, TheQualityComesFromTheCommandLineTheSettingOrTheRenderer) {
   struct Case {
     std::vector<std::string> arguments;
@@ -92,12 +92,11 @@ TEST_F(WindowRunnerTest, TheQualityComesFromTheCommandLineTheSettingOrTheRendere
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     ASSERT_EQ(app::Application().Run(app::ParseCommandLine(arguments)), 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "shot.png"));
-    std::ifstream events(folder / "events.jsonl");
+    std::ifstream runLog(folder / "data" / "last-run.log");
     std::string line, logged;
     int qualityLines = 0;
     bool glError = false, warnedOfTheSetting = false;
-    while (std::getline(events, line)) {
-      if (line.find("\"type\":\"log\"") == std::string::npos) continue;
+    while (std::getline(runLog, line)) {
       if (line.find("quality: ") != std::string::npos) {
         ++qualityLines;
         logged = line;
