@@ -7,6 +7,10 @@
 #include "host/audio/AudioService.h"
 #include "host/platform/UserDirectories.h"
 
+namespace host {
+class SettingsStore;
+}
+
 namespace app {
 
 struct GameWiring;
@@ -26,6 +30,10 @@ class Application {
   // saves the settings. Headless and window runs share it, so both wire the game the same way.
   int RunGame(const Options& options, host::AudioOutput output, const std::function<void(GameWiring&)>& beforeLoad,
               const std::function<int(GameWiring&)>& loop);
+
+  // The language of the run: --language, else the setting, else Chinese; English (not saved) when
+  // the font cannot draw Chinese, said once in the log and on the main menu.
+  static void ChooseLanguage(const Options& options, const host::SettingsStore& settings, GameWiring& wiring);
 
   ContentLocation content_;
   host::UserDirectories userDirectories_;

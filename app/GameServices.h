@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -47,9 +48,11 @@ class GameServices {
   GameServices(host::Logger& log, host::SettingsStore& settings, GameServicesConfig config);
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
+  ~GameServices();
 
   // Joins every service to `engine`, points the global asset store at the content (and at the
-  // generated content when that folder exists), loads the input mapping, sets the scene catalogue and installs the desktop
+  // generated content when that folder exists), loads the input mapping with the player's binding
+  // overrides (the setting "Bindings", followed while the services live), sets the scene catalogue and installs the desktop
   // advertising service (recording into the engine's event stream).
   void Attach(host::Engine& engine);
 
@@ -63,6 +66,9 @@ class GameServices {
   GameServicesConfig config_;
   host::Logger& log_;
   host::SettingsStore& settings_;
+  std::uint64_t overridesHandler_ = 0;
+
+  void FollowBindingOverrides();
 
  public:
   host::AudioService audio;
