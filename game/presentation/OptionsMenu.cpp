@@ -140,10 +140,7 @@ bool OptionsMenu::TakesEscape() {
   return menu->open_ || menu->closedFrame_ == static_cast<long long>(menu->Time().FrameCount());
 }
 
-void OptionsMenu::OnCreate() {
-  ClaimSingleton(instance, *this, DuplicateRemoval::Component);
-  if (instance.Get() == this) Build();
-}
+void OptionsMenu::OnCreate() { ClaimSingleton(instance, *this, DuplicateRemoval::Component); }
 
 void OptionsMenu::OnStart() { OptionsApplier::ApplyAtSceneStart(GetEngine()); }
 
@@ -252,7 +249,9 @@ void OptionsMenu::Build() {
 }
 
 void OptionsMenu::Open() {
-  if (open_ || !canvas_) return;
+  if (open_) return;
+  // Made on first use: a scene that never shows the screen carries none of its objects.
+  if (!canvas_) Build();
   open_ = true;
   capture_.reset();
   status_.clear();

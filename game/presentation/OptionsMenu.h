@@ -19,7 +19,7 @@ struct OptionRow;
 
 // The options screen, opened from the main menu and the pause menu: pages of settings (general and
 // display, picture, sound, controls with key rebinding, accessibility), each saved in the settings
-// store and put into effect at once. It draws itself on a canvas of its own, made when created.
+// store and put into effect at once. It draws itself on a canvas of its own, made the first time it opens.
 //
 // Mouse and touch: the tabs, the "<" and ">" beside a value, a row (steps it on), a binding cell
 // (waits for the new control), Back. Keyboard: Up and Down choose a row (above the first: the tabs,

@@ -9,8 +9,8 @@ bool IsProgressNote(const std::string& text) { return app::ContentChecker::IsPro
 
 std::filesystem::path ContentDir() { return PIGFARM_SOURCE_CONTENT_DIR; }
 
-ContentWorld::ContentWorld()
-    : settings(dataDir.Path(), log), services(log, settings, {.contentDir = ContentDir(), .addressLauncher = "true"}) {
+ContentWorld::ContentWorld(const std::filesystem::path& settingsDir)
+    : settings(settingsDir.empty() ? dataDir.Path() : settingsDir, log, &events), services(log, settings, {.contentDir = ContentDir(), .addressLauncher = "true"}) {
   log.SetEcho(false);
   log.SetCapture(true);
   events.SetCapture(true);

@@ -27,7 +27,8 @@ bool IsProgressNote(const std::string& text);
 // shipped content, with a captured log and a throw-away settings folder. Addresses are never opened.
 class ContentWorld {
  public:
-  ContentWorld();
+  // `settingsDir`: the settings of an earlier world (a restart); empty: a fresh folder.
+  explicit ContentWorld(const std::filesystem::path& settingsDir = {});
   ContentWorld(const ContentWorld&) = delete;
   ContentWorld& operator=(const ContentWorld&) = delete;
   ~ContentWorld();
