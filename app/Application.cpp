@@ -23,6 +23,7 @@
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
 #include "host/ui/draw/FontCoverage.h"
+#include "translation/TranslatorManager.h"
 
 namespace app {
 
@@ -170,6 +171,11 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
     }
   }
   host::Engine engine(log, &events);
+  // The translation layer follows this engine's scene loads: it lets go before the engine goes, so a
+  // later run in the same process starts afresh.
+  struct ForgetTranslation {
+    ~ForgetTranslation() { TranslatorManager::Reset(); }
+  } forgetTranslation;
   try {
     services.Attach(engine);
   } catch (const std::exception& error) {
