@@ -18,21 +18,21 @@
 
 namespace {
 
-// Clip name (or the folder of clip names) and its caption.
+// Clip names (the file name, as the "sound" event gives it; a name ending in "_" covers its numbered
+// variants) and their captions.
 const std::vector<std::pair<std::string_view, OptionText>>& CaptionTable() {
   static const std::vector<std::pair<std::string_view, OptionText>> table = {
-      {"audio/pigman/footsteps", {"Heavy footsteps", "沉重的脚步声"}},
-      {"audio/scares/footsteps", {"Footsteps", "脚步声"}},
-      {"audio/pigman/attack", {"A roar", "一声咆哮"}},
-      {"audio/pigman/death", {"A dying scream", "临死的惨叫"}},
-      {"audio/pigs/squeal", {"Pigs squealing", "猪在尖叫"}},
-      {"audio/pigs/slaughter", {"A pig squeals", "猪的惨叫"}},
-      {"audio/pigs/pen_grunts", {"Pigs grunting", "猪在哼哼"}},
-      {"audio/doors/creak", {"A door creaks open", "门吱呀一声开了"}},
-      {"audio/doors/gate", {"The gate creaks", "大门吱呀作响"}},
-      {"audio/ambience/flies", {"Flies buzzing", "苍蝇嗡嗡作响"}},
-      {"audio/fire/crackle", {"Fire crackling", "火噼啪作响"}},
-      {"audio/handgun/shot", {"A gunshot", "一声枪响"}},
+      {"footsteps", {"Heavy footsteps", "沉重的脚步声"}},
+      {"attack", {"A roar", "一声咆哮"}},
+      {"death", {"A dying scream", "临死的惨叫"}},
+      {"squeal_loop", {"Pigs squealing", "猪在尖叫"}},
+      {"slaughter", {"A pig squeals", "猪的惨叫"}},
+      {"pen_grunts", {"Pigs grunting", "猪在哼哼"}},
+      {"creak_", {"A door creaks open", "门吱呀一声开了"}},
+      {"gate", {"The gate creaks", "大门吱呀作响"}},
+      {"flies", {"Flies buzzing", "苍蝇嗡嗡作响"}},
+      {"crackle", {"Fire crackling", "火噼啪作响"}},
+      {"shot", {"A gunshot", "一声枪响"}},
   };
   return table;
 }
@@ -40,8 +40,8 @@ const std::vector<std::pair<std::string_view, OptionText>>& CaptionTable() {
 }  // namespace
 
 std::string Captions::CaptionOf(const std::string& clipName) {
-  for (const auto& [prefix, caption] : CaptionTable())
-    if (clipName.starts_with(prefix)) return caption.Get();
+  for (const auto& [name, caption] : CaptionTable())
+    if (name.ends_with('_') ? clipName.starts_with(name) : clipName == name) return caption.Get();
   return {};
 }
 

@@ -29,7 +29,7 @@ class Captions : public host::Component {
   float lifetime = 3.0f;
   int maxLines = 3;
 
-  // The caption of a clip (by asset name) in the current language, or "" for a clip without one.
+  // The caption of a clip (by its name, the file name) in the current language, or "" for a clip without one.
   static std::string CaptionOf(const std::string& clipName);
   // The marker for a sound at `offset` from the listener, seen along `forward` with `right`.
   static std::string Marker(const glm::vec3& offset, const glm::vec3& forward, const glm::vec3& right);

@@ -14,6 +14,7 @@
 #include "game/flow/AudioSlider.h"
 #include "game/flow/GameLanguage.h"
 #include "game/flow/GameSettings.h"
+#include "game/player/Interactable.h"
 #include "game/player/Look.h"
 #include "game/player/WeaponSway.h"
 #include "game/presentation/Captions.h"
@@ -306,6 +307,34 @@ TEST_F(OptionsMenuTest, FromThePauseMenuEscGoesBackAndTheFarmFollows) {
   EXPECT_TRUE(HUDController::instance->pauseMenuOpen);
   player.Key(host::Key::Escape);
   EXPECT_FALSE(HUDController::instance->pauseMenuOpen);
+}
+
+// Switching the language while the farm runs turns the texts on screen and in the components over.
+TEST_F(OptionsMenuTest, TheLanguageTurnsOverWhileTheFarmRuns) {
+  ContentWorld world;
+  world.Load("Game");
+  world.Run(0.5f);
+  HUDController::instance->EnablePauseMenu();  // its labels are translated when first shown
+  world.Run(0.1f);
+  auto resume = [&] {
+    return world.FindByName("Resume Button")->GetTransform().Children().front()->GetOwner().GetComponent<host::Text>()->GetText();
+  };
+  auto breadHover = [&] {
+    for (host::SceneObject* object : world.Objects())
+      if (const Interactable* use = object->GetComponent<Interactable>(); use && object->name == "Bread") return use->hoverMessage;
+    return std::string("no bread");
+  };
+  EXPECT_EQ(resume(), "继续");
+  EXPECT_EQ(breadHover(), "拿起面包");
+  world.settings.SetString(GameSettings::Language, "en");
+  OptionsApplier::Apply(world.engine, GameSettings::Language);
+  EXPECT_EQ(resume(), "Resume");
+  EXPECT_EQ(breadHover(), "Take the bread");
+
+  world.settings.SetString(GameSettings::Language, "zh");
+  OptionsApplier::Apply(world.engine, GameSettings::Language);
+  EXPECT_EQ(resume(), "继续");
+  EXPECT_EQ(breadHover(), "拿起面包");
 }
 
 }  // namespace
