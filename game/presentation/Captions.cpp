@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/flow/GameSettings.h"
 #include "game/presentation/HUDController.h"
 #include "game/presentation/OptionsCatalog.h"
 #include "host/Engine.h"
@@ -54,7 +55,11 @@ std::string Captions::Marker(const glm::vec3& offset, const glm::vec3& forward, 
   return angle > 0.0f ? ">" : "<";
 }
 
-void Captions::OnEnable() { host::AudioSource::started.Add(this, &Captions::OnSound); }
+void Captions::OnEnable() {
+  enabled = GameSettings::GetBool(GetEngine().Settings(), GameSettings::Captions);
+  largeText = GameSettings::GetBool(GetEngine().Settings(), GameSettings::LargeText);
+  host::AudioSource::started.Add(this, &Captions::OnSound);
+}
 
 void Captions::OnDisable() { host::AudioSource::started.Remove(this, &Captions::OnSound); }
 

@@ -7,6 +7,7 @@
 #include "game/GameSingleton.h"
 #include "game/flow/GameLanguage.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/SettingSlider.h"
 #include "game/presentation/OptionsApplier.h"
 #include "game/presentation/OptionsCatalog.h"
 #include "host/Engine.h"
@@ -269,6 +270,9 @@ void OptionsMenu::Close() {
   closedFrame_ = static_cast<long long>(Time().FrameCount());
   if (canvas_) canvas_->SetActive(false);
   GetEngine().Settings().Save();
+  // The menu beneath shows what the screen changed (the volume and sensitivity sliders).
+  for (host::SceneObject* object : GetEngine().Objects())
+    if (SettingSlider* slider = object->GetComponent<SettingSlider>(); slider && slider->IsActiveAndEnabled()) slider->Refresh();
   EmitScreen(false);
 }
 
@@ -386,6 +390,8 @@ void OptionsMenu::Changed(const char* key) {
   host::SettingsStore& settings = GetEngine().Settings();
   settings.Save();
   OptionsApplier::Apply(GetEngine(), key);
+  // Without a font for Chinese the run stays in English (the choice is kept for the next run).
+  if (key == std::string_view(G::Language) && !GameLanguage::FontProblem().empty()) status_ = GameLanguage::FontProblem();
   Refresh();
 }
 
