@@ -65,7 +65,7 @@ void GameServices::FollowBindingOverrides() {
     log_.Warning("setting " + std::string(GameSettings::Bindings) + ": " + problem + "; it is left out");
   auto apply = [this] {
     if (!input.Mapping().IsReady()) return;
-    for (const auto& player : input.Mapping().Players()) BindingOverrides::ApplyTo(*player);
+    for (const auto& player : input.Mapping().Players()) BindingOverrides::ApplyTo(*player, mappingBuiltIn_[player->Id()]);
   };
   apply();
   if (!overridesHandler_) overridesHandler_ = BindingOverrides::changed.Add(apply);

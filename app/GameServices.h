@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "host/ads/DesktopAdService.h"
@@ -17,6 +18,7 @@
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
 #include "host/ui/UiSystem.h"
+#include "input/BindingOverrides.h"
 
 namespace host {
 class Engine;
@@ -67,6 +69,7 @@ class GameServices {
   host::Logger& log_;
   host::SettingsStore& settings_;
   std::uint64_t overridesHandler_ = 0;
+  std::map<int, BindingOverrides::MappingPaths> mappingBuiltIn_;  // by mapping player id
 
   void FollowBindingOverrides();
 

@@ -1,6 +1,5 @@
 #include "input/BindingOverrides.h"
 
-#include <map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -73,10 +72,7 @@ void BindingOverrides::ApplyTo(host::InputActionAsset& asset, const host::InputA
   }
 }
 
-void BindingOverrides::ApplyTo(host::InputMappingPlayer& player) {
-  // The configuration's own paths, by player, as first seen (before any override was applied).
-  static std::map<const host::InputMappingPlayer*, std::map<std::string, std::vector<std::string>>> builtIn;
-  auto& paths = builtIn[&player];
+void BindingOverrides::ApplyTo(host::InputMappingPlayer& player, MappingPaths& paths) {
   auto remember = [&](const std::string& action) -> const std::vector<std::string>& {
     auto found = paths.find(action);
     if (found == paths.end()) found = paths.emplace(action, player.ControlPaths(action)).first;

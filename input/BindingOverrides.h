@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,12 @@ class BindingOverrides {
   // to its built-in path (read from `builtIn`, a copy made from the same JSON without overrides).
   // Overrides that name no binding of the asset, or a path that names no control, are skipped.
   static void ApplyTo(host::InputActionAsset& asset, const host::InputActionAsset& builtIn);
-  // The same for a player of the input mapping; its built-in paths are remembered the first time.
-  static void ApplyTo(host::InputMappingPlayer& player);
+  // The built-in control paths of a mapping player's actions, remembered by ApplyTo (kept by whoever
+  // owns the player, for the player's life).
+  using MappingPaths = std::map<std::string, std::vector<std::string>, std::less<>>;
+  // The same for a player of the input mapping: `builtIn` learns each action's paths the first time
+  // an override names it (before any override applies to it).
+  static void ApplyTo(host::InputMappingPlayer& player, MappingPaths& builtIn);
 
   static inline host::StaticEvent<> changed;
 

@@ -84,6 +84,27 @@ TEST_F(OptionsWindowTest, BrightnessIsAGammaOfTheFinalPictureAtEveryQuality) {
   }
 }
 
+// A size chosen in the options applies at once (this display is 1280 x 720, so one step down is
+// 1024 x 576) and is kept.
+TEST_F(OptionsWindowTest, AWindowSizeChosenInTheOptionsAppliesAtOnce) {
+  const std::filesystem::path folder = FreshFolder("options-resize");
+  {
+    std::ofstream script(folder / "resize.script");
+    script << "at 0.5 mouse move 1147 657\nat 0.6 mouse tap left\nat 0.8 key tap downArrow\n"
+              "at 0.9 key tap downArrow\nat 1.0 key tap leftArrow\n";
+  }
+  ASSERT_EQ(app::Application().Run(app::ParseCommandLine(
+                {"--script", (folder / "resize.script").string(), "--screenshot", (folder / "shot.png").string(),
+                 "--screenshot-at", "1.5", "--data-dir", (folder / "data").string()})),
+            0);
+  const host::PixelImage shot = host::Screenshot::ReadPng(folder / "shot.png");
+  EXPECT_EQ(shot.width, 1024);
+  EXPECT_EQ(shot.height, 576);
+  host::SettingsStore kept(folder / "data");
+  EXPECT_EQ(kept.GetInt("WindowWidth"), 1024);
+  EXPECT_EQ(kept.GetInt("WindowHeight"), 576);
+}
+
 // The screen itself, from the main menu's Options button, in Chinese and in English.
 TEST_F(OptionsWindowTest, TheScreenDrawsInBothLanguages) {
   const std::filesystem::path folder = FreshFolder("options-languages");
