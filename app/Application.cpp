@@ -20,6 +20,8 @@
 #include "app/GameServices.h"
 #include "app/autoplay/Autoplay.h"
 #include "app/WindowRunner.h"
+#include "translation/GameLanguage.h"
+#include "game/flow/GameSettings.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
 #include "host/input/InputServices.h"
@@ -27,6 +29,7 @@
 #include "host/platform/LogFile.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
+#include "host/ui/draw/FontCoverage.h"
 #include "translation/TranslatorManager.h"
 
 namespace app {
@@ -35,8 +38,8 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-// Settings key (int, 0 or 1) for head-related sound; the options screen writes it.
-constexpr const char* kHrtfSetting = "Hrtf";
+// Characters of the Chinese texts: a font that lacks them would draw "?" in their place.
+constexpr const char* kChineseSample = "第天吃早餐给猪们喂食暂停继续选项语言中文";
 
 void OnSignal(int) { interrupted = 1; }
 
@@ -198,11 +201,12 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   } detach{log};
 
   host::SettingsStore settings(userDirectories_.config, log, &events);
+  GameSettings::Validate(settings, log);
 
   // Services are made before the engine and outlive it: its last hooks may still reach them.
   const std::string contentRoot = content_.dir.string();
   // Head-related sound for headphones: the command line, else the stored setting, else off.
-  const bool hrtf = options.hrtf.value_or(settings.GetInt(kHrtfSetting).value_or(0) != 0);
+  const bool hrtf = options.hrtf.value_or(GameSettings::GetBool(settings, GameSettings::Hrtf));
   GameServices services(log, settings,
                         {.contentDir = content_.dir, .audio = output, .audioOptions = {.hrtf = hrtf},
                          .recordAddresses = options.headless, .generatedContentDir = content_.generatedDir});
@@ -219,7 +223,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   std::unique_ptr<ReplayWriter> replayWriter;
   std::unique_ptr<ReplayRecorder> recorder;
   host::Engine engine(log, &events);
-  // The translation layer keeps the engine it started with: it lets go while the engine still lives,
+  // The translation layer follows this engine's scene loads: it lets go while the engine still lives,
   // so that a later run in the same process (the tests) does not reach a destroyed one.
   struct ForgetTranslation {
     ~ForgetTranslation() { TranslatorManager::Reset(); }
@@ -258,6 +262,7 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
                     &settings};
   wiring.player = player_;
   if (beforeLoad) beforeLoad(wiring);
+  ChooseLanguage(options, settings, wiring);
   // From here on the session is the same wherever it runs. What was logged before this point tells of
   // the machine (sound device, drawing quality) and stays out of the event stream, which a replay's
   // playback repeats byte for byte.
@@ -319,6 +324,30 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   settings.Save();
   if (bot && code == 0) code = bot->ExitCode();
   return code;
+}
+
+void Application::ChooseLanguage(const Options& options, const host::SettingsStore& settings, GameWiring& wiring) {
+  const std::string code = options.language.value_or(GameSettings::GetString(settings, GameSettings::Language));
+  const GameLanguage::Id wanted = GameLanguage::FromCode(code).value_or(GameLanguage::Id::Chinese);
+  GameLanguage::SetFontProblem("");
+  GameLanguage::Set(wanted);
+  if (wanted != GameLanguage::Id::Chinese) return;
+  // A window checks the font it draws with; a headless run only a font file the settings name.
+  std::string problem;
+  bool draws = true;
+  if (wiring.fontDraws) {
+    draws = wiring.fontDraws(kChineseSample);
+    if (!draws) problem = "the UI font has no Chinese glyphs";
+  } else if (auto file = settings.GetString(GameSettings::FontFile); file && !file->empty()) {
+    draws = host::FontCoverage::Covers(
+        host::FontFile{*file, GameSettings::GetInt(settings, GameSettings::FontFace)}, kChineseSample, &problem);
+  }
+  if (draws) return;
+  wiring.log.Warning("no font with Chinese glyphs (" + problem +
+                     "): the game is in English for this run; install fonts-wqy-microhei or set FontFile");
+  GameLanguage::Set(GameLanguage::Id::English);
+  GameLanguage::SetFontProblem("No font with Chinese characters was found, so the game is in English. "
+                               "Install the package fonts-wqy-microhei to play in Chinese.");
 }
 
 }  // namespace app

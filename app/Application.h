@@ -10,6 +10,10 @@
 #include "host/platform/Logger.h"
 #include "host/platform/UserDirectories.h"
 
+namespace host {
+class SettingsStore;
+}
+
 namespace app {
 
 struct GameWiring;
@@ -42,6 +46,9 @@ class Application {
   host::Logger log_;
   // Where this run's replay goes: --record FILE, else for a window session the replay folder.
   std::optional<std::filesystem::path> RecordPath(const Options& options) const;
+  // The language of the run: --language, else the setting, else Chinese; English (not saved) when
+  // the font cannot draw Chinese, said once in the log and on the main menu.
+  static void ChooseLanguage(const Options& options, const host::SettingsStore& settings, GameWiring& wiring);
 
   ContentLocation content_;
   ReplayPlayer* player_ = nullptr;  // set while a replay plays back

@@ -130,6 +130,10 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!(at >= 0)) throw std::invalid_argument("--screenshot-at must be zero or more seconds");
       options.screenshotAt = at;
       screenshotAtGiven = true;
+    } else if (flag == "--language") {
+      const std::string code = value();
+      if (code != "zh" && code != "en") throw std::invalid_argument("--language must be zh or en, got '" + host::Excerpt(code) + "'");
+      options.language = code;
     } else if (flag == "--quality") {
       const std::string name = value();
       options.quality = host::ParseRenderQuality(name);
@@ -210,16 +214,20 @@ Options:
   --step S            frame time of headless and screenshot runs in seconds (default 1/60)
   --touch             start with touch as the active input: the on-screen controls show until a key,
                       the mouse or a gamepad is used (a touch brings them back)
+  --language zh|en    show the texts in Chinese (zh, as shipped) or English (en) for this run
+                      (default: the setting "Language", else zh; en when no font has Chinese glyphs)
   --verbose           the terminal shows every log line; without it only warnings and errors (the
                       event stream always has every line)
 
 Window options:
   --fullscreen        play fullscreen (desktop size)
-  --windowed          play in a window (the default)
-  --width N           window width in pixels (default 1280)
-  --height N          window height in pixels (default 720)
+  --windowed          play in a window
+  --width N           window width in pixels
+  --height N          window height in pixels
   --no-vsync          do not wait for the display's refresh
-  --max-fps N         draw at most N frames a second (default: the refresh with vsync, else 300)
+  --max-fps N         draw at most N frames a second
+                      (each of these for this run; default: as the options screen saved it, else
+                      windowed 1280 x 720 with vsync, capped at the refresh with vsync, else 300)
   --hrtf, --no-hrtf   head-related sound for headphones on or off (default: the setting "Hrtf", off)
   --screenshot FILE   write a PNG of the frame at --screenshot-at and quit; the run then steps the
                       fixed --step so the picture repeats
@@ -250,7 +258,7 @@ The bot (docs/autoplay.md):
                       Settings go to a throw-away folder unless --data-dir is given
   --autoplay-speed N  in a window, let the bot play N times faster than real time (1 to 100)
 
-In a window: F3 shows frame times and counts, F11 toggles fullscreen, F12 saves a screenshot into
+In a window: F3 shows frame times and counts, F11 toggles fullscreen (and saves it), F12 saves a screenshot into
 $XDG_DATA_HOME/pigfarm/screenshots (or ~/.local/share/pigfarm/screenshots, or DIR/screenshots with
 --data-dir DIR). Each run's log is kept in $XDG_STATE_HOME/pigfarm/last-run.log (or
 ~/.local/state/pigfarm/last-run.log, or DIR/last-run.log). If the game crashes it writes a short report

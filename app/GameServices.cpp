@@ -5,11 +5,13 @@
 #include <string>
 #include <system_error>
 
+#include "game/flow/GameSettings.h"
 #include "host/AssetStore.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
+#include "input/BindingOverrides.h"
 #include "translation/TranslatorManager.h"
 
 namespace app {
@@ -34,6 +36,7 @@ void GameServices::Attach(host::Engine& engine) {
   engine.AttachResources(&resources);
   engine.AttachAddressOpener(&addresses);
   input.LoadMapping(config_.mappingFile.empty() ? config_.contentDir / "input" / "mapping.json" : config_.mappingFile);
+  FollowBindingOverrides();
   engine.Assets().SetContentDir(config_.contentDir);
   // A build tree keeps what it generates apart from the hand-made content.
   if (std::error_code missing; !config_.generatedContentDir.empty() &&
@@ -48,6 +51,23 @@ void GameServices::Attach(host::Engine& engine) {
   cursor.Attach(engine);
   ads.Attach(engine);
   engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(config_.contentDir));
+}
+
+GameServices::~GameServices() {
+  if (overridesHandler_) BindingOverrides::changed.Remove(overridesHandler_);
+}
+
+void GameServices::FollowBindingOverrides() {
+  std::vector<std::string> problems;
+  BindingOverrides::Set(BindingOverrides::Parse(GameSettings::GetString(settings_, GameSettings::Bindings), &problems));
+  for (const std::string& problem : problems)
+    log_.Warning("setting " + std::string(GameSettings::Bindings) + ": " + problem + "; it is left out");
+  auto apply = [this] {
+    if (!input.Mapping().IsReady()) return;
+    for (const auto& player : input.Mapping().Players()) BindingOverrides::ApplyTo(*player, mappingBuiltIn_[player->Id()]);
+  };
+  apply();
+  if (!overridesHandler_) overridesHandler_ = BindingOverrides::changed.Add(apply);
 }
 
 void GameServices::StartTranslation(host::Engine& engine) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "game/flow/GameSettings.h"
 #include "host/Engine.h"
 #include "host/input/InputDevices.h"
 #include "host/platform/AppFocus.h"
@@ -24,6 +25,7 @@
 #include "host/render/gl/GlTextureCache.h"
 #include "host/ui/UiSystem.h"
 #include "host/ui/draw/DebugOverlay.h"
+#include "host/ui/draw/FontCoverage.h"
 #include "host/ui/draw/UiRenderer.h"
 
 namespace app {
@@ -54,11 +56,11 @@ WindowRunner::~WindowRunner() {
 void WindowRunner::Open(host::Logger& log, const std::filesystem::path& contentDir,
                         const std::filesystem::path& generatedDir) {
   host::WindowSettings settings;
-  settings.width = options_.width;
-  settings.height = options_.height;
-  settings.fullscreen = options_.fullscreen;
+  settings.width = options_.width.value_or(settings.width);
+  settings.height = options_.height.value_or(settings.height);
+  settings.fullscreen = options_.fullscreen.value_or(false);
   // A screenshot run goes as fast as it can: the picture depends on game time only.
-  settings.vsync = options_.vsync && !options_.screenshot;
+  settings.vsync = options_.vsync.value_or(true) && !options_.screenshot;
   window_ = std::make_unique<host::Window>(settings);
   auto warn = [&log](const std::string& text) { log.Warning(text); };
   renderer_ = std::make_unique<host::GlRenderer>(contentDir, warn);
@@ -74,7 +76,59 @@ void WindowRunner::Open(host::Logger& log, const std::filesystem::path& contentD
 
 bool WindowRunner::PointerCaptured() const { return window_ && window_->PointerCaptured(); }
 
+bool WindowRunner::FontDraws(const std::string& text) const {
+  return uiRenderer_ && host::FontCoverage::Covers(uiRenderer_->Font(), text);
+}
+
+WindowRunner::Display WindowRunner::ReadDisplay(const host::SettingsStore& settings) {
+  Display display;
+  display.fullscreen = GameSettings::GetBool(settings, GameSettings::Fullscreen);
+  display.width = GameSettings::GetInt(settings, GameSettings::WindowWidth);
+  display.height = GameSettings::GetInt(settings, GameSettings::WindowHeight);
+  display.vsync = GameSettings::GetBool(settings, GameSettings::VSync);
+  display.maxFps = GameSettings::GetInt(settings, GameSettings::MaxFps);
+  display.quality = GameSettings::GetString(settings, GameSettings::Quality);
+  display.brightness = GameSettings::GetFloat(settings, GameSettings::Brightness);
+  return display;
+}
+
+std::optional<double> WindowRunner::FrameCap() const {
+  if (maxFps_) return maxFps_;
+  if (!window_->Vsync() && !options_.screenshot) return 300.0;
+  return std::nullopt;
+}
+
+void WindowRunner::FollowSettings(GameWiring& wiring, bool force) {
+  if (!wiring.settings) return;
+  const Display now = ReadDisplay(*wiring.settings);
+  if (!force && now == seen_) return;
+  // At the start the command line holds for the run; afterwards every change the player makes applies.
+  const bool fullscreenGiven = force && options_.fullscreen, sizeGiven = force && (options_.width || options_.height);
+  const bool vsyncGiven = force && options_.vsync, capGiven = force && options_.maxFps;
+  if ((force || now.width != seen_.width || now.height != seen_.height) && !sizeGiven && !now.fullscreen &&
+      window_->Size() != glm::ivec2(now.width, now.height))
+    window_->SetSize(now.width, now.height);
+  if ((force || now.fullscreen != seen_.fullscreen) && !fullscreenGiven && window_->IsFullscreen() != now.fullscreen)
+    window_->SetFullscreen(now.fullscreen);
+  if (!force && now.fullscreen != seen_.fullscreen && !now.fullscreen) window_->SetSize(now.width, now.height);
+  if ((force || now.vsync != seen_.vsync) && !vsyncGiven && !options_.screenshot && window_->Vsync() != now.vsync)
+    window_->SetVsync(now.vsync);
+  if ((force || now.maxFps != seen_.maxFps) && !capGiven)
+    maxFps_ = now.maxFps > 0 ? std::optional<double>(now.maxFps) : std::nullopt;
+  if (!force && now.quality != seen_.quality)
+    if (auto level = host::ParseRenderQuality(now.quality)) renderer_->SetQuality(*level);
+  renderer_->SetBrightness(now.brightness);
+  displayInfo_.desktopSize = window_->DesktopSize();
+  seen_ = now;
+}
+
 void WindowRunner::Prepare(GameWiring& wiring) {
+  displayInfo_.hasWindow = true;
+  displayInfo_.desktopSize = window_->DesktopSize();
+  wiring.engine.AttachService(&displayInfo_);
+  maxFps_ = options_.maxFps;
+  FollowSettings(wiring, true);
+  wiring.fontDraws = [this](const std::string& text) { return FontDraws(text); };
   glm::ivec2 size = window_->DrawableSize();
   wiring.devices.SetViewSize(glm::vec2(size));
   wiring.ui.SetScreenSize(glm::vec2(size));
@@ -118,7 +172,14 @@ void WindowRunner::Pump(GameWiring& wiring) {
         if (event.repeat) break;
         if (event.key == host::Key::F3) overlay_->Toggle();
         if (event.key == host::Key::F12) screenshotRequested_ = true;
-        if (event.key == host::Key::F11) window_->SetFullscreen(!window_->IsFullscreen());
+        if (event.key == host::Key::F11) {
+          window_->SetFullscreen(!window_->IsFullscreen());
+          if (wiring.settings) {
+            wiring.settings->SetInt(GameSettings::Fullscreen, window_->IsFullscreen() ? 1 : 0);
+            wiring.settings->Save();
+            seen_.fullscreen = window_->IsFullscreen();
+          }
+        }
         break;
       default:
         break;
@@ -162,8 +223,6 @@ int WindowRunner::Run(GameWiring& wiring) {
   // An autoplay run may play faster: each drawn frame then steps the game several times.
   const double speed = options_.autoplay ? options_.autoplaySpeed : 1.0;
   const int stepsPerFrame = static_cast<int>(std::ceil(speed - 1e-9));
-  std::optional<double> maxFps = options_.maxFps;
-  if (!maxFps && !window_->Vsync() && !fixedStep) maxFps = 300.0;
   std::optional<long long> lastFrame = options_.frames;
   if (options_.seconds) {
     auto frames = static_cast<long long>(std::ceil(*options_.seconds / options_.step - 1e-6));
@@ -188,6 +247,7 @@ int WindowRunner::Run(GameWiring& wiring) {
     for (int i = 0; i < stepsPerFrame && !engine.QuitRequested(); ++i)
       engine.Step(static_cast<float>(delta * speed / stepsPerFrame));
     if (engine.QuitRequested()) break;
+    FollowSettings(wiring);
 
     // The pointer is held only while the game asks for it and the window has the player's attention.
     const bool capture = wiring.cursor.WantsCapture() && wiring.focus.HasFocus() && window_->HasFocus();
@@ -215,11 +275,12 @@ int WindowRunner::Run(GameWiring& wiring) {
     }
     window_->Swap();
 
+    const std::optional<double> maxFps = FrameCap();
     if (player && !options_.screenshot) {
       // A playback in a window goes at the recorded pace.
       std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
                                                      std::chrono::duration<double>(delta)));
-    } else if (maxFps) {
+    } else if (maxFps && !fixedStep) {
       const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / *maxFps));
       std::this_thread::sleep_until(frameStart + budget);
     }

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <optional>
 
 #include "app/CommandLine.h"
+#include "host/platform/DisplayInfo.h"
 
 namespace host {
 class AppFocus;
@@ -48,6 +50,8 @@ struct GameWiring {
   // nothing when the game has already quit.
   void QuitBetweenFrames(std::string_view reason);
   std::string closingQuit;
+  // Whether the UI font draws a text; set by a window run (a headless run draws no text).
+  std::function<bool(const std::string&)> fontDraws;
 };
 
 // Plays in a window: opens it, then runs frames of measured time (capped) until the game quits,
@@ -69,23 +73,46 @@ class WindowRunner {
   // Opens the window and the renderers (textures from `contentDir`, then `generatedDir` when given);
   // throws std::runtime_error with the reason when there is no display or OpenGL 3.3.
   void Open(host::Logger& log, const std::filesystem::path& contentDir, const std::filesystem::path& generatedDir = {});
-  // Gives the input devices and the UI the window's size (before the first scene loads) and applies
-  // the settings "FontFile" (a font file for all UI text) and "FontFace" (its face number).
+  // Gives the input devices and the UI the window's size (before the first scene loads), puts the
+  // window as the settings saved it (Fullscreen, WindowWidth, WindowHeight, VSync) where the command
+  // line said nothing, and applies the settings "FontFile" (a font file for all UI text) and
+  // "FontFace" (its face number).
   void Prepare(GameWiring& wiring);
   // The frame loop; returns the process exit code.
   int Run(GameWiring& wiring);
   // Whether the window holds the pointer now (after the last frame).
   bool PointerCaptured() const;
+  // Whether the UI font can draw `text` (the font fallback asks with Chinese text).
+  bool FontDraws(const std::string& text) const;
 
  private:
   void Pump(GameWiring& wiring);
   void DrawFrame(GameWiring& wiring, float delta);
+  // The display settings as stored now (absent keys read as their defaults).
+  struct Display {
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    int maxFps = 0;
+    std::string quality;
+    float brightness = 1.0f;
+    bool operator==(const Display&) const = default;
+  };
+  static Display ReadDisplay(const host::SettingsStore& settings);
+  // Applies what changed in the settings since the last frame (the options screen, F11): the window
+  // mode and size, vsync, the frame cap, the quality and the brightness, at once.
+  void FollowSettings(GameWiring& wiring, bool force = false);
+  std::optional<double> FrameCap() const;
 
   Options options_;
   std::unique_ptr<host::Window> window_;
   std::unique_ptr<host::GlRenderer> renderer_;
   std::unique_ptr<host::UiRenderer> uiRenderer_;
   std::unique_ptr<host::DebugOverlay> overlay_;
+  host::DisplayInfo displayInfo_;
+  Display seen_;               // the settings as last applied
+  std::optional<double> maxFps_;  // the cap in effect (command line, else the setting)
   bool screenshotRequested_ = false;
   bool reportedGlError_ = false;
 };

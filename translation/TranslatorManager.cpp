@@ -19,6 +19,7 @@ namespace {
 // What static initialisation makes: the checked table, or the error that stopped it.
 struct Statics {
   std::optional<TranslatorConfig> config;
+  std::optional<TranslatorConfig> englishConfig;  // the same table paired with the English file
   std::exception_ptr error;
 };
 
@@ -27,6 +28,7 @@ const Statics& StaticState() {
     Statics made;
     try {
       made.config.emplace(TranslatableFields::Declared(), LanguageFileType::Chinese);
+      made.englishConfig.emplace(TranslatableFields::Declared(), LanguageFileType::English);
     } catch (...) {
       made.error = std::current_exception();
     }
@@ -43,7 +45,9 @@ struct RunState {
   std::unique_ptr<TranslationAssets> assets;
   host::Engine* engine = nullptr;
   host::StaticEvent<const std::string&>::HandlerId sceneHandler = 0;
+  host::StaticEvent<GameLanguage::Id>::HandlerId languageHandler = 0;
   host::Logger* log = nullptr;
+  LanguageFileType language = LanguageFileType::Chinese;
 };
 
 RunState& Run() {
@@ -60,16 +64,27 @@ bool IsBlank(const std::string& text) {
 const TranslatorConfig& TranslatorManager::Config() {
   const Statics& statics = StaticState();
   if (statics.error) std::rethrow_exception(statics.error);
-  return *statics.config;
+  return Run().language == LanguageFileType::English ? *statics.englishConfig : *statics.config;
 }
+
+namespace {
+
+LanguageFileType FileTypeOf(GameLanguage::Id language) {
+  return language == GameLanguage::Id::English ? LanguageFileType::English : LanguageFileType::Chinese;
+}
+
+}  // namespace
 
 void TranslatorManager::Init(host::Engine& engine) {
   Config();
   RunState& run = Run();
   if (run.engine && run.sceneHandler) run.engine->sceneLoaded.Remove(run.sceneHandler);
+  if (run.languageHandler) GameLanguage::changed.Remove(run.languageHandler);
   run.engine = &engine;
   run.sceneHandler = 0;
   run.log = &engine.Log();
+  run.language = FileTypeOf(GameLanguage::Current());
+  run.languageHandler = GameLanguage::changed.Add([](GameLanguage::Id language) { SwitchLanguage(language); });
   std::exception_ptr failure;
   try {
     OnTranslatorInitStart.Raise();
@@ -140,8 +155,46 @@ host::Logger& TranslatorManager::Log() {
   return log ? *log : *beforeInit;
 }
 
+void TranslatorManager::SwitchLanguage(GameLanguage::Id language) {
+  Config();
+  RunState& run = Run();
+  const LanguageFileType target = FileTypeOf(language);
+  if (!run.engine || target == run.language) return;
+  const LanguageFileType previous = run.language;
+  host::Engine& engine = *run.engine;
+  // Texts on screen hold the old language's values (or the keys, where nothing was translated): a
+  // dictionary from both to the new values turns them over in one pass.
+  std::unordered_map<std::string, std::string> next;
+  std::vector<std::string> keys;
+  for (const TranslatorEntry& entry : TranslatorEntry::Link(engine.Resources(), target)) {
+    next.try_emplace(entry.key, entry.value);
+    keys.push_back(entry.key);
+  }
+  std::unordered_map<std::string, std::string> turnOver;
+  size_t line = 0;
+  for (const TranslatorEntry& entry : TranslatorEntry::Link(engine.Resources(), previous)) {
+    if (line >= keys.size()) break;
+    const std::string& now = next[keys[line++]];
+    if (!entry.value.empty()) turnOver.try_emplace(entry.value, now);
+  }
+  for (const std::string& key : keys) turnOver.try_emplace(key, next[key]);
+  run.dictionary = std::move(turnOver);
+  try {
+    for (host::SceneObject* object : engine.Objects()) TranslatorUtils::Translate(object);
+    OnTranslatorLoaded.Raise();
+    if (run.assets) OnAssetsLoaded.Raise(*run.assets);
+  } catch (const std::exception& error) {
+    Log().Error(std::string("switching the language: ") + error.what());
+  }
+  run.dictionary = std::move(next);
+  run.language = target;
+}
+
 void TranslatorManager::Reset() {
   RunState& run = Run();
+  if (run.languageHandler) GameLanguage::changed.Remove(run.languageHandler);
+  run.languageHandler = 0;
+  run.language = LanguageFileType::Chinese;
   if (run.engine && run.sceneHandler) run.engine->sceneLoaded.Remove(run.sceneHandler);
   run.sceneHandler = 0;
   run.engine = nullptr;

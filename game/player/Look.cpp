@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/GameSingleton.h"
+#include "game/flow/GameSettings.h"
 #include "game/presentation/HUDController.h"
 #include "host/Engine.h"
 #include "host/MathUtil.h"
@@ -38,6 +39,7 @@ void Look::OnStart() {
   lookEnabled = true;
   // A stored 0 is kept: the key exists.
   const float sens = GetEngine().Settings().GetFloat(SensitivityKey).value_or(20.0f);
+  invertY = GameSettings::GetBool(GetEngine().Settings(), GameSettings::InvertY);
   ChangeMouseSens(sens);
 }
 
@@ -58,7 +60,7 @@ void Look::OnLateUpdate() {
 
   const float delta = Time().DeltaTime();
   rotationY += delta * (mouseSens * rotate.x * 3.0f);
-  rotationX -= delta * (mouseSens * rotate.y * 3.0f);
+  rotationX -= delta * (mouseSens * (invertY ? -rotate.y : rotate.y) * 3.0f);
   rotationX = std::clamp(rotationX, -lookLimit, lookLimit);
 
   if (host::Transform* camera = playerCamera.Get()) camera->localRotation = host::EulerToQuat({rotationX, 0.0f, 0.0f});
@@ -69,6 +71,7 @@ HOST_REGISTER(Look) {
   type.Base<host::Component>()
       .StaticField("instance", &Look::instance)
       .Constant("SensitivityKey", std::string(Look::SensitivityKey))
+      .Field("invertY", &Look::invertY)
       .Field("lookEnabled", &Look::lookEnabled)
       .Field("playerCamera", &Look::playerCamera)
       .Field("mouseSens", &Look::mouseSens)

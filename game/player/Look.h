@@ -16,6 +16,8 @@ class Look : public host::Component, public host::LateUpdates {
   // Settings key of the look sensitivity.
   static constexpr const char* SensitivityKey = "MouseSensitivity";
 
+  // The player's "invert vertical look" (the setting InvertY, read before the first frame).
+  bool invertY = false;
   // Master switch: the view does not change while false.
   bool lookEnabled = false;
   // Own copy of the action asset, made when created; only enabled and disabled with the component.

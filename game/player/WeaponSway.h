@@ -10,6 +10,8 @@ class WeaponSway : public host::Component, public host::Updates {
   // Degrees of sway per unit of the pointer axes ("Mouse X", "Mouse Y": a tenth of the pointer's
   // motion in pixels this frame).
   float sensitivityMultiplier = 1.0f;
+  // The player's "reduced camera motion": the handgun stays at rest.
+  static inline bool reducedMotion = false;
 
   void OnUpdate() override;
 };

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "host/Component.h"
 #include "host/Ref.h"
@@ -72,6 +76,10 @@ class HUDController : public host::Component, public host::Updates, public host:
   void EnablePauseMenu();
   void DisablePauseMenu();
   void TogglePauseMenu();
+  // The player's "larger text": the message line, the hover text and its key hint and the objective
+  // list grow by kLargeTextScale (the setting LargeText, read before the first frame).
+  static constexpr float kLargeTextScale = 1.35f;
+  void SetLargeText(bool large);
   void ChangeMouseSensText(float value);
   void ChangeMasterVolumeText(float value);
   void ShowEndScreen();
@@ -115,5 +123,11 @@ class HUDController : public host::Component, public host::Updates, public host:
   std::optional<host::RoutineId> dayLabelRoutine_;
   std::optional<bool> coveredShown_;
   std::optional<host::ActiveInput> hintDevice_;
+  std::uint64_t hintRevision_ = 0;
+  struct TextSize {
+    int fontSize = 0;
+    glm::vec2 rect{0.0f};
+  };
+  std::array<std::optional<TextSize>, 4> baseTextSizes_;  // as the scene made them  // of the binding overrides the hint was worked out for
   std::string hintText_;
 };

@@ -265,6 +265,25 @@ InputAction* InputActionAsset::FindAction(std::string_view actionNameOrId, bool 
   return nullptr;
 }
 
+bool InputActionAsset::OverrideBindingPath(std::string_view actionName, int n, const std::string& path) {
+  InputAction* action = FindAction(actionName);
+  if (!action || n < 0 || n >= static_cast<int>(action->BindingIndexes().size())) return false;
+  InputActionMap& map = action->ActionMap();
+  const auto index = static_cast<size_t>(action->BindingIndexes()[static_cast<size_t>(n)]);
+  if (map.bindings_[index].isComposite) return false;
+  std::vector<InputControl> controls;
+  try {
+    controls = ControlPath::Resolve(path);
+  } catch (const ControlPathError&) {
+    return false;
+  }
+  if (controls.empty()) return false;
+  map.bindings_[index].path = path;
+  map.resolved_[index].controls = std::move(controls);
+  ++filterGeneration_;  // the maps rebuild what their actions read
+  return true;
+}
+
 int InputActionAsset::FindBinding(const InputBinding& mask, InputAction*& action) const {
   action = nullptr;
   for (const auto& map : maps_)

@@ -61,6 +61,11 @@ class InputActionAsset {
   // Every binding of every map, in order.
   std::vector<const InputBinding*> Bindings() const;
 
+  // Points binding `n` of `action` (counting the action's bindings, composite parts included, in
+  // file order) at `path` from now on. False, changing nothing, for an unknown action, a number out
+  // of range, a composite head or a path that names no control.
+  bool OverrideBindingPath(std::string_view action, int n, const std::string& path);
+
   // Only bindings matching the mask are used (none: all).
   const std::optional<InputBinding>& BindingMask() const { return bindingMask_; }
   void SetBindingMask(std::optional<InputBinding> mask) {

@@ -223,6 +223,11 @@ void SettingsStore::SetAside(const std::filesystem::path& file, const std::strin
   }
 }
 
+const SettingsStore::Value* SettingsStore::Find(std::string_view key) const {
+  const auto found = values_.find(key);
+  return found == values_.end() ? nullptr : &found->second;
+}
+
 std::optional<int> SettingsStore::GetInt(std::string_view key) const {
   const auto found = values_.find(key);
   if (found == values_.end()) return std::nullopt;

@@ -50,6 +50,8 @@ class SettingsStore {
   std::optional<std::string> GetString(std::string_view key) const;
   // True when the key holds a value of any type.
   bool Has(std::string_view key) const;
+  // The stored value as it is, whatever its type; null when absent. Valid until the key changes.
+  const Value* Find(std::string_view key) const;
 
   // Store a value, replacing any earlier one whatever its type. A float that is not finite is refused
   // with a warning (JSON cannot hold it).

@@ -98,6 +98,24 @@ void Window::SetFullscreen(bool fullscreen) {
     fullscreen_ = fullscreen;
 }
 
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(handles_->window, width, height);
+  SDL_SetWindowPosition(handles_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+glm::ivec2 Window::Size() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(handles_->window, &width, &height);
+  return {width, height};
+}
+
+glm::ivec2 Window::DesktopSize() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(handles_->window);
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return Size();
+  return {mode.w, mode.h};
+}
+
 bool Window::SetVsync(bool on) {
   if (SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) vsync_ = on;
   return vsync_;

@@ -38,6 +38,11 @@ class Window {
   glm::ivec2 DrawableSize() const;
   bool IsFullscreen() const { return fullscreen_; }
   void SetFullscreen(bool fullscreen);
+  // The windowed size in screen units; a fullscreen window takes it when it leaves fullscreen.
+  void SetSize(int width, int height);
+  glm::ivec2 Size() const;
+  // Size of the display the window is on (its own size when SDL cannot tell).
+  glm::ivec2 DesktopSize() const;
   // Vsync on or off (a driver may refuse; then it stays as it was). Returns whether it is on.
   bool SetVsync(bool on);
   bool Vsync() const { return vsync_; }

@@ -22,10 +22,10 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
 TEST(CommandLine, ReadsTheWindowOptions) {
   app::Options options = app::ParseCommandLine({"--fullscreen", "--width", "800", "--height=600", "--no-vsync",
                                                 "--max-fps", "144", "--screenshot", "shot.png", "--screenshot-at=2.5"});
-  EXPECT_TRUE(options.fullscreen);
+  EXPECT_EQ(options.fullscreen, true);
   EXPECT_EQ(options.width, 800);
   EXPECT_EQ(options.height, 600);
-  EXPECT_FALSE(options.vsync);
+  EXPECT_EQ(options.vsync, false);
   EXPECT_EQ(options.maxFps, 144.0);
   EXPECT_EQ(options.screenshot, "shot.png");
   EXPECT_DOUBLE_EQ(options.screenshotAt, 2.5);
@@ -33,10 +33,14 @@ TEST(CommandLine, ReadsTheWindowOptions) {
   EXPECT_EQ(app::ParseCommandLine({"--quality=high"}).quality, host::RenderQuality::High);
 
   app::Options defaults = app::ParseCommandLine({});
+  // Unset: the saved settings decide.
   EXPECT_FALSE(defaults.fullscreen);
-  EXPECT_EQ(defaults.width, 1280);
-  EXPECT_EQ(defaults.height, 720);
-  EXPECT_TRUE(defaults.vsync);
+  EXPECT_FALSE(defaults.width);
+  EXPECT_FALSE(defaults.height);
+  EXPECT_FALSE(defaults.vsync);
+  EXPECT_FALSE(defaults.language);
+  EXPECT_EQ(app::ParseCommandLine({"--language", "en"}).language, "en");
+  EXPECT_EQ(app::ParseCommandLine({"--language=zh"}).language, "zh");
   EXPECT_FALSE(defaults.maxFps);
   EXPECT_FALSE(defaults.screenshot);
   EXPECT_FALSE(defaults.touch);
@@ -46,7 +50,7 @@ TEST(CommandLine, ReadsTheWindowOptions) {
   EXPECT_TRUE(touch.verbose);
   EXPECT_FALSE(defaults.quality);  // the setting or the renderer's default decides
   // The last of --fullscreen and --windowed wins.
-  EXPECT_FALSE(app::ParseCommandLine({"--fullscreen", "--windowed"}).fullscreen);
+  EXPECT_EQ(app::ParseCommandLine({"--fullscreen", "--windowed"}).fullscreen, false);
   // Head-related sound: on, off, or (without either) the stored setting's.
   EXPECT_EQ(app::ParseCommandLine({"--hrtf"}).hrtf, true);
   EXPECT_EQ(app::ParseCommandLine({"--hrtf", "--no-hrtf"}).hrtf, false);
@@ -60,7 +64,7 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
       {"--width", "10"}, {"--height", "wide"}, {"--max-fps", "0"}, {"--no-vsync=1"},
       {"--screenshot-at", "2"}, {"--screenshot", "a.png", "--screenshot-at", "-1"},
       {"--headless", "--screenshot", "a.png"}, {"--screenshot"}, {"--touch=1"}, {"--verbose=yes"}, {"--hrtf=1"},
-      {"--quality"}, {"--quality", "ultra"}, {"--quality", "High"}};
+      {"--quality"}, {"--quality", "ultra"}, {"--quality", "High"}, {"--language", "de"}, {"--language"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 }
 

@@ -9,7 +9,7 @@
 #include "app/ReplayFolder.h"
 #include "app/ReplayFormat.h"
 #include "app/ReplayWriter.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::vector<host::DeviceInput> EveryInput() {
 }
 
 // A finished replay of `frames` frames of varying length; frame 5 holds every kind of input.
-std::filesystem::path WriteReplay(const host::testing::TempDir& dir, int frames, std::size_t cap = 1u << 20) {
+std::filesystem::path WriteReplay(const testing_support::TempDir& dir, int frames, std::size_t cap = 1u << 20) {
   const std::filesystem::path path = dir / "session.replay";
   app::ReplayWriter writer(path, {{"game", "pigfarm"}, {"seed", 7}}, cap);
   for (int i = 0; i < frames; ++i) {
@@ -60,7 +60,7 @@ std::filesystem::path WriteReplay(const host::testing::TempDir& dir, int frames,
 }
 
 TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   const ReplayFile replay = ReplayFile::Read(WriteReplay(dir, 200));
   EXPECT_EQ(replay.header["seed"], 7);
   ASSERT_EQ(replay.frames.size(), 200u);
@@ -77,7 +77,7 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
 }
 
 TEST(ReplayFile, ACutFileIsRefusedNamingThePlace) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   const std::vector<std::uint8_t> whole = Bytes(WriteReplay(dir, 200));
   struct Case {
     std::size_t keep;
@@ -104,7 +104,7 @@ TEST(ReplayFile, ACutFileIsRefusedNamingThePlace) {
 }
 
 TEST(ReplayFile, AFileWithoutItsEndIsRefused) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   const std::filesystem::path path = dir / "open.replay";
   {
     app::ReplayWriter writer(path, {{"game", "pigfarm"}});
@@ -120,7 +120,7 @@ TEST(ReplayFile, AFileWithoutItsEndIsRefused) {
 }
 
 TEST(ReplayFile, ADamagedBlockIsRefusedNamingItsFrames) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   std::vector<std::uint8_t> bytes = Bytes(WriteReplay(dir, 200));
   // Inside the last block of frames (the end record is the last 29 bytes).
   bytes[bytes.size() - 70] ^= 0x40;
@@ -131,7 +131,7 @@ TEST(ReplayFile, ADamagedBlockIsRefusedNamingItsFrames) {
 }
 
 TEST(ReplayFile, AnotherFormatVersionIsRefused) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   std::vector<std::uint8_t> bytes = Bytes(WriteReplay(dir, 3));
   bytes[app::replay::kMagic.size()] = 2;
   EXPECT_THAT([&] { ReplayFile::Parse(bytes, "old.replay"); },
@@ -140,7 +140,7 @@ TEST(ReplayFile, AnotherFormatVersionIsRefused) {
 }
 
 TEST(ReplayFile, TheSizeCapEndsTheRecordingWithAFileThatStillPlays) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   const std::size_t cap = 4096;
   const std::filesystem::path path = WriteReplay(dir, 5000, cap);
   EXPECT_LE(std::filesystem::file_size(path), cap);
@@ -153,13 +153,13 @@ TEST(ReplayFile, TheSizeCapEndsTheRecordingWithAFileThatStillPlays) {
 }
 
 TEST(ReplayFolder, KeepsTheLastThreeSessions) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   const app::ReplayFolder folder(dir / "replays");
   // Two sessions start in one second at the end.
   const std::string stamps[] = {"20261201-100000", "20261201-110000", "20261202-090000", "20261203-235959",
                                 "20261204-000000", "20261204-000000"};
-  for (const std::string& stamp : stamps) host::testing::WriteFile(folder.NewSession(stamp), "x");
-  host::testing::WriteFile(dir / "replays" / "notes.txt", "not a replay");
+  for (const std::string& stamp : stamps) testing_support::WriteFile(folder.NewSession(stamp), "x");
+  testing_support::WriteFile(dir / "replays" / "notes.txt", "not a replay");
   const std::vector<std::filesystem::path> kept = folder.Sessions();
   ASSERT_EQ(kept.size(), 3u);
   EXPECT_EQ(kept[0].filename(), "session-20261203-235959.replay");

@@ -13,7 +13,7 @@
 
 #include "app/ReplayFormat.h"
 #include "app/ReplayWriter.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 #include "host/platform/WindowDisplay.h"
 
 namespace {
@@ -55,8 +55,8 @@ const char* kScript =
     "at 1.2 mouse tap left\n";
 
 TEST(ReplayRun, AHeadlessSessionPlaysBackToTheSameStream) {
-  host::testing::TempDir dir;
-  host::testing::WriteFile(dir / "input.script", kScript);
+  testing_support::TempDir dir;
+  testing_support::WriteFile(dir / "input.script", kScript);
   const Finished recorded = Game({"--headless", "--seconds", "2", "--step", "0.0225", "--seed", "11", "--script",
                                   (dir / "input.script").string(), "--record", (dir / "s.replay").string(), "--events",
                                   (dir / "recorded.jsonl").string(), "--data-dir", (dir / "data").string()});
@@ -64,10 +64,10 @@ TEST(ReplayRun, AHeadlessSessionPlaysBackToTheSameStream) {
   const Finished played = Game({"--replay", (dir / "s.replay").string(), "--events", (dir / "played.jsonl").string()});
   EXPECT_EQ(played.code, 0) << played.output;
   EXPECT_THAT(played.output, HasSubstr("the event stream is the recorded session's"));
-  const std::string stream = host::testing::ReadFile(dir / "recorded.jsonl");
+  const std::string stream = testing_support::ReadFile(dir / "recorded.jsonl");
   EXPECT_THAT(stream, HasSubstr("\"device\":\"touch\""));
   EXPECT_THAT(stream, HasSubstr("\"device\":\"gamepad\""));
-  EXPECT_EQ(host::testing::ReadFile(dir / "played.jsonl"), stream);
+  EXPECT_EQ(testing_support::ReadFile(dir / "played.jsonl"), stream);
   const app::replay::ReplayFile replay = app::replay::ReplayFile::Read(dir / "s.replay");
   EXPECT_EQ(replay.header["seed"], 11);
   // The last click lands on the menu's Quit button: the recorded game quit itself, and so does the playback.
@@ -79,8 +79,8 @@ TEST(ReplayRun, AWindowSessionPlaysBackHeadlessToTheSameStream) {
   if (!host::WindowDisplay::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
   host::WindowDisplay display(1280, 720);
   ASSERT_TRUE(display.Started()) << display.Problem();
-  host::testing::TempDir dir;
-  host::testing::WriteFile(dir / "input.script", kScript);
+  testing_support::TempDir dir;
+  testing_support::WriteFile(dir / "input.script", kScript);
   // No --record: a window session keeps its replay in the state folder (here DIR/replays).
   const Finished recorded =
       Game({"--seconds", "2.5", "--width", "640", "--height", "360", "--no-vsync", "--script",
@@ -100,9 +100,9 @@ TEST(ReplayRun, AWindowSessionPlaysBackHeadlessToTheSameStream) {
 
   const Finished played = Game({"--replay", kept[0].string(), "--events", (dir / "played.jsonl").string()});
   EXPECT_EQ(played.code, 0) << played.output;
-  const std::string stream = host::testing::ReadFile(dir / "recorded.jsonl");
+  const std::string stream = testing_support::ReadFile(dir / "recorded.jsonl");
   EXPECT_THAT(stream, HasSubstr("\"device\":\"touch\""));
-  EXPECT_EQ(host::testing::ReadFile(dir / "played.jsonl"), stream);
+  EXPECT_EQ(testing_support::ReadFile(dir / "played.jsonl"), stream);
 
   // A picture of a moment of it, played back in a window.
   const Finished pictured =
@@ -113,7 +113,7 @@ TEST(ReplayRun, AWindowSessionPlaysBackHeadlessToTheSameStream) {
 }
 
 TEST(ReplayRun, ALongPlaybackReportsItsProgress) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   ASSERT_EQ(Game({"--headless", "--frames", "1500", "--step", "0.05", "--record", (dir / "long.replay").string(),
                   "--data-dir", (dir / "data").string()})
                 .code,
@@ -126,14 +126,14 @@ TEST(ReplayRun, ALongPlaybackReportsItsProgress) {
 }
 
 TEST(ReplayRun, AReplayOfOtherContentIsRefused) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   std::filesystem::copy(PIGFARM_SOURCE_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
   ASSERT_EQ(Game({"--headless", "--frames", "10", "--content", (dir / "content").string(), "--record",
                   (dir / "s.replay").string(), "--data-dir", (dir / "data").string()})
                 .code,
             0);
-  host::testing::WriteFile(dir / "content" / "scenes" / "MainMenu.json",
-                           host::testing::ReadFile(dir / "content" / "scenes" / "MainMenu.json") + "\n");
+  testing_support::WriteFile(dir / "content" / "scenes" / "MainMenu.json",
+                           testing_support::ReadFile(dir / "content" / "scenes" / "MainMenu.json") + "\n");
   const Finished played = Game({"--replay", (dir / "s.replay").string(), "--content", (dir / "content").string()});
   EXPECT_EQ(played.code, 1);
   EXPECT_THAT(played.output, HasSubstr("s.replay was recorded with other content"));
@@ -141,7 +141,7 @@ TEST(ReplayRun, AReplayOfOtherContentIsRefused) {
 }
 
 TEST(ReplayRun, APlaybackThatLeavesTheRecordedPathNamesTheFrame) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   ASSERT_EQ(Game({"--headless", "--frames", "60", "--record", (dir / "s.replay").string(), "--data-dir",
                   (dir / "data").string()})
                 .code,
@@ -167,7 +167,7 @@ TEST(ReplayRun, ACrashLeavesAReportWithANamedBacktraceAndAReplay) {
   const Case cases[] = {{"segv@15", "signal: 11 SIGSEGV"},
                         {"exception@15", "uncaught exception std::logic_error: the test fault"}};
   for (const Case& c : cases) {
-    host::testing::TempDir dir;
+    testing_support::TempDir dir;
     const std::string data = (dir / "data").string();
     const Finished crashed =
         Game({"--headless", "--seconds", "5", "--record", (dir / "s.replay").string(), "--data-dir", data},
@@ -181,7 +181,7 @@ TEST(ReplayRun, ACrashLeavesAReportWithANamedBacktraceAndAReplay) {
         report = entry.path();
     ASSERT_FALSE(report.empty()) << crashed.output;
     EXPECT_THAT(crashed.output, HasSubstr("report: " + report.string()));
-    const std::string text = host::testing::ReadFile(report);
+    const std::string text = testing_support::ReadFile(report);
     EXPECT_THAT(text, HasSubstr("version: " PIGFARM_VERSION));
     EXPECT_THAT(text, HasSubstr(c.cause));
     EXPECT_THAT(text, HasSubstr("app::CrashReport::Strike"));

@@ -365,6 +365,28 @@ void GlRenderer::SetQuality(RenderQuality quality) {
     }
   }
   LitProgram(SurfaceFeatures{});
+  FollowBrightness();
+}
+
+void GlRenderer::SetBrightness(float gamma) {
+  if (!(gamma > 0.0f)) gamma = 1.0f;
+  if (gamma == brightness_) return;
+  brightness_ = gamma;
+  FollowBrightness();
+}
+
+void GlRenderer::FollowBrightness() {
+  if (quality_ != RenderQuality::Low) return;
+  // The low level draws straight into the window; a brightness other than 1 needs a final pass.
+  const bool wanted = brightness_ != 1.0f;
+  if (wanted == static_cast<bool>(post_)) return;
+  FreeTarget();
+  try {
+    post_ = wanted ? std::make_unique<GlPostProcess>(true) : nullptr;
+  } catch (const std::runtime_error& error) {
+    if (warn_) warn_(std::string("drawing without the brightness pass: ") + error.what());
+    post_.reset();
+  }
 }
 
 GlRenderer::~GlRenderer() {
@@ -516,7 +538,7 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (post) {
-      post_->Draw(viewport, time, IsNightSky(settings.skybox) ? 1.0f : 0.0f);
+      post_->Draw(viewport, time, IsNightSky(settings.skybox) ? 1.0f : 0.0f, brightness_);
       ++stats_.drawCalls;
     }
   }

@@ -85,6 +85,10 @@ class GlRenderer {
   // low with a warning.
   void SetQuality(RenderQuality quality);
   RenderQuality Quality() const { return quality_; }
+  // The player's brightness, a gamma curve applied in the final pass (1: none; the low level then
+  // adds a pass of its own only while it is not 1).
+  void SetBrightness(float gamma);
+  float Brightness() const { return brightness_; }
   // Textures shared with the UI drawing.
   GlTextureCache& Textures() { return *textures_; }
 
@@ -114,6 +118,8 @@ class GlRenderer {
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> particle_;
   RenderQuality quality_ = RenderQuality::Low;
+  float brightness_ = 1.0f;
+  void FollowBrightness();
   std::unique_ptr<GlShadows> shadows_;     // medium and high
   std::unique_ptr<GlPostProcess> post_;    // medium and high
   std::unique_ptr<GlOcclusionMap> occlusion_;  // medium and high
