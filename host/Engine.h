@@ -205,7 +205,6 @@ class Engine {
   AddressOpener* addressOpener_ = nullptr;
   std::vector<std::pair<const std::type_info*, void*>> services_;
   GameTime time_;
-  Random random_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // scene order
   std::vector<Component*> updateList_;                  // sorted by (execution order, sequence)
   std::vector<Component*> newComponents_;               // join updateList_ at the next frame
@@ -227,6 +226,9 @@ class Engine {
   std::string sceneName_;
   long long nextSequence_ = 1;
   bool quitRequested_ = false;
+  // Last: the generator's state is large and read by few frames, so it stays clear of the fields
+  // every frame walks.
+  Random random_;
 };
 
 template <class T>
