@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -102,9 +103,13 @@ class Component : public Object {
   bool enabled_ = true;  // the component's own switch (the scene field "enabled")
   ComponentLifecycle lifecycle_;
   // Where the engine's frame lists stand for this component.
-  bool listed_ = false;        // in the engine's update list (joined at a frame start)
-  bool hasTimedWork_ = false;  // may have routines or calls pending; cleared when both are empty
-  bool inTimedList_ = false;   // listed in the engine's components with timed work
+  enum class TimedWork : std::uint8_t {
+    None,     // no routines or calls pending
+    Pending,  // may have some; the engine's next view refresh lists it
+    Listed,   // in the engine's list of components with timed work, until both are empty
+  };
+  bool listed_ = false;  // in the engine's update list (joined at a frame start)
+  TimedWork timedWork_ = TimedWork::None;
   // The declared capabilities, found when the component joins the world.
   Updates* updates_ = nullptr;
   LateUpdates* lateUpdates_ = nullptr;

@@ -390,15 +390,17 @@ void Engine::RefreshViews() {
     if (component->lifecycle_.Unstarted()) unstarted_.push_back(component);
     if (component->updates_) updaters_.push_back(component);
     if (component->lateUpdates_) lateUpdaters_.push_back(component);
-    component->inTimedList_ = component->hasTimedWork_;
-    if (component->hasTimedWork_) timed_.push_back(component);
+    if (component->timedWork_ == Component::TimedWork::None) continue;
+    component->timedWork_ = Component::TimedWork::Listed;
+    timed_.push_back(component);
   }
 }
 
 void Engine::NoteTimedWork(Component& component) {
-  component.hasTimedWork_ = true;
-  if (!component.listed_ || component.inTimedList_ || viewsStale_) return;  // the next refresh lists it
-  component.inTimedList_ = true;
+  if (component.timedWork_ == Component::TimedWork::Listed) return;
+  component.timedWork_ = Component::TimedWork::Pending;
+  if (!component.listed_ || viewsStale_) return;  // the next refresh lists it
+  component.timedWork_ = Component::TimedWork::Listed;
   timed_.push_back(&component);
   timedUnsorted_ = true;
 }
@@ -462,8 +464,7 @@ void Engine::RunRoutinesAndCalls() {
   if (viewsStale_) return;
   std::erase_if(timed_, [](Component* c) {
     if (!c->IsDestroyed() && (c->routines_.Count() > 0 || c->calls_.AnyPending())) return false;
-    c->hasTimedWork_ = false;
-    c->inTimedList_ = false;
+    c->timedWork_ = Component::TimedWork::None;
     return true;
   });
 }
