@@ -5,6 +5,7 @@
 #include "game/GameSingleton.h"
 #include "game/flow/AudioSlider.h"
 #include "game/flow/DayManager.h"
+#include "game/flow/GameSave.h"
 #include "game/flow/GameState.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/flow/SceneLoading.h"
@@ -84,7 +85,8 @@ void HUDController::OnStart() {
   DisableInteractionText();
   HideObjectivesText();
   HideMessage();
-  TransitionScreen();
+  // A continued game opens its day's screen once the save is back (GameSave).
+  if (!GameSave::Restoring()) TransitionScreen();
 }
 
 void HUDController::OnUpdate() {
@@ -256,6 +258,7 @@ void HUDController::EndTransitionScreen() {
   if (ObjectiveManager::instance->finalDayObjectives) DayManager::instance->familyPile->SetActive(true);
   transitionImage->SetActive(false);
   EmitScreen("transition", false);
+  if (GameSave* save = GameSave::instance.Get()) save->RequestSave();
   if (pauseMenuOpen)
     SetTouchControls(false);
   else
@@ -348,6 +351,7 @@ void HUDController::ShowEndScreen2() {
 void HUDController::FadeToBlack() {
   StartRoutine(FadeToBlackCoroutine(fadeToBlackDuration));
   GameState::hasKnowledge(GetEngine().Settings(), true);
+  GameSave::RemoveSave(GetEngine());
   SceneLoading::instance->LoadMainMenu(3.0f);
 }
 

@@ -23,6 +23,10 @@ int LayerMask::NameToLayer(std::string_view name) { return LayerTable::Global().
 
 std::string LayerMask::LayerToName(int layer) { return LayerTable::Global().NameOf(layer); }
 
+nlohmann::json JsonIO<LayerMask>::Write(const LayerMask& value, JsonWriteContext&) {
+  return static_cast<std::int64_t>(static_cast<std::int32_t>(value.bits));
+}
+
 void JsonIO<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, JsonReadContext&) {
   const LayerTable& table = LayerTable::Global();
   if (j.is_number_integer()) {
