@@ -151,7 +151,7 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
     throw std::invalid_argument("--autoplay-speed is for window runs (a headless run plays as fast as it can)");
   if (options.autoplayStopDay && !options.autoplay)
     throw std::invalid_argument("--autoplay-stop-day needs --autoplay ending1|ending2");
-  if (options.autoplay && options.script) throw std::invalid_argument("--autoplay and --script both drive the input: use one");
+  if (options.autoplay && options.script && !options.autoplayStopDay) throw std::invalid_argument("--autoplay and --script both drive the input: use one");
   if (options.autoplay && options.scene) throw std::invalid_argument("--autoplay starts at the main menu: drop --scene");
   return options;
 }
@@ -210,7 +210,8 @@ The bot (docs/autoplay.md):
                       Settings go to a throw-away folder unless --data-dir is given
   --autoplay-stop-day N
                       the bot lets go of the controls once day N (2 to 9) has begun; the game runs
-                      on untouched (the run then ends with --seconds, exit code 4)
+                      on untouched (the run then ends with --seconds, exit code 4); a --script may
+                      then take over (give it times after the bot has let go)
   --autoplay-speed N  in a window, let the bot play N times faster than real time (1 to 100)
 
 In a window: F3 shows frame times and counts, F11 toggles fullscreen, F12 saves a screenshot into

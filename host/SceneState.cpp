@@ -175,6 +175,10 @@ void Check(Engine& engine, const Baseline& baseline, const json& state) {
       for (const auto& [key, value] : entry.items()) {
         if (key == "active") {
           Require(value.is_boolean(), where + ".active", "must be true or false");
+        } else if (key == "removed") {
+          Require(value.is_array(), where + ".removed", "must be a list of components");
+          // A component may be gone already (one that removes itself when created).
+          for (const json& removed : value) Require(removed.is_string(), where + ".removed", "must be a component name");
         } else if (key == "components") {
           Require(value.is_object(), where + ".components", "must be an object");
           for (const auto& [componentKey, component] : value.items()) {
@@ -286,6 +290,14 @@ json SceneState::Capture(Engine& engine, const LoadedScene& baselineScene, std::
       if (!component.empty()) components[named.key] = std::move(component);
     }
     if (!components.empty()) state["components"] = std::move(components);
+    json removed = json::array();
+    const std::vector<NamedComponent> liveComponents = ComponentsOf(*object);
+    for (const NamedComponent& named : baseComponents) {
+      bool present = false;
+      for (const NamedComponent& candidate : liveComponents) present |= candidate.key == named.key;
+      if (!present) removed.push_back(named.key);
+    }
+    if (!removed.empty()) state["removed"] = std::move(removed);
     if (!state.empty()) objects[entry.path] = std::move(state);
   }
   return {{"objects", std::move(objects)}, {"destroyed", std::move(destroyed)}, {"calls", std::move(calls)}};
@@ -319,6 +331,9 @@ void SceneState::Apply(Engine& engine, const LoadedScene& baselineScene, const j
     }
     const json* saved = objects ? Member(*objects, entry.path.c_str()) : nullptr;
     if (!saved) saved = &empty;
+    if (const json* removed = Member(*saved, "removed"))
+      for (const json& key : *removed)
+        if (Component* component = FindComponent(*object, key.get<std::string>())) engine.Destroy(*component);
     const json* components = Member(*saved, "components");
     const std::vector<NamedComponent> baseComponents = ComponentsOf(*entry.object);
     for (const NamedComponent& named : ComponentsOf(*object)) {

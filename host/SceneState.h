@@ -15,7 +15,8 @@ class Engine;
 // "#N" for the Nth component of that type on one object (N from 2).
 //
 // Layout (docs/files.md):
-//   {"objects": {"PATH": {"active": bool, "components": {"Type": {"enabled": bool, "fields": {...}}}}},
+//   {"objects": {"PATH": {"active": bool, "components": {"Type": {"enabled": bool, "fields": {...}}},
+//                         "removed": ["Type", ...]}},
 //    "destroyed": ["PATH", ...],
 //    "calls": [{"object": "PATH", "component": "Type", "method": "Name", "remaining": s, "interval": s}]}
 // Only what differs from the file is written; fields are written in the registry's JSON forms

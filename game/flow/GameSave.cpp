@@ -129,7 +129,10 @@ void GameSave::Restore(const nlohmann::json& state) {
                       state["digest"].dump() + ")");
   // The day opens again as it opened: its transition screen, under the sky it began with.
   HUDController::instance->TransitionScreen();
-  if (day == 9 || ObjectiveManager::instance->DayObjectivesDone()) TimeManager::instance->TransitionToNight();
+  if (day == 9 || ObjectiveManager::instance->DayObjectivesDone())
+    TimeManager::instance->TransitionToNight();
+  else
+    TimeManager::instance->TransitionToDay();
   engine.GetRandom().SetState(state["random"].get<std::string>());
 }
 

@@ -104,6 +104,7 @@ TEST(CommandLine, ReadsTheAutoplayOptionsAndRefusesBadOnes) {
   EXPECT_FALSE(app::ParseCommandLine({}).autoplay);
   EXPECT_DOUBLE_EQ(app::ParseCommandLine({}).autoplaySpeed, 1.0);
   EXPECT_EQ(app::ParseCommandLine({"--autoplay", "ending1", "--autoplay-stop-day", "4"}).autoplayStopDay, 4);
+  EXPECT_TRUE(app::ParseCommandLine({"--autoplay", "ending1", "--autoplay-stop-day", "4", "--script", "s"}).script);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--autoplay"}, {"--autoplay", "ending3"}, {"--autoplay-speed", "2"},

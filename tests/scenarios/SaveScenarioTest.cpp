@@ -19,6 +19,7 @@ using testing_support::ScenarioRun;
 constexpr const char* kClickContinue = "at 1.0 mouse move 640 467\nat 1.2 mouse tap left\n";
 constexpr const char* kClickStart = "at 1.0 mouse move 640 387\nat 1.2 mouse tap left\n";
 constexpr double kMinute = 60.0;
+constexpr double kTransitionSeconds = 3.0;
 
 std::vector<std::string> Options(const std::filesystem::path& data, std::vector<std::string> more = {}) {
   more.insert(more.end(), {"--data-dir", data.string()});
@@ -31,12 +32,24 @@ const json* FindSave(const ScenarioRun& run, const std::string& action) {
   return nullptr;
 }
 
+// The hover text on screen when `until` happened.
+json HoverAt(const ScenarioRun& run, const json& until) {
+  json hover = nullptr;
+  for (const json& event : run.events) {
+    if (&event == &until) break;
+    if (event["type"] == "hover") hover = event["text"];
+  }
+  return hover;
+}
+
 // What a player sees and hears in the minute after `from` (a save or restore event), timed from it.
-// Left out: what only the restart itself does again (the scene load, its log lines, the day's
-// transition screen), and the save events.
-std::vector<std::string> MinuteAfter(const ScenarioRun& run, const json& from) {
+// Left out: the save events, the random pitch of sounds (below), and what only the restart does again as the day opens anew: the scene
+// load and its log lines, the transition screen, the ambience that starts as it lifts, the hover
+// text that was on screen at the save.
+std::vector<std::string> MinuteAfter(const ScenarioRun& run, const json& from, const json& hoverShown) {
   std::vector<std::string> out;
   bool after = false;
+  bool hoverRestated = false;
   const double start = from["t"].get<double>();
   for (const json& event : run.events) {
     if (&event == &from) {
@@ -50,9 +63,20 @@ std::vector<std::string> MinuteAfter(const ScenarioRun& run, const json& from) {
     if (type == "log" || type == "scene" || type == "save" || type == "autoplay" || type == "setting" ||
         type == "timescale" || type == "screen")
       continue;
+    if (from["action"] == "restored") {
+      if (type == "sound" && event["source"] == "Ambience" && t < kTransitionSeconds + 0.05) continue;
+      if (type == "hover" && !hoverRestated && t < 0.05 && event["text"] == hoverShown) {
+        hoverRestated = true;
+        continue;
+      }
+    }
     json fields = event;
     fields.erase("t");
     fields.erase("frame");
+    // The pigs' walking lives in the navigation service, not in the scene: after a restart they set off
+    // again from where they stood, so their random draws come at other moments and a sound's random
+    // pitch is not the same. What sounds, when, and how loud is.
+    if (type == "sound") fields.erase("pitch");
     char at[32];
     std::snprintf(at, sizeof at, "%.2f ", t);
     out.push_back(at + fields.dump());
@@ -60,33 +84,79 @@ std::vector<std::string> MinuteAfter(const ScenarioRun& run, const json& from) {
   return out;
 }
 
+// The same input in both runs, `at` seconds after the save (or the restore): look at the list of
+// tasks, walk, step aside, use what is in front. It starts once the restored day's transition screen
+// has lifted, since the player cannot move under it.
+std::string PlayerInput(double at) {
+  const struct {
+    double after;
+    const char* what;
+  } steps[] = {{3.3, "key tap q"},    {4.0, "key down w"}, {6.0, "key up w"}, {6.5, "key down a"},
+               {7.5, "key up a"},     {8.0, "key tap e"},  {9.0, "key down w"}, {9.5, "key down leftShift"},
+               {12.0, "key up w"},    {12.0, "key up leftShift"}, {13.0, "key tap e"}};
+  std::string script;
+  for (const auto& step : steps) {
+    char line[96];
+    std::snprintf(line, sizeof line, "at %.6f %s\n", at + step.after, step.what);
+    script += line;
+  }
+  return script;
+}
+
+const json* SavedOn(const ScenarioRun& run, int day) {
+  for (const json& event : run.events)
+    if (event["type"] == "save" && event["action"] == "saved" && event["day"] == day) return &event;
+  return nullptr;
+}
+
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::create_directories(to);
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
 class SavedDay : public ::testing::TestWithParam<int> {};
 
 TEST_P(SavedDay, ContinuingAfterARestartGivesTheFarmAndTheMinuteThatFollowed) {
   const int day = GetParam();
   host::testing::TempDir data;
-  // The bot plays to the start of the day and lets go; the game saves and runs on untouched.
-  const ScenarioRun played = ScenarioRun::Play(
-      "", 400, "", 7, Options(data.Path(), {"--autoplay", "ending1", "--autoplay-stop-day", std::to_string(day)}));
-  const json* saved = nullptr;
-  for (const json& event : played.events)
-    if (event["type"] == "save" && event["action"] == "saved" && event["day"] == day) saved = &event;
-  ASSERT_NE(saved, nullptr) << played.terminal;
-  ASSERT_TRUE(std::filesystem::exists(data / "save.json"));
+  const std::vector<std::string> bot = {"--autoplay", "ending1", "--autoplay-stop-day", std::to_string(day)};
+  // The bot plays to the start of the day and lets go; the game saves there.
+  const ScenarioRun reached = ScenarioRun::Play("", 400, "", 7, Options(data / "played", bot));
+  const json* saved = SavedOn(reached, day);
+  ASSERT_NE(saved, nullptr) << reached.terminal;
+  ASSERT_TRUE(std::filesystem::exists(data / "played" / "save.json"));
+  CopyFolder(data / "played", data / "probe");
+  CopyFolder(data / "played", data / "continued");
+  const double savedAt = (*saved)["t"];
 
-  const ScenarioRun continued = ScenarioRun::Play("", 64, kClickContinue, 7, Options(data.Path()));
-  ASSERT_EQ(continued.exitCode, 0) << continued.terminal;
+  // A restart and Continue: the farm is the one saved, and the day opens again.
+  const ScenarioRun probe = ScenarioRun::Play("", 8, kClickContinue, 7, Options(data / "probe"));
+  const json* probed = FindSave(probe, "restored");
+  ASSERT_NE(probed, nullptr) << probe.eventText;
+  EXPECT_EQ((*probed)["day"], day);
+  EXPECT_EQ((*probed)["digest"], (*saved)["digest"]) << "the farm differs from the one saved";
+  EXPECT_EQ(probe.Of("day").size(), 0u) << "a continued day is not set up again";
+  bool screen = false;
+  for (const json& event : probe.Of("screen"))
+    screen |= event["name"] == "transition" && event["shown"] == true && event["day"] == day;
+  EXPECT_TRUE(screen) << "the day opens with its transition screen again";
+
+  // The minute after, without and with the restart, with the same input from the player.
+  // (A fresh folder: with a save there, Start would ask first and the day would come later.)
+  const ScenarioRun played =
+      ScenarioRun::Play("", savedAt + kMinute + 1, PlayerInput(savedAt), 7, Options(data / "played again", bot));
+  const json* savedAgain = SavedOn(played, day);
+  ASSERT_NE(savedAgain, nullptr);
+  EXPECT_EQ((*savedAgain)["digest"], (*saved)["digest"]);
+  const double restoredAt = (*probed)["t"];
+  const ScenarioRun continued = ScenarioRun::Play(
+      "", restoredAt + kMinute + 1, std::string(kClickContinue) + PlayerInput(restoredAt), 7, Options(data / "continued"));
   const json* restored = FindSave(continued, "restored");
   ASSERT_NE(restored, nullptr) << continued.eventText;
-  EXPECT_EQ((*restored)["day"], day);
-  EXPECT_EQ((*restored)["digest"], (*saved)["digest"]) << "the farm differs from the one saved";
-  // The day opens with its transition screen again.
-  bool screen = false;
-  for (const json& event : continued.Of("screen"))
-    screen |= event["name"] == "transition" && event["shown"] == true && event["day"] == day;
-  EXPECT_TRUE(screen);
-  EXPECT_EQ(continued.Of("day").size(), 0u) << "a continued day is not set up again";
-  EXPECT_EQ(MinuteAfter(continued, *restored), MinuteAfter(played, *saved));
+  const json hover = HoverAt(played, *savedAgain);
+  const std::vector<std::string> without = MinuteAfter(played, *savedAgain, hover);
+  EXPECT_GT(without.size(), 3u) << "the minute shows nothing to compare";
+  EXPECT_EQ(MinuteAfter(continued, *restored, hover), without);
 }
 
 INSTANTIATE_TEST_SUITE_P(Days2To9, SavedDay, ::testing::Range(2, 10));
