@@ -10,7 +10,10 @@
 #include "host/SceneCatalog.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
+#include "host/SceneState.h"
+#include "translation/TranslateMark.h"
 #include "translation/TranslatorManager.h"
+#include "translation/TranslatorUtils.h"
 
 namespace app {
 
@@ -57,6 +60,11 @@ void GameServices::StartTranslation(host::Engine& engine) {
   } catch (const std::exception& error) {
     log_.Error(std::string("translation start-up failed: ") + error.what());
   }
+  // A saved game compares the scene with its file as the file reads in this language, so that a
+  // translated text counts as unchanged and comes back in the language of the day.
+  host::SceneState::SetBaselinePreparer([](host::SceneObject& object) {
+    if (object.GetComponent<TranslateMark>()) TranslatorUtils::Translate(&object);
+  });
 }
 
 }  // namespace app

@@ -145,9 +145,16 @@ struct Baseline {
   std::map<std::string, SceneObject*> objects;
 };
 
+SceneState::BaselinePreparer& Preparer() {
+  static SceneState::BaselinePreparer preparer;
+  return preparer;
+}
+
 Baseline BaselineOf(const LoadedScene& scene) {
   std::vector<SceneObject*> objects;
   for (const auto& object : scene.objects) objects.push_back(object.get());
+  if (Preparer())
+    for (SceneObject* object : objects) Preparer()(*object);
   Baseline baseline{ScenePaths(objects, scene.persistent), {}};
   for (const ScenePaths::Entry& entry : baseline.paths.Entries()) baseline.objects[entry.path] = entry.object.Get();
   return baseline;
@@ -244,6 +251,8 @@ std::uint64_t Fnv1a(const std::string& text) {
 }
 
 }  // namespace
+
+void SceneState::SetBaselinePreparer(BaselinePreparer preparer) { Preparer() = std::move(preparer); }
 
 json SceneState::Capture(Engine& engine, const LoadedScene& baselineScene, std::vector<std::string>& problems) {
   const Baseline baseline = BaselineOf(baselineScene);

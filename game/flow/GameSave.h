@@ -24,8 +24,9 @@ class GameSave : public host::Component {
   // A saved game that read but could not be put back: the menu says so once.
   static inline bool restoreFailed = false;
 
-  // True while the game scene is starting from a saved game (set before it loads).
-  static bool Restoring() { return pendingRestore.has_value(); }
+  // True while the game scene is starting from a saved game: Continue chose one and the scene has a
+  // GameSave to put it back (its creation hook has run before any first frame).
+  static bool Restoring() { return pendingRestore.has_value() && instance; }
   // The save kept in the settings folder, for the content of the game scene.
   static host::SaveFile File(host::Engine& engine);
   // Removes the save (an ending, a new game).
