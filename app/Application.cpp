@@ -253,7 +253,8 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   std::unique_ptr<autoplay::Autoplay> bot;
   if (options.autoplay)
     bot = std::make_unique<autoplay::Autoplay>(
-        *options.autoplay, autoplay::AutoplayWiring{engine, services.input.Devices(), services.ui, &settings, &events});
+        *options.autoplay, autoplay::AutoplayWiring{engine, services.input.Devices(), services.ui, &settings, &events,
+                                                    options.autoplayStopDay});
   GameWiring wiring{log,     engine,
                     services.input.Devices(), services.ui,
                     services.renderScene,     services.renderSettings,

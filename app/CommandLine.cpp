@@ -86,6 +86,10 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       } else {
         throw std::invalid_argument("--autoplay needs ending1 or ending2, got '" + ending + "'");
       }
+    } else if (flag == "--autoplay-stop-day") {
+      const int day = ParseNumber<int>(flag, value());
+      if (day < 2 || day > 9) throw std::invalid_argument("--autoplay-stop-day must be a day from 2 to 9");
+      options.autoplayStopDay = day;
     } else if (flag == "--autoplay-speed") {
       double speed = ParseNumber<double>(flag, value());
       if (!(speed >= 1 && speed <= 100)) throw std::invalid_argument("--autoplay-speed must be from 1 to 100");
@@ -182,7 +186,9 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
   if (autoplaySpeedGiven && !options.autoplay) throw std::invalid_argument("--autoplay-speed needs --autoplay ending1|ending2");
   if (autoplaySpeedGiven && options.headless)
     throw std::invalid_argument("--autoplay-speed is for window runs (a headless run plays as fast as it can)");
-  if (options.autoplay && options.script) throw std::invalid_argument("--autoplay and --script both drive the input: use one");
+  if (options.autoplayStopDay && !options.autoplay)
+    throw std::invalid_argument("--autoplay-stop-day needs --autoplay ending1|ending2");
+  if (options.autoplay && options.script && !options.autoplayStopDay) throw std::invalid_argument("--autoplay and --script both drive the input: use one");
   if (options.autoplay && options.scene) throw std::invalid_argument("--autoplay starts at the main menu: drop --scene");
   return options;
 }
@@ -256,6 +262,10 @@ The bot (docs/autoplay.md):
                       ending asked for, then Quit; progress on standard error and as events; exit code
                       0 when it got there, 3 when it gave up (it says why), 4 when the run stopped first.
                       Settings go to a throw-away folder unless --data-dir is given
+  --autoplay-stop-day N
+                      the bot lets go of the controls once day N (2 to 9) has begun; the game runs
+                      on untouched (the run then ends with --seconds, exit code 4); a --script may
+                      then take over (give it times after the bot has let go)
   --autoplay-speed N  in a window, let the bot play N times faster than real time (1 to 100)
 
 In a window: F3 shows frame times and counts, F11 toggles fullscreen (and saves it), F12 saves a screenshot into

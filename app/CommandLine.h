@@ -37,6 +37,7 @@ struct Options {
   std::optional<bool> hrtf;              // --hrtf / --no-hrtf: head-related sound; default: the "Hrtf" setting
   // The bot.
   std::optional<int> autoplay;           // plays the whole game to ending 1 or 2
+  int autoplayStopDay = 0;               // the bot lets go once this day has begun (0: never)
   double autoplaySpeed = 1.0;            // window runs: game time passes this many times faster
   std::optional<host::RenderQuality> quality;  // --quality: this run only (over the saved "Quality")
   // Replays (docs/replays.md).

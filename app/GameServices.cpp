@@ -12,7 +12,10 @@
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
 #include "input/BindingOverrides.h"
+#include "host/SceneState.h"
+#include "translation/TranslateMark.h"
 #include "translation/TranslatorManager.h"
+#include "translation/TranslatorUtils.h"
 
 namespace app {
 
@@ -76,6 +79,11 @@ void GameServices::StartTranslation(host::Engine& engine) {
   } catch (const std::exception& error) {
     log_.Error(std::string("translation start-up failed: ") + error.what());
   }
+  // A saved game compares the scene with its file as the file reads in this language, so that a
+  // translated text counts as unchanged and comes back in the language of the day.
+  host::SceneState::SetBaselinePreparer([](host::SceneObject& object) {
+    if (object.GetComponent<TranslateMark>()) TranslatorUtils::Translate(&object);
+  });
 }
 
 }  // namespace app

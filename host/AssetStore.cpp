@@ -105,6 +105,13 @@ Object& AssetStore::Add(const TypeInfo& type, std::string name, std::unique_ptr<
   return *it->second;
 }
 
+std::optional<std::string> AssetStore::NameOf(const Object& asset) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, stored] : assets_)
+    if (stored.get() == &asset) return key.name;
+  return std::nullopt;
+}
+
 void AssetStore::Clear() {
   std::lock_guard lock(mutex_);
   assets_.clear();

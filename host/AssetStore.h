@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ class AssetStore {
   Object& Get(const TypeInfo& type, std::string_view name);
   template <class T>
   T& Get(std::string_view name);
+  // The name `asset` was loaded or added under, if it is one of this store's assets.
+  std::optional<std::string> NameOf(const Object& asset) const;
   // Adds an asset made in code (tests, generated assets); replaces none.
   Object& Add(const TypeInfo& type, std::string name, std::unique_ptr<Object> asset);
   // Drops every loaded asset (their Refs read null afterwards).

@@ -50,6 +50,9 @@ template <>
 struct JsonIO<CallbackList> {
   // [{"target": "id", "component": "Type", "method": "Name", "argument": value}, ...]
   static void Read(CallbackList& out, const nlohmann::json& j, JsonReadContext& context);
+  // The same form; the target's reference entry gives "target" (its "ref") and "component". A fixed
+  // argument is written when it is a bool, number, string or object reference (else JsonWriteError).
+  static nlohmann::json Write(const CallbackList& value, JsonWriteContext& context);
 };
 
 }  // namespace host

@@ -56,6 +56,12 @@ bool Component::IsCallPending(std::string_view method) const { return calls_.IsP
 
 bool Component::IsAnyCallPending() const { return calls_.AnyPending(); }
 
+std::vector<CallScheduler::PendingCall> Component::PendingCalls() const { return calls_.Pending(Time()); }
+
+void Component::RestoreCall(const CallScheduler::PendingCall& call) { GetEngine().RestoreCall(*this, call); }
+
+bool Component::IsAnyRoutineRunning() const { return routines_.Count() > 0; }
+
 RoutineId Component::StartRoutine(Routine routine) {
   if (IsDestroyed() || !owner_ || !owner_->ActiveInHierarchy()) {
     if (Engine* engine = owner_ ? owner_->GetEngine() : nullptr)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/CallScheduler.h"
 #include "host/ComponentLifecycle.h"
@@ -76,6 +77,12 @@ class Component : public Object {
   void CancelAllCalls();
   bool IsCallPending(std::string_view method) const;
   bool IsAnyCallPending() const;
+  // Waiting calls in running order, with their remaining game time (for saved games).
+  std::vector<CallScheduler::PendingCall> PendingCalls() const;
+  // Queues a call as PendingCalls gave it; an unknown method is logged and dropped.
+  void RestoreCall(const CallScheduler::PendingCall& call);
+  // True while a timed sequence started by this component has not finished.
+  bool IsAnyRoutineRunning() const;
 
   // Runs `routine` at once up to its first wait; it then resumes each frame while the object is active.
   RoutineId StartRoutine(Routine routine);

@@ -483,6 +483,19 @@ void Engine::ScheduleCall(Component& component, std::string_view method, float d
   component.calls_.Schedule(time_, std::string(method), delay, interval);
 }
 
+void Engine::RestoreCall(Component& component, const CallScheduler::PendingCall& call) {
+  const TypeInfo* type = TypeOfComponent(component);
+  const MemberInfo* member = type ? type->FindMethod(call.method) : nullptr;
+  if (!member || member->ParameterCount() != 0) {
+    LogError("no method '" + call.method + "' without arguments on " + TypeName(component) +
+             " to call later (object '" + component.GetOwner().name + "')");
+    return;
+  }
+  if (component.destroyed_) return;
+  NoteTimedWork(component);
+  component.calls_.Restore(time_, call);
+}
+
 void Engine::InvokeByName(Component& component, const std::string& method) {
   const TypeInfo* type = TypeOfComponent(component);
   const MemberInfo* member = type ? type->FindMethod(method) : nullptr;
@@ -543,6 +556,9 @@ void Engine::SwapScene(std::string name, std::vector<std::unique_ptr<SceneObject
   FlushDestroys();
   sceneName_ = std::move(name);
   for (SceneObject* object : persistent) object->persistent_ = true;
+  std::vector<SceneObject*> fileOrder;
+  for (const auto& object : objects) fileOrder.push_back(object.get());
+  scenePaths_ = ScenePaths(fileOrder, persistent);
   std::vector<Component*> created = Adopt(std::move(objects));
   sceneObjectsReady.Raise(sceneName_);
   RunCreation(std::move(created));

@@ -11,8 +11,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/CallScheduler.h"
 #include "host/GameTime.h"
 #include "host/Random.h"
+#include "host/ScenePaths.h"
 #include "host/SceneObject.h"
 #include "host/StaticEvent.h"
 
@@ -129,6 +131,9 @@ class Engine {
   // Loads at once (outside a frame, e.g. at start-up). Throws SceneLoadError and keeps the old scene.
   void LoadSceneNow(std::string_view nameOrPath);
   const std::string& CurrentSceneName() const { return sceneName_; }
+  // Paths of the objects the current scene's file made, taken when it loaded (persistent roots
+  // left out); objects destroyed since read null.
+  const ScenePaths& CurrentScenePaths() const { return scenePaths_; }
   int CurrentSceneBuildIndex() const;
   // Raised when a loaded scene's objects are in the world, before any of their creation hooks
   // (services build per-scene data here, e.g. the navigation mesh from static geometry).
@@ -157,6 +162,9 @@ class Engine {
 
   // Schedules a delayed (or repeating) call of a method of `component`, checked against the registry.
   void ScheduleCall(Component& component, std::string_view method, float delay, std::optional<float> interval);
+
+  // Queues a saved call of `component` (Component::RestoreCall), checked as ScheduleCall checks.
+  void RestoreCall(Component& component, const CallScheduler::PendingCall& call);
 
   // Marks `component` as having routines or calls to run (from StartRoutine and ScheduleCall).
   void NoteTimedWork(Component& component);
@@ -224,6 +232,7 @@ class Engine {
   std::unique_ptr<TemplateStore> templates_;
   std::optional<std::string> pendingScene_;
   std::string sceneName_;
+  ScenePaths scenePaths_;
   long long nextSequence_ = 1;
   bool quitRequested_ = false;
   // Last: the generator's state is large and read by few frames, so it stays clear of the fields

@@ -58,6 +58,8 @@ class PigAI : public host::Component, public host::Updates {
   void CheckIfMoving();
   // Delayed call of a pig stuck on its path: drops the walk point and the path.
   void ResetIfStuck();
+  // End of the pause after a walk: the pig may wander again.
+  void EndWanderCooldown();
   // dayDone handler: every active pig is open to interaction again.
   void Initialise();
 
@@ -71,8 +73,9 @@ class PigAI : public host::Component, public host::Updates {
   void SearchWalkPoint();
   void CheckIfStuck();
   void FacePlayer();
-  // Pause after a walk (or a failed search): canWander is false for 1..wanderCooldown seconds.
-  host::Routine WanderCooldown();
+  // Pause after a walk (or a failed search): canWander is false for 1..wanderCooldown seconds. A
+  // delayed call, not a timed sequence, so that a saved game keeps it.
+  void WanderCooldown();
   // pigs := every active object tagged "Pig"; the first Interactable of each (but `except`) gets `open`.
   void SetPigsOpen(bool open, const host::SceneObject* except);
 

@@ -8,6 +8,7 @@
 #include "game/flow/DayManager.h"
 #include "translation/GameLanguage.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/GameSave.h"
 #include "game/flow/GameState.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/flow/SceneLoading.h"
@@ -93,7 +94,8 @@ void HUDController::OnStart() {
   DisableInteractionText();
   HideObjectivesText();
   HideMessage();
-  TransitionScreen();
+  // A continued game opens its day's screen once the save is back (GameSave).
+  if (!GameSave::Restoring()) TransitionScreen();
 }
 
 void HUDController::OnUpdate() {
@@ -266,6 +268,7 @@ void HUDController::EndTransitionScreen() {
   if (ObjectiveManager::instance->finalDayObjectives) DayManager::instance->familyPile->SetActive(true);
   transitionImage->SetActive(false);
   EmitScreen("transition", false);
+  if (GameSave* save = GameSave::instance.Get()) save->RequestSave();
   if (pauseMenuOpen)
     SetTouchControls(false);
   else
@@ -374,6 +377,7 @@ void HUDController::ShowEndScreen2() {
 void HUDController::FadeToBlack() {
   StartRoutine(FadeToBlackCoroutine(fadeToBlackDuration));
   GameState::hasKnowledge(GetEngine().Settings(), true);
+  GameSave::RemoveSave(GetEngine());
   SceneLoading::instance->LoadMainMenu(3.0f);
 }
 

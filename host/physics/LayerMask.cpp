@@ -7,6 +7,10 @@
 
 namespace host {
 
+nlohmann::json JsonIO<LayerMask>::Write(const LayerMask& value, JsonWriteContext&) {
+  return static_cast<std::int64_t>(static_cast<std::int32_t>(value.bits));
+}
+
 void JsonIO<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, JsonReadContext& context) {
   const LayerTable builtIn;
   const LayerTable& table = context.Layers() ? *context.Layers() : builtIn;

@@ -40,6 +40,8 @@ struct LayerMask {
 template <>
 struct JsonIO<LayerMask> {
   static void Read(LayerMask& out, const nlohmann::json& j, JsonReadContext& context);
+  // The bits as a number.
+  static nlohmann::json Write(const LayerMask& value, JsonWriteContext& context);
 };
 
 }  // namespace host

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/platform/AtomicFile.h"
 #include "host/platform/EventStream.h"
 #include "host/platform/FileDescriptor.h"
 #include "host/platform/FileReader.h"
@@ -101,29 +102,6 @@ std::map<std::string, SettingsStore::Value, std::less<>> ParseDocument(const nlo
 }
 
 
-// Opens the temporary file for a save, never through a symbolic link and never reusing a file that is
-// there already: an entry left at its name (by a save that was cut short, or planted) is removed, the
-// entry itself and not what it may point at.
-int CreateTemporary(int dirFd, const char* name) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::openat(dirFd, name, kFlags, 0644);
-  if (fd < 0 && errno == EEXIST && ::unlinkat(dirFd, name, 0) == 0) fd = ::openat(dirFd, name, kFlags, 0644);
-  return fd;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t written = ::write(fd, data.data() + done, data.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::filesystem::path SettingsStore::DefaultDirectory() {
@@ -198,29 +176,12 @@ std::filesystem::path SettingsStore::TemporaryPath() const {
 
 void SettingsStore::SetAside(const std::filesystem::path& file, const std::string& reason) {
   values_.clear();
-  for (int n = 1;; ++n) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt-" + std::to_string(n);
-    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-      log_.Warning("settings file " + Quote(file) + " is unusable: " + reason + "; moved it to " +
-                   Quote(aside) + " and using defaults");
-      return;
-    }
-    if (errno == EEXIST) continue;
-    if (errno == EINVAL || errno == ENOSYS) {
-      // The file system cannot refuse to replace: check first instead.
-      std::error_code ignored;
-      if (std::filesystem::exists(aside, ignored)) continue;
-      if (std::rename(file.c_str(), aside.c_str()) == 0) {
-        log_.Warning("settings file " + Quote(file) + " is unusable: " + reason + "; moved it to " +
-                     Quote(aside) + " and using defaults");
-        return;
-      }
-    }
-    log_.Error("settings file " + Quote(file) + " is unusable: " + reason + "; cannot move it to " +
-               Quote(aside) + ": " + ErrnoText(errno) + "; using defaults");
-    return;
-  }
+  std::string problem;
+  if (const auto aside = AtomicFile::SetAside(file, ".corrupt", problem))
+    log_.Warning("settings file " + Quote(file) + " is unusable: " + reason + "; moved it to " + Quote(*aside) +
+                 " and using defaults");
+  else
+    log_.Error("settings file " + Quote(file) + " is unusable: " + reason + "; " + problem + "; using defaults");
 }
 
 const SettingsStore::Value* SettingsStore::Find(std::string_view key) const {
@@ -306,7 +267,6 @@ void SettingsStore::EmitSetting(std::string_view key, const Value* value) {
 
 bool SettingsStore::Save() {
   if (!dirty_) return true;
-  const std::filesystem::path file = FilePath();
 
   nlohmann::ordered_json document;
   document["version"] = kFileVersion;
@@ -322,41 +282,8 @@ bool SettingsStore::Save() {
   const std::string text =
       document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
-  std::error_code dirError;
-  std::filesystem::create_directories(directory_, dirError);
-  if (dirError) {
-    log_.Error("cannot save settings: cannot create folder " + Quote(directory_) + ": " + dirError.message());
-    return false;
-  }
-
-  const std::filesystem::path temp = TemporaryPath();
-  FileDescriptor folder(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0) {
-    log_.Error("cannot save settings: cannot open folder " + Quote(directory_) + ": " + ErrnoText(errno));
-    return false;
-  }
-  FileDescriptor out(CreateTemporary(folder.Get(), kTemporaryName));
-  if (out.Get() < 0) {
-    log_.Error("cannot save settings: cannot create " + Quote(temp) + ": " + ErrnoText(errno));
-    return false;
-  }
-  const bool written = WriteAll(out.Get(), text) && ::fsync(out.Get()) == 0;
-  const int writeErrno = errno;
-  const bool closed = out.Close();
-  if (!written || !closed) {
-    log_.Error("cannot save settings: cannot write " + Quote(temp) + ": " +
-               ErrnoText(written ? errno : writeErrno));
-    ::unlinkat(folder.Get(), kTemporaryName, 0);
-    return false;
-  }
-  if (::renameat(folder.Get(), kTemporaryName, folder.Get(), kFileName) != 0) {
-    log_.Error("cannot save settings: cannot rename " + Quote(temp) + " to " + Quote(file) + ": " +
-               ErrnoText(errno));
-    ::unlinkat(folder.Get(), kTemporaryName, 0);
-    return false;
-  }
-  if (::fsync(folder.Get()) != 0) {
-    log_.Error("cannot save settings: cannot flush folder " + Quote(directory_) + ": " + ErrnoText(errno));
+  if (const auto problem = AtomicFile::Write(directory_, kFileName, kTemporaryName, text)) {
+    log_.Error("cannot save settings: " + *problem);
     return false;
   }
   dirty_ = false;

@@ -208,6 +208,9 @@ class FieldAccess final : public MemberAccess {
   void ReadJson(void* instance, const nlohmann::json& j, JsonReadContext& context) const override {
     if constexpr (!std::is_const_v<M>) JsonIO<M>::Read(Slot(instance), j, context);
   }
+  nlohmann::json WriteJson(void* instance, JsonWriteContext& context) const override {
+    return JsonIO<std::remove_cv_t<M>>::Write(Slot(instance), context);
+  }
 
  private:
   M& Slot(void* instance) const { return static_cast<C*>(instance)->*field_; }
@@ -225,6 +228,9 @@ class StaticFieldAccess final : public MemberAccess {
   void* Address(void*) const override { return const_cast<std::remove_cv_t<M>*>(field_); }
   void ReadJson(void*, const nlohmann::json& j, JsonReadContext& context) const override {
     if constexpr (!std::is_const_v<M>) JsonIO<M>::Read(*field_, j, context);
+  }
+  nlohmann::json WriteJson(void*, JsonWriteContext& context) const override {
+    return JsonIO<std::remove_cv_t<M>>::Write(*field_, context);
   }
 
  private:

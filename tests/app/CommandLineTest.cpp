@@ -107,16 +107,20 @@ TEST(CommandLine, ReadsTheAutoplayOptionsAndRefusesBadOnes) {
   EXPECT_DOUBLE_EQ(window.autoplaySpeed, 4.0);
   EXPECT_FALSE(app::ParseCommandLine({}).autoplay);
   EXPECT_DOUBLE_EQ(app::ParseCommandLine({}).autoplaySpeed, 1.0);
+  EXPECT_EQ(app::ParseCommandLine({"--autoplay", "ending1", "--autoplay-stop-day", "4"}).autoplayStopDay, 4);
+  EXPECT_TRUE(app::ParseCommandLine({"--autoplay", "ending1", "--autoplay-stop-day", "4", "--script", "s"}).script);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--autoplay"}, {"--autoplay", "ending3"}, {"--autoplay-speed", "2"},
       {"--autoplay", "ending1", "--autoplay-speed", "0.5"},
       {"--autoplay", "ending1", "--autoplay-speed", "2", "--headless"},
-      {"--autoplay", "ending1", "--script", "input.txt"}, {"--autoplay", "ending1", "--scene", "Game"}};
+      {"--autoplay", "ending1", "--script", "input.txt"}, {"--autoplay", "ending1", "--scene", "Game"},
+      {"--autoplay-stop-day", "3"}, {"--autoplay", "ending1", "--autoplay-stop-day", "1"},
+      {"--autoplay", "ending1", "--autoplay-stop-day", "10"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 
   const std::string help = app::HelpText();
-  for (const char* flag : {"--autoplay", "--autoplay-speed"}) EXPECT_NE(help.find(flag), std::string::npos) << flag;
+  for (const char* flag : {"--autoplay", "--autoplay-speed", "--autoplay-stop-day"}) EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
 }  // namespace
