@@ -63,8 +63,8 @@ std::vector<const MemberInfo*> FieldsOf(const TypeInfo& type) {
 // References as paths of one set of scene objects (the live scene or its baseline).
 class PathWriter final : public JsonWriteContext {
  public:
-  PathWriter(const ScenePaths& paths, TemplateStore* templates, bool lenient)
-      : paths_(paths), templates_(templates), lenient_(lenient) {}
+  PathWriter(const ScenePaths& paths, TemplateStore* templates, const AssetStore& assets, bool lenient)
+      : paths_(paths), templates_(templates), assets_(assets), lenient_(lenient) {}
 
   json WriteReference(const Object& object) override {
     if (const auto* sceneObject = dynamic_cast<const SceneObject*>(&object)) {
@@ -74,7 +74,7 @@ class PathWriter final : public JsonWriteContext {
       if (const std::string* path = paths_.PathOf(component->GetOwner()))
         for (const NamedComponent& named : ComponentsOf(component->GetOwner()))
           if (named.component == component) return {{"ref", *path}, {"component", named.key}};
-    } else if (auto asset = AssetStore::Global().NameOf(object)) {
+    } else if (auto asset = assets_.NameOf(object)) {
       return {{"asset", *asset}};
     }
     if (lenient_) return {{"unnamed", true}};
@@ -91,17 +91,19 @@ class PathWriter final : public JsonWriteContext {
 
   const ScenePaths& paths_;
   TemplateStore* templates_;
+  const AssetStore& assets_;
   bool lenient_;
 };
 
 class PathReader final : public JsonReadContext {
  public:
-  PathReader(const ScenePaths& paths, TemplateStore* templates) : paths_(paths), templates_(templates) {}
+  PathReader(const ScenePaths& paths, TemplateStore* templates, AssetStore& assets)
+      : paths_(paths), templates_(templates), assets_(assets) {}
 
   Object* ResolveReference(const json& j, const TypeInfo& wanted) override {
     if (j.contains("asset") && j["asset"].is_string()) {
       try {
-        return &AssetStore::Global().Get(wanted, j["asset"].get<std::string>());
+        return &assets_.Get(wanted, j["asset"].get<std::string>());
       } catch (const std::runtime_error& error) {
         throw JsonReadError(error.what());
       }
@@ -123,6 +125,7 @@ class PathReader final : public JsonReadContext {
  private:
   const ScenePaths& paths_;
   TemplateStore* templates_;
+  AssetStore& assets_;
 };
 
 // The fields of `component` as JSON, by name; fields that cannot be written are left out (and
@@ -257,8 +260,8 @@ void SceneState::SetBaselinePreparer(BaselinePreparer preparer) { Preparer() = s
 json SceneState::Capture(Engine& engine, const LoadedScene& baselineScene, std::vector<std::string>& problems) {
   const Baseline baseline = BaselineOf(baselineScene);
   const ScenePaths& live = engine.CurrentScenePaths();
-  PathWriter liveWriter(live, engine.Templates(), false);
-  PathWriter baseWriter(baseline.paths, engine.Templates(), false);
+  PathWriter liveWriter(live, engine.Templates(), engine.Assets(), false);
+  PathWriter baseWriter(baseline.paths, engine.Templates(), engine.Assets(), false);
   json objects = json::object();
   json destroyed = json::array();
   json calls = json::array();
@@ -316,9 +319,9 @@ void SceneState::Apply(Engine& engine, const LoadedScene& baselineScene, const j
   const Baseline baseline = BaselineOf(baselineScene);
   Check(engine, baseline, state);
   const ScenePaths& live = engine.CurrentScenePaths();
-  PathWriter liveWriter(live, engine.Templates(), true);
-  PathWriter baseWriter(baseline.paths, engine.Templates(), true);
-  PathReader reader(live, engine.Templates());
+  PathWriter liveWriter(live, engine.Templates(), engine.Assets(), true);
+  PathWriter baseWriter(baseline.paths, engine.Templates(), engine.Assets(), true);
+  PathReader reader(live, engine.Templates(), engine.Assets());
   const json empty = json::object();
   const json* objects = Member(state, "objects");
   std::set<std::string> destroyed;
@@ -407,7 +410,7 @@ void SceneState::Apply(Engine& engine, const LoadedScene& baselineScene, const j
 
 std::string SceneState::Digest(Engine& engine) {
   const ScenePaths& live = engine.CurrentScenePaths();
-  PathWriter writer(live, engine.Templates(), true);
+  PathWriter writer(live, engine.Templates(), engine.Assets(), true);
   json all = json::array();
   for (const ScenePaths::Entry& entry : live.Entries()) {
     SceneObject* object = live.Find(entry.path);

@@ -24,7 +24,7 @@ using G = GameSettings;
 void ApplyGroup(host::Engine& engine, std::string_view key) {
   const std::string mixer(OptionsApplier::MixerOf(key));
   try {
-    auto& group = host::AssetStore::Global().Get<host::AudioMixer>(mixer);
+    auto& group = engine.Assets().Get<host::AudioMixer>(mixer);
     if (!group.SetFloat(host::AudioMixer::kVolume, OptionsApplier::GroupDecibels(G::GetFloat(engine.Settings(), key))))
       engine.LogWarning("the mixer " + mixer + " has no exposed \"Volume\" parameter");
   } catch (const std::exception& error) {

@@ -36,7 +36,7 @@ TEST(CaptionsTest, ASqueakOnTheRightIsCaptionedInTheLanguageOnlyWhileCaptionsAre
     pig.GetTransform().SetPosition(camera->GetTransform().Position() + camera->GetTransform().Right() * 6.0f);
     auto& source = pig.AddComponent<host::AudioSource>();
     source.spatialBlend = 1.0f;
-    host::Ref<host::AudioClip> squeal = &host::AssetStore::Global().Get<host::AudioClip>("audio/pigs/squeal_loop");
+    host::Ref<host::AudioClip> squeal = &world.engine.Assets().Get<host::AudioClip>("audio/pigs/squeal_loop");
     Captions::enabled = false;
     source.PlayOneShot(squeal);
     world.Run(0.1f);

@@ -43,9 +43,9 @@ const glm::vec2 kMainMenuOptions = {1147.0f, 657.0f};
 glm::vec2 Tab(int page) { return OnScreen(-632.0f + 316.0f * static_cast<float>(page), 385.0f); }
 glm::vec2 RowPoint(int row, float x) { return OnScreen(x, 262.0f - 76.0f * static_cast<float>(row)); }
 
-float MixerLevel(const std::string& mixer) {
+float MixerLevel(TestWorld& world, const std::string& mixer) {
   float decibels = 0.0f;
-  host::AssetStore::Global().Get<host::AudioMixer>(mixer).GetFloat("Volume", decibels);
+  world.engine.Assets().Get<host::AudioMixer>(mixer).GetFloat("Volume", decibels);
   return decibels;
 }
 
@@ -129,13 +129,13 @@ std::vector<OptionCase> OptionCases() {
          EXPECT_EQ(world.engine.FindWithTag("MainCamera")->GetComponent<host::Camera>()->fieldOfView, 67.0f);
        }},
       {"master volume", 2, 0, {Key::RightArrow}, G::MasterVolume, 65.0f,
-       [](TestWorld&) { EXPECT_NEAR(MixerLevel("audio/mixers/Master"), AudioSlider::SliderToDecibels(65.0f), 1e-4f); }},
+       [](TestWorld& world) { EXPECT_NEAR(MixerLevel(world, "audio/mixers/Master"), AudioSlider::SliderToDecibels(65.0f), 1e-4f); }},
       {"music", 2, 1, {Key::LeftArrow, Key::LeftArrow}, G::MusicVolume, 90.0f,
-       [](TestWorld&) { EXPECT_NEAR(MixerLevel("audio/mixers/Music"), 20.0f * std::log10(0.9f), 1e-4f); }},
+       [](TestWorld& world) { EXPECT_NEAR(MixerLevel(world, "audio/mixers/Music"), 20.0f * std::log10(0.9f), 1e-4f); }},
       {"ambience", 2, 2, {Key::LeftArrow}, G::AmbienceVolume, 95.0f,
-       [](TestWorld&) { EXPECT_NEAR(MixerLevel("audio/mixers/Ambience"), 20.0f * std::log10(0.95f), 1e-4f); }},
+       [](TestWorld& world) { EXPECT_NEAR(MixerLevel(world, "audio/mixers/Ambience"), 20.0f * std::log10(0.95f), 1e-4f); }},
       {"effects", 2, 3, {Key::LeftArrow, Key::LeftArrow, Key::LeftArrow, Key::LeftArrow}, G::EffectsVolume, 80.0f,
-       [](TestWorld&) { EXPECT_NEAR(MixerLevel("audio/mixers/Effects"), 20.0f * std::log10(0.8f), 1e-4f); }},
+       [](TestWorld& world) { EXPECT_NEAR(MixerLevel(world, "audio/mixers/Effects"), 20.0f * std::log10(0.8f), 1e-4f); }},
       {"sensitivity", 3, 0, {Key::RightArrow}, G::MouseSensitivity, 21.0f, {}},
       {"invert look", 3, 1, {Key::Enter}, G::InvertY, 1, {}},
       {"use binding", 3, 2, {Key::Enter, Key::F}, G::Bindings,
@@ -206,7 +206,7 @@ TEST_F(OptionsMenuTest, EveryOptionIsSetByTheKeyboardTakesEffectIsSavedAndIsTher
   EXPECT_EQ(Menu().ValueText(1, 1), "1.05");
   EXPECT_EQ(Menu().ValueText(0, 2), "1366 x 768");
   EXPECT_EQ(Menu().ValueText(3, 2), "F | Y");
-  EXPECT_NEAR(MixerLevel("audio/mixers/Music"), 20.0f * std::log10(0.9f), 1e-4f);
+  EXPECT_NEAR(MixerLevel(again, "audio/mixers/Music"), 20.0f * std::log10(0.9f), 1e-4f);
   EXPECT_TRUE(again.Problems().empty()) << again.Problems().front();
 }
 
