@@ -1,6 +1,6 @@
 # Crash reports name the functions of a backtrace from the program's own symbols and line tables
 # through elfutils' libdw. Only the crash helper loads it (dlopen), so the game does not link it: the
-# build needs its header. Included after Dependencies.cmake; the settings of `app_lib` wait until that
+# build needs its header. Included after Dependencies.cmake; the settings of `app` wait until that
 # target exists.
 find_package(PkgConfig QUIET)
 pigfarm_require(PKG_CONFIG_FOUND pkg-config)
@@ -8,7 +8,7 @@ pkg_check_modules(DW QUIET IMPORTED_TARGET libdw)
 pigfarm_require(DW_FOUND libdw-dev)
 
 function(pigfarm_link_crash_report)
-  target_include_directories(app_lib PRIVATE ${DW_INCLUDE_DIRS})
-  target_compile_definitions(app_lib PRIVATE PIGFARM_BUILD_TYPE="${CMAKE_BUILD_TYPE}")
+  target_include_directories(app PRIVATE ${DW_INCLUDE_DIRS})
+  target_compile_definitions(app PRIVATE PIGFARM_BUILD_TYPE="${CMAKE_BUILD_TYPE}")
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pigfarm_link_crash_report)

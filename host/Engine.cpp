@@ -491,7 +491,7 @@ void Engine::RestoreCall(Component& component, const CallScheduler::PendingCall&
              " to call later (object '" + component.GetOwner().name + "')");
     return;
   }
-  if (component.destroyed_) return;
+  if (component.IsDestroyed()) return;
   NoteTimedWork(component);
   component.calls_.Restore(time_, call);
 }

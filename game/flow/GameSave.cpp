@@ -81,7 +81,7 @@ void GameSave::Save() {
   std::vector<std::string> problems;
   nlohmann::json scene;
   try {
-    const host::LoadedScene baseline = host::SceneLoader(*engine.Catalog(), engine.Templates()).Load(kGameScene);
+    const host::LoadedScene baseline = host::SceneLoader(*engine.Catalog(), engine.Assets(), engine.Layers(), engine.Templates()).Load(kGameScene);
     scene = host::SceneState::Capture(engine, baseline, problems);
   } catch (const std::exception& error) {
     engine.LogError(std::string("cannot save the game: ") + error.what());
@@ -104,7 +104,7 @@ void GameSave::Restore(const nlohmann::json& state) {
     if (!engine.Catalog()) throw std::runtime_error("no scene catalog");
     if (!state.contains("scene") || !state.contains("random") || !state["random"].is_string())
       throw std::runtime_error("\"scene\" or \"random\" is missing");
-    const host::LoadedScene baseline = host::SceneLoader(*engine.Catalog(), engine.Templates()).Load(kGameScene);
+    const host::LoadedScene baseline = host::SceneLoader(*engine.Catalog(), engine.Assets(), engine.Layers(), engine.Templates()).Load(kGameScene);
     host::SceneState::Apply(engine, baseline, state["scene"]);
     host::Random probe;
     if (!probe.SetState(state["random"].get<std::string>())) throw std::runtime_error("\"random\" is not a generator state");

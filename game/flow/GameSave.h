@@ -16,7 +16,7 @@ class SaveFile;
 // Keeps the one saved game: saves the game scene when a day's transition screen has ended (once no
 // timed sequence runs, never in the chase or an ending), and puts a saved state back into a freshly
 // loaded game scene before its first frame. Runs after every other component of the scene.
-class GameSave : public host::Component {
+class GameSave : public host::Component, public host::LateUpdates {
  public:
   static inline host::Ref<GameSave> instance;
   // The state Continue chose, applied when the game scene starts; empty for a new game.

@@ -19,7 +19,7 @@ class Text;
 // comes from ("<" left, ">" right, "^" ahead, "v" behind; none for sounds without a place), in the
 // chosen language. Shown while the setting Captions is on; each line stays `lifetime` seconds of
 // real time, the newest at the bottom.
-class Captions : public host::Component {
+class Captions : public host::Component, public host::Updates {
  public:
   // Switched by the options screen (the settings Captions and LargeText).
   static inline bool enabled = false;

@@ -26,7 +26,7 @@ struct OptionRow;
 // below the last: Back), Left and Right change the value (or the page, or the binding column), Enter
 // selects, Tab and Page Up/Down turn the page, Esc or Backspace leaves. Gamepad: the d-pad or the
 // left stick, A selects, B leaves, the shoulder buttons turn the page.
-class OptionsMenu : public host::Component {
+class OptionsMenu : public host::Component, public host::Updates {
  public:
   static inline host::Ref<OptionsMenu> instance;
 

@@ -13,6 +13,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "host/platform/Screenshot.h"
+#include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
 #include "host/platform/WindowDisplay.h"
 
@@ -43,7 +44,8 @@ class OptionsWindowTest : public ::testing::Test {
                         std::vector<std::string> arguments = {}) {
     const std::filesystem::path folder = FreshFolder(name);
     {
-      host::SettingsStore store(folder / "data");
+      host::Logger log;
+      host::SettingsStore store(folder / "data", log);
       for (const auto& [key, value] : saved) {
         if (key == "Brightness")
           store.SetFloat(key, value);
@@ -100,7 +102,8 @@ TEST_F(OptionsWindowTest, AWindowSizeChosenInTheOptionsAppliesAtOnce) {
   const host::PixelImage shot = host::Screenshot::ReadPng(folder / "shot.png");
   EXPECT_EQ(shot.width, 1024);
   EXPECT_EQ(shot.height, 576);
-  host::SettingsStore kept(folder / "data");
+  host::Logger log;
+  host::SettingsStore kept(folder / "data", log);
   EXPECT_EQ(kept.GetInt("WindowWidth"), 1024);
   EXPECT_EQ(kept.GetInt("WindowHeight"), 576);
 }

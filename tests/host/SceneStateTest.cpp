@@ -8,7 +8,7 @@
 #include "host/SceneLoader.h"
 #include "host/SceneState.h"
 #include "host/platform/Logger.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 #include "host/registry/JsonReadError.h"
 #include "host/registry/TypeBuilder.h"
 
@@ -49,7 +49,7 @@ class SceneStateTest : public ::testing::Test {
   void SetUp() override {
     log.SetEcho(false);
     std::filesystem::create_directories(dir / "scenes");
-    host::testing::WriteFile(dir / "scenes" / "Field.json", kScene);
+    testing_support::WriteFile(dir / "scenes" / "Field.json", kScene);
     catalog = std::make_shared<host::SceneCatalog>(dir.Path());
   }
 
@@ -62,13 +62,13 @@ class SceneStateTest : public ::testing::Test {
     return engine;
   }
   host::LoadedScene Baseline(host::Engine& engine) {
-    return host::SceneLoader(*catalog, engine.Templates()).Load("Field");
+    return host::SceneLoader(*catalog, engine.Assets(), engine.Layers(), engine.Templates()).Load("Field");
   }
   static StateCrop& Crop(host::Engine& engine, const std::string& path) {
     return *engine.CurrentScenePaths().Find(path)->GetComponent<StateCrop>();
   }
 
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   std::shared_ptr<host::SceneCatalog> catalog;
   host::Logger log;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
 #include "support/TempDir.h"
 #include "scenarios/ScenarioRun.h"
@@ -83,7 +84,8 @@ TEST(OptionsScenario, EnglishShowsTheTutorialAndTheTaskListAsWritten) {
 TEST(OptionsScenario, AFontWithoutChineseGlyphsMeansEnglishForTheRunSaidOnce) {
   testing_support::TempDir folder;
   {
-    host::SettingsStore store(folder / "data");
+    host::Logger log;
+    host::SettingsStore store(folder / "data", log);
     store.SetString("FontFile", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     ASSERT_TRUE(store.Save());
   }
@@ -99,7 +101,8 @@ TEST(OptionsScenario, AFontWithoutChineseGlyphsMeansEnglishForTheRunSaidOnce) {
   ASSERT_EQ(notices.size(), 1u) << menu.eventText;
   EXPECT_NE(notices[0]["text"].get<std::string>().find("fonts-wqy-microhei"), std::string::npos);
   // Not saved: the setting still says Chinese (absent), and the farm speaks English.
-  host::SettingsStore after(folder / "data");
+  host::Logger afterLog;
+  host::SettingsStore after(folder / "data", afterLog);
   EXPECT_FALSE(after.Has("Language"));
   const ScenarioRun farm = ScenarioRun::Play("Game", 5.5, "", 7, keep);
   ASSERT_FALSE(farm.Messages().empty()) << farm.eventText;

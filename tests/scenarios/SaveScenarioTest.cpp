@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 #include "scenarios/ScenarioRun.h"
 
 namespace {
@@ -118,7 +118,7 @@ class SavedDay : public ::testing::TestWithParam<int> {};
 
 TEST_P(SavedDay, ContinuingAfterARestartGivesTheFarmAndTheMinuteThatFollowed) {
   const int day = GetParam();
-  host::testing::TempDir data;
+  testing_support::TempDir data;
   const std::vector<std::string> bot = {"--autoplay", "ending1", "--autoplay-stop-day", std::to_string(day)};
   // The bot plays to the start of the day and lets go; the game saves there.
   const ScenarioRun reached = ScenarioRun::Play("", 400, "", 7, Options(data / "played", bot));
@@ -162,7 +162,7 @@ TEST_P(SavedDay, ContinuingAfterARestartGivesTheFarmAndTheMinuteThatFollowed) {
 INSTANTIATE_TEST_SUITE_P(Days2To9, SavedDay, ::testing::Range(2, 10));
 
 TEST(SavedGame, StartAsksBeforeItReplacesASaveAndANewGameRemovesIt) {
-  host::testing::TempDir data;
+  testing_support::TempDir data;
   // A first run plays into day 1 until the save.
   const ScenarioRun first = ScenarioRun::Play("", 6, kClickStart, 7, Options(data.Path()));
   ASSERT_NE(FindSave(first, "saved"), nullptr) << first.eventText;
@@ -181,7 +181,7 @@ TEST(SavedGame, StartAsksBeforeItReplacesASaveAndANewGameRemovesIt) {
 }
 
 TEST(SavedGame, ASaveOfOtherContentIsSetAsideAndContinueIsNotOffered) {
-  host::testing::TempDir data;
+  testing_support::TempDir data;
   std::filesystem::create_directories(data.Path());
   std::ofstream(data / "save.json") << R"({"version": 1, "content": "0000000000000000", "state": {"day": 3}})";
   const ScenarioRun run = ScenarioRun::Play("", 3, kClickContinue, 7, Options(data.Path()));

@@ -13,7 +13,7 @@
 
 #include "host/platform/Logger.h"
 #include "host/platform/SaveFile.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class SaveFileTest : public ::testing::Test {
     log.SetEcho(false);
     log.SetCapture(true);
   }
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   host::Logger log;
 };
 
@@ -65,7 +65,7 @@ TEST_F(SaveFileTest, AnUnusableSaveIsSetAsideWithTheReason) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    host::testing::WriteFile(dir / "save.json", c.text);
+    testing_support::WriteFile(dir / "save.json", c.text);
     const SaveFile file(dir.Path(), "digest-a", log);
     const SaveFile::ReadResult read = file.Read();
     EXPECT_FALSE(read.state.has_value());
