@@ -103,7 +103,7 @@ TEST_F(WindowRunnerTest, TheQualityComesFromTheCommandLineTheSettingOrTheRendere
       }
       glError = glError || line.find("OpenGL error") != std::string::npos;
       // The settings check puts the bad value back to the game's own choice, naming the key.
-      warnedOfTheSetting = warnedOfTheSetting || line.find("setting Quality is \\\"ultra\\\"") != std::string::npos;
+      warnedOfTheSetting = warnedOfTheSetting || line.find("setting Quality is \"ultra\"") != std::string::npos;
     }
     EXPECT_EQ(qualityLines, 1) << c.logged;
     EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;

@@ -1,5 +1,6 @@
 // Whole-game runs with the options: a binding moved in the menu holds after a restart, English from
 // the command line, and English for the run when the font cannot draw Chinese.
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,10 +93,11 @@ TEST(OptionsScenario, AFontWithoutChineseGlyphsMeansEnglishForTheRunSaidOnce) {
   const std::vector<std::string> keep = {"--data-dir", (folder / "data").string()};
   const ScenarioRun menu = ScenarioRun::Play("", 1.0, "", 7, keep);
   ASSERT_EQ(menu.exitCode, 0) << menu.eventText;
+  // The font is the machine's: the warning goes to the terminal and the log file, not the event stream.
   int warnings = 0;
-  for (const auto& line : menu.Of("log"))
-    if (line["level"] == "warning" && line["text"].get<std::string>().find("fonts-wqy-microhei") != std::string::npos)
-      ++warnings;
+  std::ifstream runLog(folder / "data" / "last-run.log");
+  for (std::string line; std::getline(runLog, line);)
+    if (line.find("[warning]") != std::string::npos && line.find("fonts-wqy-microhei") != std::string::npos) ++warnings;
   EXPECT_EQ(warnings, 1) << menu.eventText;
   const auto notices = menu.Of("notice");
   ASSERT_EQ(notices.size(), 1u) << menu.eventText;
