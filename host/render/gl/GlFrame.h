@@ -8,6 +8,7 @@
 
 namespace host {
 
+class GlProgram;
 class Light;
 
 // The values of one frame and camera that the renderer's passes share.
@@ -27,6 +28,10 @@ struct GlFrame {
   float encodeScale = 1.0f;  // see uEncodeScale
   glm::vec3 fogGlow{0.0f};   // see uFogGlow
 };
+
+// Sets the sun's and the fog's uniforms of `program` (in use) from the frame: the lit and the sky
+// shaders share them.
+void SetSunAndFog(GlProgram& program, const GlFrame& frame);
 
 // An sRGB colour in linear light, as the shaders light with it (the gamma-2 curve of docs/render.md).
 inline glm::vec3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }

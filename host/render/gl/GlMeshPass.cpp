@@ -132,14 +132,7 @@ void GlMeshPass::PrepareLit(GlProgram& lit) {
   lit.Set("uViewProjection", frame_.viewProjection);
   lit.Set("uCameraPosition", frame_.cameraPosition);
   lit.Set("uAmbient", Linear(settings_.ambientLight));
-  lit.Set("uSunDirection", frame_.sunDirection);
-  lit.Set("uSunColor", frame_.sunColor);
-  lit.Set("uFogMode", frame_.fogMode);
-  lit.Set("uFogParams", frame_.fogParams);
-  lit.Set("uFogColor", frame_.fogColor);
-  lit.Set("uFogGlow", frame_.fogGlow);
-  lit.Set("uFogGlowDirection", -frame_.sunDirection);
-  lit.Set("uEncodeScale", frame_.encodeScale);
+  SetSunAndFog(lit, frame_);
   if (tools_.shadows) tools_.shadows->Bind(lit);
   if (tools_.occlusion) tools_.occlusion->Bind(lit);
 }

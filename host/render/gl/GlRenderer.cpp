@@ -616,15 +616,8 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, G
   view[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   sky.Set("uInverseViewProjection", glm::inverse(camera.ProjectionMatrix(aspect) * view));
   sky.Set("uNight", IsNightSky(settings.skybox) ? 1 : 0);
-  sky.Set("uSunDirection", frame.sunDirection);
-  sky.Set("uSunColor", frame.sunColor);
   sky.Set("uTime", frame.time);
-  sky.Set("uFogMode", frame.fogMode);
-  sky.Set("uFogParams", frame.fogParams);
-  sky.Set("uFogColor", frame.fogColor);
-  sky.Set("uFogGlow", frame.fogGlow);
-  sky.Set("uFogGlowDirection", -frame.sunDirection);
-  sky.Set("uEncodeScale", frame.encodeScale);
+  SetSunAndFog(sky, frame);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
