@@ -11,7 +11,7 @@ void AddBox_Btn::OnEnable() {
     GetEngine().LogError("AddBox_Btn on '" + GetOwner().name + "': no Button on the object");
     return;
   }
-  button->AddListener([] { host::AdService::Current().ShowInterstitialAd2({}); });
+  button->AddListener([&engine = GetEngine()] { engine.Service<host::AdService>().ShowInterstitialAd2({}); });
 }
 
 HOST_REGISTER(AddBox_Btn) { type.Base<host::Component>(); }

@@ -19,7 +19,7 @@ void AddIconBtn::OnStart() {
 
 void AddIconBtn::StartGame() {
   GetEngine().LoadScene(GetEngine().CurrentSceneBuildIndex() + 1);
-  host::AdService& ads = host::AdService::Current();
+  host::AdService& ads = GetEngine().Service<host::AdService>();
   ads.ShowTreasureBoxAd({});
   ads.ShowInterstitialAd2({});
 }

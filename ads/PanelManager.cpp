@@ -53,7 +53,7 @@ void PanelManager::ShowBoxHanler() { ShowTreasureBox(false); }
 
 void PanelManager::ShowTreasureBox(bool /*isLoop*/) { PanelInUse().SetActive(true); }
 
-void PanelManager::ShowBoxTimed() { host::AdService::Current().ShowTreasureBoxAd({}); }
+void PanelManager::ShowBoxTimed() { GetEngine().Service<host::AdService>().ShowTreasureBoxAd({}); }
 
 HOST_REGISTER(PanelManager) {
   type.Base<host::Component>()

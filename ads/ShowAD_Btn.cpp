@@ -16,9 +16,9 @@ void ShowAD_Btn::OnStart() {
   button->AddListener([self = host::Ref<ShowAD_Btn>(this)] {
     if (!self) return;
     if (self->isWhiteAD)
-      host::AdService::Current().ShowInterstitialAd({});
+      self->GetEngine().Service<host::AdService>().ShowInterstitialAd({});
     else
-      host::AdService::Current().ShowInterstitialAd2({});
+      self->GetEngine().Service<host::AdService>().ShowInterstitialAd2({});
   });
 }
 

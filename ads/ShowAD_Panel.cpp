@@ -1,10 +1,11 @@
 #include "ads/ShowAD_Panel.h"
 
+#include "host/Engine.h"
 #include "host/ads/AdService.h"
 #include "host/registry/TypeBuilder.h"
 
 void ShowAD_Panel::OnEnable() {
-  host::AdService& ads = host::AdService::Current();
+  host::AdService& ads = GetEngine().Service<host::AdService>();
   if (ShowWhite)
     ads.ShowInterstitialAd({});
   else
@@ -16,7 +17,7 @@ void ShowAD_Panel::OnEnable() {
 }
 
 void ShowAD_Panel::OnDisable() {
-  if (WhenPanelClose) host::AdService::Current().ShowInterstitialAd2({});
+  if (WhenPanelClose) GetEngine().Service<host::AdService>().ShowInterstitialAd2({});
 }
 
 HOST_REGISTER(ShowAD_Panel) {

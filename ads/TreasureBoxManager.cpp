@@ -53,7 +53,7 @@ void TreasureBoxManager::OnUpdate() {
   }
   if (IsFinish || !BoxSlider || GetCurrentSliderValue(*BoxSlider) < TriggerValue) return;
   IsFinish = true;
-  host::AdService::Current().ShowRewardedVideoAd({""});
+  GetEngine().Service<host::AdService>().ShowRewardedVideoAd({""});
   GetOwner().SetActive(false);
   Play();
 }

@@ -12,7 +12,7 @@ class Slider;
 // On a treasure-box panel: taps fill the box, the fill drains over game time, and when it reaches a
 // mark drawn each time the panel opens, the box opens: a rewarded video ad is asked for, the panel
 // closes and the game time runs again.
-class TreasureBoxManager : public host::Component {
+class TreasureBoxManager : public host::Component, public host::Updates {
  public:
   host::Ref<host::Slider> BoxSlider;  // shows the fill
   float MaxValue = 0.0f;              // the slider's maximum

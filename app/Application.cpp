@@ -10,17 +10,17 @@
 #include <memory>
 
 #include "app/ContentChecker.h"
+#include "app/CrashReport.h"
+#include "app/ReplayFolder.h"
+#include "app/ReplayHeader.h"
+#include "app/ReplayPlayer.h"
 #include "app/GameRun.h"
-#include "app/autoplay/Autoplay.h"
 #include "app/WindowRunner.h"
+#include "app/autoplay/ScratchFolder.h"
 #include "host/Engine.h"
-#include "host/SceneCatalog.h"
-#include "host/input/InputServices.h"
-#include "host/platform/EventStream.h"
 #include "host/platform/FrameLoop.h"
 #include "host/platform/LogFile.h"
 #include "host/platform/Logger.h"
-#include "host/platform/SettingsStore.h"
 
 namespace app {
 
@@ -43,7 +43,10 @@ Application::Application() = default;
 
 Application::~Application() = default;
 
-int Application::Run(const Options& options) {
+int Application::Run(const Options& given) {
+  Options options = given;
+  player_.reset();
+  scratch_.reset();
   // The content is found before anything opens, so a missing folder is the only thing said.
   try {
     content_ = ContentLocator::Find(ContentSearch::FromProcess(options.contentDir));
@@ -52,11 +55,32 @@ int Application::Run(const Options& options) {
     return 1;
   }
   if (options.checkContent) return CheckContent();
+  // A playback runs the recorded session's set-up in a throw-away folder: the player's own settings,
+  // log and replays stay as they are.
+  if (options.replay) {
+    try {
+      player_ = std::make_unique<ReplayPlayer>(replay::ReplayFile::Read(*options.replay));
+      ReplayHeader::Check(player_->Replay().header, content_, *options.replay);
+      scratch_ = std::make_unique<autoplay::ScratchFolder>();
+      ReplayHeader::WriteSettings(player_->Replay().header, scratch_->Path());
+    } catch (const std::exception& error) {
+      std::cerr << "pigfarm: " << error.what() << "\n";
+      return 1;
+    }
+    ReplayHeader::ApplyTo(player_->Replay().header, options);
+    options.dataDir = scratch_->Path().string();
+  }
   userDirectories_ = options.dataDir ? host::UserDirectories::InOneFolder(*options.dataDir)
                                      : host::UserDirectories::FromEnvironment();
+  if (crashReports_) {
+    if (!options.replay)
+      if (std::optional<std::string> notice = CrashReport::TakeNotice(userDirectories_.state))
+        std::cerr << "pigfarm: " << *notice << "\n";
+    CrashReport::Install(userDirectories_.state, userDirectories_.LastRunLog(), ReplayFolder::StampNow());
+  }
   // Progress notes and plain lines stay in the event stream unless asked for.
-  host::Logger::Global().SetEchoFilter(options.verbose ? host::EchoFilter::All : host::EchoFilter::Diagnostics);
-  host::Logger& log = host::Logger::Global();
+  log_.SetEchoFilter(options.verbose ? host::EchoFilter::All : host::EchoFilter::Diagnostics);
+  host::Logger& log = log_;
   logFile_ = std::make_unique<host::LogFile>(log, userDirectories_.LastRunLog());
   if (!logFile_->IsOpen()) log.Warning("no log file: " + logFile_->Problem());
   // Said before any event stream is attached: the stream stays the same wherever the game is installed.
@@ -92,6 +116,16 @@ int Application::CheckContent() {
 int Application::RunHeadless(const Options& options) {
   return RunGame(options, host::AudioOutput::None, {}, [&](GameWiring& wiring) {
     host::Engine& engine = wiring.engine;
+    if (player_) {
+      while (player_->Running() && !engine.QuitRequested()) {
+        if (wiring.interrupted()) {
+          engine.Quit("interrupted");
+          break;
+        }
+        engine.Step(player_->NextDelta());
+      }
+      return 0;
+    }
     const double step = options.step;
     // --seconds counts whole frames of the fixed step; the tolerance absorbs rounding of S / step.
     std::optional<long long> lastFrame = options.frames;
@@ -102,12 +136,12 @@ int Application::RunHeadless(const Options& options) {
     while (!engine.QuitRequested()) {
       if (lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *lastFrame) break;
       if (wiring.interrupted()) {
-        engine.Quit("interrupted");
+        wiring.QuitBetweenFrames("interrupted");
         break;
       }
       engine.Step(static_cast<float>(step));
     }
-    if (!engine.QuitRequested()) engine.Quit(options.frames || options.seconds ? "time up" : "ended");
+    wiring.QuitBetweenFrames(options.frames || options.seconds ? "time up" : "ended");
     return 0;
   });
 }
@@ -115,22 +149,22 @@ int Application::RunHeadless(const Options& options) {
 int Application::RunWindow(const Options& options) {
   runner_ = std::make_unique<WindowRunner>(options);
   try {
-    runner_->Open(host::Logger::Global(), content_.dir, content_.generatedDir);
+    runner_->Open(log_, content_.dir, content_.generatedDir);
   } catch (const std::exception& error) {
     // Logged, so that the last run's log says why the window did not open.
-    host::Logger::Global().Error(error.what());
+    log_.Error(error.what());
     std::cerr << "(pigfarm --headless runs without a window)\n";
     runner_.reset();
     return 1;
   }
   auto failed = [this](const std::exception& error) {
-    host::Logger::Global().Error(error.what());
+    log_.Error(error.what());
     run_.reset();
     runner_.reset();
     return 1;
   };
   try {
-    run_ = std::make_unique<GameRun>(options, content_, userDirectories_);
+    run_ = std::make_unique<GameRun>(GameRun::Setup{options, content_, userDirectories_, log_, player_.get()});
     if (const int code = run_->Start(host::AudioOutput::DefaultDevice,
                                      [this](GameWiring& wiring) { runner_->Prepare(wiring); });
         code != 0) {
@@ -158,7 +192,7 @@ int Application::RunWindow(const Options& options) {
         try {
           code = run_->Finish(runner_->End(run_->Wiring()));
         } catch (const std::exception& error) {
-          host::Logger::Global().Error(error.what());
+          log_.Error(error.what());
         }
         run_.reset();
         runner_.reset();
@@ -169,7 +203,7 @@ int Application::RunWindow(const Options& options) {
 int Application::RunGame(const Options& options, host::AudioOutput output,
                          const std::function<void(GameWiring&)>& beforeLoad,
                          const std::function<int(GameWiring&)>& loop) {
-  run_ = std::make_unique<GameRun>(options, content_, userDirectories_);
+  run_ = std::make_unique<GameRun>(GameRun::Setup{options, content_, userDirectories_, log_, player_.get()});
   if (const int code = run_->Start(output, beforeLoad); code != 0) {
     run_.reset();
     return code;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 #include <stdexcept>
 
 #include "host/platform/TextExcerpt.h"
@@ -23,6 +24,7 @@ T ParseNumber(const std::string& flag, const std::string& text) {
 
 Options ParseCommandLine(const std::vector<std::string>& arguments) {
   Options options;
+  options.arguments = arguments;
   bool autoplaySpeedGiven = false;
   bool screenshotAtGiven = false;
   std::optional<std::string> checkedDir;
@@ -85,6 +87,10 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       } else {
         throw std::invalid_argument("--autoplay needs ending1 or ending2, got '" + ending + "'");
       }
+    } else if (flag == "--autoplay-stop-day") {
+      const int day = ParseNumber<int>(flag, value());
+      if (day < 2 || day > 9) throw std::invalid_argument("--autoplay-stop-day must be a day from 2 to 9");
+      options.autoplayStopDay = day;
     } else if (flag == "--autoplay-speed") {
       double speed = ParseNumber<double>(flag, value());
       if (!(speed >= 1 && speed <= 100)) throw std::invalid_argument("--autoplay-speed must be from 1 to 100");
@@ -106,6 +112,7 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (flag == "--windowed") {
       noValue();
       options.fullscreen = false;
+      options.windowedGiven = true;
     } else if (flag == "--width" || flag == "--height") {
       int size = ParseNumber<int>(flag, value());
       if (size < 64 || size > 16384) throw std::invalid_argument(flag + " must be from 64 to 16384 pixels");
@@ -128,10 +135,20 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!(at >= 0)) throw std::invalid_argument("--screenshot-at must be zero or more seconds");
       options.screenshotAt = at;
       screenshotAtGiven = true;
+    } else if (flag == "--language") {
+      const std::string code = value();
+      if (code != "zh" && code != "en") throw std::invalid_argument("--language must be zh or en, got '" + host::Excerpt(code) + "'");
+      options.language = code;
     } else if (flag == "--quality") {
       const std::string name = value();
       options.quality = host::ParseRenderQuality(name);
       if (!options.quality) throw std::invalid_argument("--quality must be low, medium or high, got '" + name + "'");
+    } else if (flag == "--record") {
+      options.record = value();
+      if (options.record->empty()) throw std::invalid_argument("--record needs a file name");
+    } else if (flag == "--replay") {
+      options.replay = value();
+      if (options.replay->empty()) throw std::invalid_argument("--replay needs a file name");
     } else {
       throw std::invalid_argument("unknown option '" + host::Excerpt(arguments[i]) + "' (see --help)");
     }
@@ -141,12 +158,38 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       throw std::invalid_argument("--check-content DIR and --content name different folders");
     options.contentDir = checkedDir;
   }
+  if (options.replay) {
+    // A replay holds what these set; the playback is the recorded session, nothing else.
+    const std::vector<std::pair<bool, const char*>> replayed = {
+        {options.scene.has_value(), "--scene"},   {options.seed.has_value(), "--seed"},
+        {options.script.has_value(), "--script"}, {options.autoplay.has_value(), "--autoplay"},
+        {options.touch, "--touch"},               {options.record.has_value(), "--record"},
+        {options.seconds.has_value(), "--seconds"}, {options.frames.has_value(), "--frames"},
+        {options.dataDir.has_value(), "--data-dir"}, {options.checkContent, "--check-content"}};
+    for (const auto& [given, name] : replayed)
+      if (given) throw std::invalid_argument(std::string(name) + " does not go with --replay: the replay holds the session");
+    if (options.headless && (options.windowedGiven || options.screenshot))
+      throw std::invalid_argument("--replay --headless plays without a window: drop --windowed and --screenshot");
+    if (screenshotAtGiven && !options.screenshot) {
+      // The picture goes beside the replay, named after the moment.
+      std::string base = *options.replay;
+      if (base.ends_with(".replay")) base.resize(base.size() - 7);
+      char at[32];
+      std::snprintf(at, sizeof at, "%g", options.screenshotAt);
+      options.screenshot = base + "-at-" + at + "s.png";
+    }
+    options.headless = !options.windowedGiven && !options.screenshot;
+  }
+  if (options.record && options.autoplay)
+    throw std::invalid_argument("--record does not go with --autoplay: a bot's run repeats from its ending and --seed");
   if (screenshotAtGiven && !options.screenshot) throw std::invalid_argument("--screenshot-at needs --screenshot FILE");
   if (options.screenshot && options.headless) throw std::invalid_argument("--screenshot needs a window (drop --headless)");
   if (autoplaySpeedGiven && !options.autoplay) throw std::invalid_argument("--autoplay-speed needs --autoplay ending1|ending2");
   if (autoplaySpeedGiven && options.headless)
     throw std::invalid_argument("--autoplay-speed is for window runs (a headless run plays as fast as it can)");
-  if (options.autoplay && options.script) throw std::invalid_argument("--autoplay and --script both drive the input: use one");
+  if (options.autoplayStopDay && !options.autoplay)
+    throw std::invalid_argument("--autoplay-stop-day needs --autoplay ending1|ending2");
+  if (options.autoplay && options.script && !options.autoplayStopDay) throw std::invalid_argument("--autoplay and --script both drive the input: use one");
   if (options.autoplay && options.scene) throw std::invalid_argument("--autoplay starts at the main menu: drop --scene");
   return options;
 }
@@ -178,16 +221,20 @@ Options:
   --step S            frame time of headless and screenshot runs in seconds (default 1/60)
   --touch             start with touch as the active input: the on-screen controls show until a key,
                       the mouse or a gamepad is used (a touch brings them back)
+  --language zh|en    show the texts in Chinese (zh, as shipped) or English (en) for this run
+                      (default: the setting "Language", else zh; en when no font has Chinese glyphs)
   --verbose           the terminal shows every log line; without it only warnings and errors (the
                       event stream always has every line)
 
 Window options:
   --fullscreen        play fullscreen (desktop size)
-  --windowed          play in a window (the default)
-  --width N           window width in pixels (default 1280)
-  --height N          window height in pixels (default 720)
+  --windowed          play in a window
+  --width N           window width in pixels
+  --height N          window height in pixels
   --no-vsync          do not wait for the display's refresh
-  --max-fps N         draw at most N frames a second (default: the refresh with vsync, else 300)
+  --max-fps N         draw at most N frames a second
+                      (each of these for this run; default: as the options screen saved it, else
+                      windowed 1280 x 720 with vsync, capped at the refresh with vsync, else 300)
   --hrtf, --no-hrtf   head-related sound for headphones on or off (default: the setting "Hrtf", off)
   --screenshot FILE   write a PNG of the frame at --screenshot-at and quit; the run then steps the
                       fixed --step so the picture repeats
@@ -197,18 +244,36 @@ Window options:
                       for this run; default: the saved setting Quality, else high on a graphics card
                       and low on a software renderer
 
+Replays (docs/replays.md):
+  --record FILE       write this run's replay to FILE (window or headless): the settings, seed and
+                      window size it started with, then each frame's length and the raw input of the
+                      keyboard, mouse, touches, gamepad, focus and window size. Window sessions keep
+                      one anyway: the last three are in $XDG_STATE_HOME/pigfarm/replays (or
+                      ~/.local/state/pigfarm/replays, or DIR/replays with --data-dir DIR)
+  --replay FILE       play FILE back headless, as fast as it goes, and check that the game takes the
+                      recorded path (the event stream is the recorded one, byte for byte); exit 0
+                      when it does, 1 with the first frame that differs; progress on standard error.
+                      With --windowed it plays in a window at the recorded pace; with --screenshot-at S
+                      it writes the picture at S seconds of game time (to --screenshot FILE, else beside
+                      the replay) and quits. --events FILE writes the playback's stream
+
 The bot (docs/autoplay.md):
   --autoplay ending1|ending2
                       a bot plays the whole game through the keyboard and mouse: Start, nine days, the
                       ending asked for, then Quit; progress on standard error and as events; exit code
                       0 when it got there, 3 when it gave up (it says why), 4 when the run stopped first.
                       Settings go to a throw-away folder unless --data-dir is given
+  --autoplay-stop-day N
+                      the bot lets go of the controls once day N (2 to 9) has begun; the game runs
+                      on untouched (the run then ends with --seconds, exit code 4); a --script may
+                      then take over (give it times after the bot has let go)
   --autoplay-speed N  in a window, let the bot play N times faster than real time (1 to 100)
 
-In a window: F3 shows frame times and counts, F11 toggles fullscreen, F12 saves a screenshot into
+In a window: F3 shows frame times and counts, F11 toggles fullscreen (and saves it), F12 saves a screenshot into
 $XDG_DATA_HOME/pigfarm/screenshots (or ~/.local/share/pigfarm/screenshots, or DIR/screenshots with
 --data-dir DIR). Each run's log is kept in $XDG_STATE_HOME/pigfarm/last-run.log (or
-~/.local/state/pigfarm/last-run.log, or DIR/last-run.log).
+~/.local/state/pigfarm/last-run.log, or DIR/last-run.log). If the game crashes it writes a short report
+there (crash-STAMP.txt) and says so; nothing is sent anywhere.
 
 Without --seconds or --frames a run lasts until the game quits (Ctrl-C also ends it cleanly).
 Example: pigfarm --headless --scene Sandbox --seconds 5 --events -

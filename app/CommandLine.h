@@ -26,18 +26,26 @@ struct Options {
   bool verbose = false;                  // the terminal shows every log line, not only problems
   double step = 1.0 / 60.0;              // fixed frame time of headless runs (and of screenshot runs)
   // Window runs.
-  bool fullscreen = false;               // --fullscreen; --windowed turns it off again
-  int width = 1280;                      // windowed size in pixels
-  int height = 720;
-  bool vsync = true;                     // --no-vsync turns it off
+  // Each unset one comes from the settings (Fullscreen, WindowWidth, WindowHeight, VSync), else its default.
+  std::optional<bool> fullscreen;        // --fullscreen; --windowed turns it off again
+  std::optional<int> width;              // windowed size in pixels (default 1280 x 720)
+  std::optional<int> height;
+  std::optional<bool> vsync;             // --no-vsync turns it off
   std::optional<double> maxFps;          // frame-rate cap (default: none with vsync, 300 without)
   std::optional<std::string> screenshot; // PNG written at screenshotAt, then the game quits
   double screenshotAt = 0.0;             // game time of the screenshot, seconds
   std::optional<bool> hrtf;              // --hrtf / --no-hrtf: head-related sound; default: the "Hrtf" setting
   // The bot.
   std::optional<int> autoplay;           // plays the whole game to ending 1 or 2
+  int autoplayStopDay = 0;               // the bot lets go once this day has begun (0: never)
   double autoplaySpeed = 1.0;            // window runs: game time passes this many times faster
   std::optional<host::RenderQuality> quality;  // --quality: this run only (over the saved "Quality")
+  // Replays (docs/replays.md).
+  std::optional<std::string> record;     // write this run's replay to FILE
+  std::optional<std::string> replay;     // play FILE back (headless unless --windowed or a screenshot)
+  bool windowedGiven = false;            // --windowed was on the command line
+  std::vector<std::string> arguments;    // the command line as given, for the replay header
+  std::optional<std::string> language;   // --language zh|en: this run only (over the saved "Language")
 };
 
 // Parses argv; throws std::invalid_argument with a message for the user on a bad command line.

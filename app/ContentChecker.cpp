@@ -237,11 +237,10 @@ void ContentChecker::CheckScene(const std::string& name, const std::string& file
 }
 
 void ContentChecker::CheckPrefabs() {
-  host::Logger log;
-  log.SetEcho(false);
-  log.SetCapture(true);
+  // Fresh templates over the assets and layer names of the game's wiring.
+  CheckWorld world(content_);
   host::SceneCatalog catalog(content_.dir);
-  host::TemplateStore templates(catalog);
+  host::TemplateStore templates(catalog, world.engine.Assets(), world.engine.Layers());
   for (const fs::path& file : JsonFilesIn(content_.dir / "prefabs")) {
     const std::string name = "prefabs/" + file.filename().string();
     try {

@@ -5,12 +5,17 @@
 #include <string>
 #include <system_error>
 
+#include "game/flow/GameSettings.h"
 #include "host/AssetStore.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
+#include "input/BindingOverrides.h"
+#include "host/SceneState.h"
+#include "translation/TranslateMark.h"
 #include "translation/TranslatorManager.h"
+#include "translation/TranslatorUtils.h"
 
 namespace app {
 
@@ -34,11 +39,12 @@ void GameServices::Attach(host::Engine& engine) {
   engine.AttachResources(&resources);
   engine.AttachAddressOpener(&addresses);
   input.LoadMapping(config_.mappingFile.empty() ? config_.contentDir / "input" / "mapping.json" : config_.mappingFile);
-  host::AssetStore::Global().SetContentDir(config_.contentDir);
+  FollowBindingOverrides();
+  engine.Assets().SetContentDir(config_.contentDir);
   // A build tree keeps what it generates apart from the hand-made content.
   if (std::error_code missing; !config_.generatedContentDir.empty() &&
                                std::filesystem::is_directory(config_.generatedContentDir, missing))
-    host::AssetStore::Global().AddContentDir(config_.generatedContentDir);
+    engine.Assets().AddContentDir(config_.generatedContentDir);
   physics.Attach(engine);
   navigation.Attach(engine);
   renderSettings.Attach(engine);
@@ -46,9 +52,25 @@ void GameServices::Attach(host::Engine& engine) {
   ui.Attach(engine);
   focus.Attach(engine);
   cursor.Attach(engine);
-  ads.SetEvents(engine.Events());
-  host::AdService::Install(&ads);
+  ads.Attach(engine);
   engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(config_.contentDir));
+}
+
+GameServices::~GameServices() {
+  if (overridesHandler_) BindingOverrides::changed.Remove(overridesHandler_);
+}
+
+void GameServices::FollowBindingOverrides() {
+  std::vector<std::string> problems;
+  BindingOverrides::Set(BindingOverrides::Parse(GameSettings::GetString(settings_, GameSettings::Bindings), &problems));
+  for (const std::string& problem : problems)
+    log_.Warning("setting " + std::string(GameSettings::Bindings) + ": " + problem + "; it is left out");
+  auto apply = [this] {
+    if (!input.Mapping().IsReady()) return;
+    for (const auto& player : input.Mapping().Players()) BindingOverrides::ApplyTo(*player, mappingBuiltIn_[player->Id()]);
+  };
+  apply();
+  if (!overridesHandler_) overridesHandler_ = BindingOverrides::changed.Add(apply);
 }
 
 void GameServices::StartTranslation(host::Engine& engine) {
@@ -57,6 +79,11 @@ void GameServices::StartTranslation(host::Engine& engine) {
   } catch (const std::exception& error) {
     log_.Error(std::string("translation start-up failed: ") + error.what());
   }
+  // A saved game compares the scene with its file as the file reads in this language, so that a
+  // translated text counts as unchanged and comes back in the language of the day.
+  host::SceneState::SetBaselinePreparer([](host::SceneObject& object) {
+    if (object.GetComponent<TranslateMark>()) TranslatorUtils::Translate(&object);
+  });
 }
 
 }  // namespace app

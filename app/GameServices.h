@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "host/ads/DesktopAdService.h"
@@ -16,6 +18,7 @@
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
 #include "host/ui/UiSystem.h"
+#include "input/BindingOverrides.h"
 
 namespace host {
 class Engine;
@@ -47,9 +50,11 @@ class GameServices {
   GameServices(host::Logger& log, host::SettingsStore& settings, GameServicesConfig config);
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;
+  ~GameServices();
 
-  // Joins every service to `engine`, points the global asset store at the content (and at the
-  // generated content when that folder exists), loads the input mapping, sets the scene catalogue and installs the desktop
+  // Joins every service to `engine`, points the engine's asset store at the content (and at the
+  // generated content when that folder exists), loads the input mapping with the player's binding
+  // overrides (the setting "Bindings", followed while the services live), sets the scene catalogue and installs the desktop
   // advertising service (recording into the engine's event stream).
   void Attach(host::Engine& engine);
 
@@ -63,6 +68,10 @@ class GameServices {
   GameServicesConfig config_;
   host::Logger& log_;
   host::SettingsStore& settings_;
+  std::uint64_t overridesHandler_ = 0;
+  std::map<int, BindingOverrides::MappingPaths> mappingBuiltIn_;  // by mapping player id
+
+  void FollowBindingOverrides();
 
  public:
   host::AudioService audio;

@@ -1,6 +1,8 @@
 #include "app/WindowRunner.h"
 
 #include "app/QualityChoice.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 
 #include <chrono>
 #include <cmath>
@@ -8,13 +10,12 @@
 #include <stdexcept>
 #include <thread>
 
-#include <SDL.h>
-
+#include "game/flow/GameSettings.h"
 #include "host/Engine.h"
 #include "host/input/InputDevices.h"
 #include "host/platform/AppFocus.h"
-#include "host/platform/FrameLoop.h"
 #include "host/platform/CursorState.h"
+#include "host/platform/FrameLoop.h"
 #include "host/platform/Logger.h"
 #include "host/platform/Screenshot.h"
 #include "host/platform/SettingsStore.h"
@@ -25,6 +26,7 @@
 #include "host/render/gl/GlTextureCache.h"
 #include "host/ui/UiSystem.h"
 #include "host/ui/draw/DebugOverlay.h"
+#include "host/ui/draw/FontCoverage.h"
 #include "host/ui/draw/UiRenderer.h"
 
 namespace app {
@@ -34,6 +36,12 @@ namespace {
 double Seconds(WindowRunner::Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 }  // namespace
+
+void GameWiring::QuitBetweenFrames(std::string_view reason) {
+  if (engine.QuitRequested()) return;
+  closingQuit = std::string(reason);
+  engine.Quit(reason);
+}
 
 WindowRunner::WindowRunner(const Options& options) : options_(options) {}
 
@@ -47,11 +55,11 @@ WindowRunner::~WindowRunner() {
 void WindowRunner::Open(host::Logger& log, const std::filesystem::path& contentDir,
                         const std::filesystem::path& generatedDir) {
   host::WindowSettings settings;
-  settings.width = options_.width;
-  settings.height = options_.height;
-  settings.fullscreen = options_.fullscreen;
+  settings.width = options_.width.value_or(settings.width);
+  settings.height = options_.height.value_or(settings.height);
+  settings.fullscreen = options_.fullscreen.value_or(false);
   // A screenshot run goes as fast as it can: the picture depends on game time only.
-  settings.vsync = options_.vsync && !options_.screenshot;
+  settings.vsync = options_.vsync.value_or(true) && !options_.screenshot;
   window_ = std::make_unique<host::Window>(settings);
   auto warn = [&log](const std::string& text) { log.Warning(text); };
   renderer_ = std::make_unique<host::GlRenderer>(contentDir, warn);
@@ -67,7 +75,59 @@ void WindowRunner::Open(host::Logger& log, const std::filesystem::path& contentD
 
 bool WindowRunner::PointerCaptured() const { return window_ && window_->PointerCaptured(); }
 
+bool WindowRunner::FontDraws(const std::string& text) const {
+  return uiRenderer_ && host::FontCoverage::Covers(uiRenderer_->Font(), text);
+}
+
+WindowRunner::Display WindowRunner::ReadDisplay(const host::SettingsStore& settings) {
+  Display display;
+  display.fullscreen = GameSettings::GetBool(settings, GameSettings::Fullscreen);
+  display.width = GameSettings::GetInt(settings, GameSettings::WindowWidth);
+  display.height = GameSettings::GetInt(settings, GameSettings::WindowHeight);
+  display.vsync = GameSettings::GetBool(settings, GameSettings::VSync);
+  display.maxFps = GameSettings::GetInt(settings, GameSettings::MaxFps);
+  display.quality = GameSettings::GetString(settings, GameSettings::Quality);
+  display.brightness = GameSettings::GetFloat(settings, GameSettings::Brightness);
+  return display;
+}
+
+std::optional<double> WindowRunner::FrameCap() const {
+  if (maxFps_) return maxFps_;
+  if (!window_->Vsync() && !options_.screenshot) return 300.0;
+  return std::nullopt;
+}
+
+void WindowRunner::FollowSettings(GameWiring& wiring, bool force) {
+  if (!wiring.settings) return;
+  const Display now = ReadDisplay(*wiring.settings);
+  if (!force && now == seen_) return;
+  // At the start the command line holds for the run; afterwards every change the player makes applies.
+  const bool fullscreenGiven = force && options_.fullscreen, sizeGiven = force && (options_.width || options_.height);
+  const bool vsyncGiven = force && options_.vsync, capGiven = force && options_.maxFps;
+  if ((force || now.width != seen_.width || now.height != seen_.height) && !sizeGiven && !now.fullscreen &&
+      window_->Size() != glm::ivec2(now.width, now.height))
+    window_->SetSize(now.width, now.height);
+  if ((force || now.fullscreen != seen_.fullscreen) && !fullscreenGiven && window_->IsFullscreen() != now.fullscreen)
+    window_->SetFullscreen(now.fullscreen);
+  if (!force && now.fullscreen != seen_.fullscreen && !now.fullscreen) window_->SetSize(now.width, now.height);
+  if ((force || now.vsync != seen_.vsync) && !vsyncGiven && !options_.screenshot && window_->Vsync() != now.vsync)
+    window_->SetVsync(now.vsync);
+  if ((force || now.maxFps != seen_.maxFps) && !capGiven)
+    maxFps_ = now.maxFps > 0 ? std::optional<double>(now.maxFps) : std::nullopt;
+  if (!force && now.quality != seen_.quality)
+    if (auto level = host::ParseRenderQuality(now.quality)) renderer_->SetQuality(*level);
+  renderer_->SetBrightness(now.brightness);
+  displayInfo_.desktopSize = window_->DesktopSize();
+  seen_ = now;
+}
+
 void WindowRunner::Prepare(GameWiring& wiring) {
+  displayInfo_.hasWindow = true;
+  displayInfo_.desktopSize = window_->DesktopSize();
+  wiring.engine.AttachService(&displayInfo_);
+  maxFps_ = options_.maxFps;
+  FollowSettings(wiring, true);
+  wiring.fontDraws = [this](const std::string& text) { return FontDraws(text); };
   glm::ivec2 size = window_->DrawableSize();
   wiring.devices.SetViewSize(glm::vec2(size));
   wiring.ui.SetScreenSize(glm::vec2(size));
@@ -83,35 +143,49 @@ void WindowRunner::Prepare(GameWiring& wiring) {
 }
 
 void WindowRunner::Pump(GameWiring& wiring) {
-  SDL_Event event;
+  using Kind = host::WindowEvent::Kind;
+  // A playback's input is the recorded one: the window only answers its own keys and closing.
+  const bool feed = wiring.player == nullptr;
+  host::WindowEvent event;
   while (window_->PollEvent(event)) {
-    switch (event.type) {
-      case SDL_QUIT:
+    if (!feed) {
+      if (event.kind == Kind::Quit) wiring.engine.Quit("window closed");
+      if (event.kind == Kind::KeyDown && !event.repeat && event.key == host::Key::F3) overlay_->Toggle();
+      continue;
+    }
+    switch (event.kind) {
+      case Kind::Quit:
+        if (wiring.recorder) wiring.recorder->NoteQuit("window closed");
         wiring.engine.Quit("window closed");
         break;
-      case SDL_APP_WILLENTERBACKGROUND:
+      case Kind::EnteredBackground:
+      case Kind::FocusLost:
+      case Kind::Minimized:
         wiring.focus.SetFocused(false);
         break;
-      case SDL_APP_DIDENTERFOREGROUND:
+      case Kind::EnteredForeground:
+      case Kind::FocusGained:
         wiring.focus.SetFocused(true);
         break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-          wiring.focus.SetFocused(false);
-        else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          wiring.focus.SetFocused(true);
-        break;
-      case SDL_KEYDOWN:
-        if (event.key.repeat) break;
-        if (event.key.keysym.scancode == SDL_SCANCODE_F3) overlay_->Toggle();
-        if (event.key.keysym.scancode == SDL_SCANCODE_F12) screenshotRequested_ = true;
-        if (event.key.keysym.scancode == SDL_SCANCODE_F11) window_->SetFullscreen(!window_->IsFullscreen());
+      case Kind::KeyDown:
+        if (event.repeat) break;
+        if (event.key == host::Key::F3) overlay_->Toggle();
+        if (event.key == host::Key::F12) screenshotRequested_ = true;
+        if (event.key == host::Key::F11) {
+          window_->SetFullscreen(!window_->IsFullscreen());
+          if (wiring.settings) {
+            wiring.settings->SetInt(GameSettings::Fullscreen, window_->IsFullscreen() ? 1 : 0);
+            wiring.settings->Save();
+            seen_.fullscreen = window_->IsFullscreen();
+          }
+        }
         break;
       default:
         break;
     }
-    wiring.devices.HandleSdlEvent(event);
+    wiring.devices.HandleEvent(event);
   }
+  if (!feed) return;
   // The drawable can change without an event reaching the devices first (fullscreen toggles).
   glm::vec2 size(window_->DrawableSize());
   if (size != wiring.devices.ViewSize()) wiring.devices.SetViewSize(size);
@@ -119,7 +193,8 @@ void WindowRunner::Pump(GameWiring& wiring) {
 
 void WindowRunner::DrawFrame(GameWiring& wiring, float delta) {
   const glm::ivec2 viewport = window_->DrawableSize();
-  wiring.ui.SetScreenSize(glm::vec2(viewport));
+  // The UI lays out in the view the devices were given (a playback's is the recorded one).
+  wiring.ui.SetScreenSize(wiring.devices.ViewSize());
   renderer_->Draw(wiring.renderScene, wiring.renderSettings, viewport, wiring.engine.Time().UnscaledTime());
   const host::RenderStats stats = renderer_->Stats();
   uiRenderer_->Draw(wiring.ui, wiring.renderScene, viewport, delta,
@@ -137,13 +212,11 @@ void WindowRunner::Begin(GameWiring& wiring) {
   GameWiring* wired = &wiring;
   loop_.devices = &wiring.devices;
   loop_.source = wiring.devices.AddSource([this, wired](host::InputDevices&) { Pump(*wired); });
-  loop_.fixedStep = options_.screenshot.has_value();
+  loop_.player = wiring.player;
+  loop_.fixedStep = options_.screenshot.has_value() && !loop_.player;
   // An autoplay run may play faster: each drawn frame then steps the game several times.
   loop_.speed = options_.autoplay ? options_.autoplaySpeed : 1.0;
   loop_.stepsPerFrame = static_cast<int>(std::ceil(loop_.speed - 1e-9));
-  loop_.maxFps = options_.maxFps;
-  // The browser paces its frames itself.
-  if (!loop_.maxFps && !window_->Vsync() && !loop_.fixedStep && !host::kFramesPacedByHost) loop_.maxFps = 300.0;
   loop_.lastFrame = options_.frames;
   if (options_.seconds) {
     auto frames = static_cast<long long>(std::ceil(*options_.seconds / options_.step - 1e-6));
@@ -156,17 +229,25 @@ void WindowRunner::Begin(GameWiring& wiring) {
 
 bool WindowRunner::Frame(GameWiring& wiring) {
   host::Engine& engine = wiring.engine;
+  ReplayPlayer* player = loop_.player;
   if (engine.QuitRequested()) return false;
+  if (player && !player->Running()) return false;
+  if (player) loop_.delta = player->NextDelta();
   if (loop_.lastFrame && static_cast<long long>(engine.Time().FrameCount()) >= *loop_.lastFrame) return false;
-  if (!loop_.fixedStep && options_.seconds && engine.Time().UnscaledTimeExact() >= *options_.seconds - 1e-6) return false;
+  if (!loop_.fixedStep && options_.seconds && engine.Time().UnscaledTimeExact() >= *options_.seconds - 1e-6)
+    return false;
   if (wiring.interrupted()) {
-    engine.Quit("interrupted");
+    if (player)
+      engine.Quit("interrupted");
+    else
+      wiring.QuitBetweenFrames("interrupted");
     return false;
   }
   const Clock::time_point frameStart = Clock::now();
   for (int i = 0; i < loop_.stepsPerFrame && !engine.QuitRequested(); ++i)
     engine.Step(static_cast<float>(loop_.delta * loop_.speed / loop_.stepsPerFrame));
   if (engine.QuitRequested()) return false;
+  FollowSettings(wiring);
 
   // The pointer is held only while the game asks for it and the window has the player's attention.
   const bool capture = wiring.cursor.WantsCapture() && wiring.focus.HasFocus() && window_->HasFocus();
@@ -193,23 +274,37 @@ bool WindowRunner::Frame(GameWiring& wiring) {
     }
   }
   window_->Swap();
-
-  if (loop_.maxFps) {
-    const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / *loop_.maxFps));
-    std::this_thread::sleep_until(frameStart + budget);
-  }
+  Pace(frameStart);
   const Clock::time_point now = Clock::now();
   overlay_->AddFrame(static_cast<float>(Seconds(now - loop_.last)));
-  if (!loop_.fixedStep) loop_.delta = std::min(Seconds(now - loop_.last), kMaxFrameTime);
+  if (!loop_.fixedStep && !player) loop_.delta = std::min(Seconds(now - loop_.last), kMaxFrameTime);
   loop_.last = now;
   return true;
 }
 
-int WindowRunner::End(GameWiring& wiring) {
-  host::Engine& engine = wiring.engine;
+void WindowRunner::Pace(Clock::time_point frameStart) const {
+  // The browser paces its frames itself.
+  if (host::kFramesPacedByHost) return;
+  const std::optional<double> maxFps = FrameCap();
+  if (loop_.player && !options_.screenshot) {
+    // A playback in a window goes at the recorded pace.
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(loop_.delta)));
+  } else if (maxFps && !loop_.fixedStep) {
+    const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / *maxFps));
+    std::this_thread::sleep_until(frameStart + budget);
+  }
+}
+
+void WindowRunner::StopPumping() {
   if (loop_.devices) loop_.devices->Remove(loop_.source);
   loop_.devices = nullptr;
-  if (!engine.QuitRequested()) engine.Quit(options_.frames || options_.seconds ? "time up" : "ended");
+}
+
+int WindowRunner::End(GameWiring& wiring) {
+  host::Engine& engine = wiring.engine;
+  StopPumping();
+  if (!loop_.player) wiring.QuitBetweenFrames(options_.frames || options_.seconds ? "time up" : "ended");
   if (options_.screenshot && !loop_.screenshotTaken) {
     char at[64];
     std::snprintf(at, sizeof at, "%.3g s of game time, before --screenshot-at %.3g s",
@@ -226,8 +321,7 @@ int WindowRunner::Run(GameWiring& wiring) {
     while (Frame(wiring)) {
     }
   } catch (...) {
-    if (loop_.devices) loop_.devices->Remove(loop_.source);
-    loop_.devices = nullptr;
+    StopPumping();
     throw;
   }
   return End(wiring);

@@ -6,9 +6,14 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/CrashReport.h"
 #include "app/autoplay/ScratchFolder.h"
+#include "host/platform/AllocatorTuning.h"
 
 int main(int argc, char** argv) {
+  host::TuneAllocatorForLargeBlocks();
+  // The crash handler's helper: names the frames of a report (not a player's option).
+  if (argc >= 2 && std::string(argv[1]) == "--symbolise-crash") return app::CrashReport::Symbolise(argc, argv);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   app::Options options;
   try {
@@ -40,8 +45,8 @@ int main(int argc, char** argv) {
   // In the browser a window run goes on after main returns, one animation frame at a time: the
   // application lives as long as the page.
   static auto* application = new app::Application();
-  return application->Run(options);
+  return application->WithCrashReports().Run(options);
 #else
-  return app::Application().Run(options);
+  return app::Application().WithCrashReports().Run(options);
 #endif
 }

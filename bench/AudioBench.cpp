@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -24,21 +23,14 @@
 #include "host/audio/AudioService.h"
 #include "host/audio/AudioSource.h"
 #include "host/physics/CharacterController.h"
-#include "host/platform/Logger.h"
-#include "host/platform/SettingsStore.h"
-#include "translation/TranslatorManager.h"
+#include "support/TestWorld.h"
 
 namespace {
 
 // The shipped farm on day 1, the player in the yard by the pen; with `everySource`, every source of
 // the farm sounds a loop.
 struct LoudFarm {
-  LoudFarm(host::AudioOutput output, bool everySource)
-      : settings(std::filesystem::temp_directory_path() / "pigfarm-bench-settings", log),
-        services(log, settings, {.contentDir = PIGFARM_SOURCE_CONTENT_DIR, .audio = output}) {
-    log.SetEcho(false);
-    services.Attach(engine);
-    services.StartTranslation(engine);
+  LoudFarm(host::AudioOutput output, bool everySource) : world({.audio = output, .capture = false}) {
     engine.LoadSceneNow("Game");
     for (int frame = 0; frame < 240; ++frame) Step();
     if (host::SceneObject* player = engine.FindWithTag("Player")) {
@@ -47,7 +39,7 @@ struct LoudFarm {
       player->GetTransform().SetPosition({8.0f, 0.1f, -6.0f});
       controller->SetEnabled(true);
     }
-    host::AudioClip& loop = host::AssetStore::Global().Get<host::AudioClip>("audio/fire/crackle");
+    host::AudioClip& loop = engine.Assets().Get<host::AudioClip>("audio/fire/crackle");
     for (host::SceneObject* object : engine.Objects())
       for (host::AudioSource* source : object->GetComponents<host::AudioSource>())
         if (everySource && source->IsActiveAndEnabled() && !source->IsPlaying()) {
@@ -61,8 +53,6 @@ struct LoudFarm {
       soundMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - soundStart_).count());
     });
   }
-  ~LoudFarm() { TranslatorManager::Reset(); }
-
   void Step() {
     engine.Step(1.0f / 60);
     if (services.audio.HasDevice()) services.audio.RenderLoopback(host::AudioService::kLoopbackFrequency / 60);
@@ -85,10 +75,9 @@ struct LoudFarm {
     return voices;
   }
 
-  host::Logger log;
-  host::SettingsStore settings;
-  app::GameServices services;
-  host::Engine engine{log};
+  testing_support::TestWorld world;
+  app::GameServices& services = world.services;
+  host::Engine& engine = world.engine;
   std::vector<double> soundMicros;  // the sound phase of every frame since the set-up
   int untimed_ = 0;
   std::chrono::steady_clock::time_point soundStart_;

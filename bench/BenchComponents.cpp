@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "host/Engine.h"
 #include "host/GameTime.h"
 #include "host/registry/TypeBuilder.h"
 
@@ -23,7 +24,7 @@ void BenchWatch::OnUpdate() {
   const host::Transform* target = watched.Get();
   if (!target) return;
   const bool near = glm::distance(target->Position(), GetTransform().Position()) <= range;
-  if (near && !near_) onNear.Invoke();
+  if (near && !near_) onNear.Invoke(GetEngine().Log());
   near_ = near;
 }
 

@@ -14,7 +14,7 @@
 namespace bench_support {
 
 // Sways its object along `axis` around the place it started at.
-class BenchSway : public host::Component {
+class BenchSway : public host::Component, public host::Updates {
  public:
   glm::vec3 axis{1.0f, 0.0f, 0.0f};
   float amplitude = 0.25f;
@@ -29,7 +29,7 @@ class BenchSway : public host::Component {
 };
 
 // Turns its object about its vertical axis after the frame's updates.
-class BenchSpin : public host::Component {
+class BenchSpin : public host::Component, public host::LateUpdates {
  public:
   float degreesPerSecond = 30.0f;
 
@@ -38,7 +38,7 @@ class BenchSpin : public host::Component {
 
 // Follows the world position of another transform (usually a child) and raises `onNear` each time
 // it comes within `range` of this object.
-class BenchWatch : public host::Component {
+class BenchWatch : public host::Component, public host::Updates {
  public:
   host::Ref<host::Transform> watched;
   float range = 1.0f;

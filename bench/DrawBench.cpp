@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,7 +15,6 @@
 #include "app/GameServices.h"
 #include "BenchDisplay.h"
 #include "host/Engine.h"
-#include "host/platform/SettingsStore.h"
 #include "host/Transform.h"
 #include "host/platform/Logger.h"
 #include "host/platform/Window.h"
@@ -33,7 +31,8 @@
 #include "host/ui/Text.h"
 #include "host/ui/UiSystem.h"
 #include "host/ui/draw/UiRenderer.h"
-#include "translation/TranslatorManager.h"
+#include "support/PrimitiveBuilder.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -70,13 +69,7 @@ struct Farm {
 
   host::SceneObject& Add(const std::string& name, host::PrimitiveType type, glm::vec3 at, glm::vec3 scale,
                          host::Color color) {
-    host::SceneObject& object = engine->CreateObject(name);
-    object.GetTransform().SetPosition(at);
-    object.GetTransform().localScale = scale;
-    auto& renderer = object.AddComponent<host::MeshRenderer>();
-    renderer.primitive = type;
-    renderer.material.color = color;
-    return object;
+    return testing_support::AddPrimitive(*engine, name, type, at, scale, color).GetOwner();
   }
 
   Farm() {
@@ -233,29 +226,13 @@ BENCHMARK(BM_DrawFarmPart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRe
 // The shipped farm (content/scenes/Game.json) wired the way the game runs it, one second after it
 // loads: the player in the farmhouse at dusk, the HUD and the touch panel.
 struct GameFarm {
-  // Settings in a throw-away folder.
-  struct DataDir {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("pigfarm-drawbench-" + std::to_string(::getpid()));
-    ~DataDir() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  };
-  host::Logger log;
-  DataDir dataDir;
-  host::SettingsStore settings{dataDir.path, log};
-  app::GameServices services{log, settings, {.contentDir = PIGFARM_SOURCE_CONTENT_DIR}};
-  host::Engine engine{log};
+  testing_support::TestWorld world{{.capture = false}};
+  app::GameServices& services = world.services;
 
   GameFarm() {
-    log.SetEcho(false);
-    services.Attach(engine);
-    TranslatorManager::Init(engine);
-    engine.LoadSceneNow("Game");
-    for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60.0f);
+    world.Load("Game");
+    world.Step(60);
   }
-  ~GameFarm() { TranslatorManager::Reset(); }
 };
 
 void DrawGameScene(benchmark::State& state, host::RenderQuality quality) {

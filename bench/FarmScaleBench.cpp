@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ShippedGame.h"
+#include "support/TestWorld.h"
 #include "host/navigation/NavigationService.h"
 
 namespace {
 
-using bench_support::ShippedGame;
+using testing_support::TestWorld;
 using nlohmann::json;
 
 // The shipped farm's footprint with its road, and the gap between copies.
@@ -85,7 +85,7 @@ void BM_FarmLoadScaled(benchmark::State& state) {
   const int side = static_cast<int>(std::lround(std::sqrt(area)));
   const std::filesystem::path path = std::filesystem::temp_directory_path() / ("pigfarm-bench-farm-" + std::to_string(area) + ".json");
   std::ofstream(path) << ScaledFarm(side).dump();
-  ShippedGame game;
+  TestWorld game{{.capture = false}};
   for (auto _ : state) game.engine.LoadSceneNow(path.string());
   const auto& navigation = game.engine.Service<host::NavigationService>();
   state.counters["objects"] = static_cast<double>(game.engine.Objects().size());

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "FrameTimes.h"
-#include "ShippedGame.h"
+#include "support/TestWorld.h"
 #include "game/creatures/PigManAI.h"
 #include "game/flow/ObjectiveManager.h"
 #include "host/Engine.h"
@@ -11,19 +11,19 @@
 namespace {
 
 using bench_support::FrameTimes;
-using bench_support::ShippedGame;
+using testing_support::TestWorld;
 
 // Loading "Game" headless: parsing, objects and components, the collision world, the navigation
 // mesh, the translation marks and every creation hook.
 void BM_GameSceneLoad(benchmark::State& state) {
-  ShippedGame game;
+  TestWorld game{{.capture = false}};
   for (auto _ : state) game.engine.LoadSceneNow("Game");
 }
 BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond);
 
 // One headless frame of the farm in the middle of day 1 (the opening transition is over).
 void BM_GameSceneFrame(benchmark::State& state) {
-  ShippedGame game;
+  TestWorld game{{.capture = false}};
   game.engine.LoadSceneNow("Game");
   for (int frame = 0; frame < 300; ++frame) game.engine.Step(1.0f / 60);
   FrameTimes times;
@@ -37,7 +37,7 @@ BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
 // steering through the crowd, footsteps, the attack test. It is put back 20 m away whenever it
 // comes within 8 m, so the chase never ends.
 void BM_GameSceneHuntFrame(benchmark::State& state) {
-  ShippedGame game;
+  TestWorld game{{.capture = false}};
   game.engine.LoadSceneNow("Game");
   for (int frame = 0; frame < 240; ++frame) game.engine.Step(1.0f / 60);
   host::SceneObject* player = game.engine.FindWithTag("Player");

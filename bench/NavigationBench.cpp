@@ -12,81 +12,60 @@
 #include "host/navigation/NavMeshBuildSettings.h"
 #include "host/navigation/NavigationService.h"
 #include "host/platform/Logger.h"
+#include "support/NavigationTestLevel.h"
 
 namespace {
+
+// A fenced pen with a 2 m gate on the south side, fences 1.1 high.
+void AddPen(testing_support::NavigationTestLevel& level, float x0, float z0, float x1, float z1) {
+  const float t = 0.1f;
+  const float h = 1.1f;
+  float mid = (x0 + x1) * 0.5f;
+  level.Box({x0, 0, z0}, {mid - 1.0f, h, z0 + t});  // south, west of the gate
+  level.Box({mid + 1.0f, 0, z0}, {x1, h, z0 + t});  // south, east of the gate
+  level.Box({x0, 0, z1 - t}, {x1, h, z1});          // north
+  level.Box({x0, 0, z0}, {x0 + t, h, z1});          // west
+  level.Box({x1 - t, 0, z0}, {x1, h, z1});          // east
+}
 
 // A farm-sized level in triangles: 100 × 100 m of ground, a house, a barn and sheds, fenced pens
 // with gates, a graveyard, trees and crates. About 1.5k triangles, like the collider boxes of the
 // real farm.
-class FarmLevel {
- public:
-  FarmLevel() {
-    Floor(-50, -50, 50, 50);
-    Box({-30, 0, 20}, {-18, 6, 30});   // house
-    Box({10, 0, 25}, {25, 8, 37});     // barn
-    Box({30, 0, -40}, {36, 3, -34});   // shed
-    Box({-40, 0, -40}, {-34, 3, -32}); // shed
-    // Pens of fences 1.1 high with a 2 m gate on the south side.
-    for (int pen = 0; pen < 6; ++pen) {
-      float x0 = -35.0f + 12.0f * static_cast<float>(pen);
-      float z0 = -10.0f;
-      Pen(x0, z0, x0 + 10.0f, z0 + 10.0f);
+testing_support::NavigationTestLevel FarmLevel() {
+  testing_support::NavigationTestLevel level;
+  level.Floor(-50, -50, 50, 50);
+  level.Box({-30, 0, 20}, {-18, 6, 30});   // house
+  level.Box({10, 0, 25}, {25, 8, 37});     // barn
+  level.Box({30, 0, -40}, {36, 3, -34});   // shed
+  level.Box({-40, 0, -40}, {-34, 3, -32}); // shed
+  for (int pen = 0; pen < 6; ++pen) {
+    float x0 = -35.0f + 12.0f * static_cast<float>(pen);
+    float z0 = -10.0f;
+    AddPen(level, x0, z0, x0 + 10.0f, z0 + 10.0f);
+  }
+  // Graveyard: rows of stones.
+  for (int row = 0; row < 4; ++row)
+    for (int i = 0; i < 6; ++i) {
+      float x = -10.0f + 2.0f * static_cast<float>(i);
+      float z = -35.0f + 2.5f * static_cast<float>(row);
+      level.Box({x, 0, z}, {x + 0.6f, 1.0f, z + 0.2f});
     }
-    // Graveyard: rows of stones.
-    for (int row = 0; row < 4; ++row)
-      for (int i = 0; i < 6; ++i) {
-        float x = -10.0f + 2.0f * static_cast<float>(i);
-        float z = -35.0f + 2.5f * static_cast<float>(row);
-        Box({x, 0, z}, {x + 0.6f, 1.0f, z + 0.2f});
-      }
-    // Trees and crates scattered on a grid with jitter.
-    host::Random random(7);
-    for (int i = 0; i < 60; ++i) {
-      float x = random.Range(-45.0f, 45.0f);
-      float z = random.Range(-45.0f, 45.0f);
-      float half = random.Range(0.3f, 0.8f);
-      Box({x - half, 0, z - half}, {x + half, random.Range(0.8f, 4.0f), z + half});
-    }
-    // A raised porch with steps to walk up.
-    Box({-26, 0, 17}, {-22, 0.3f, 20});
-    Box({-26, 0, 16}, {-22, 0.15f, 17});
+  // Trees and crates scattered on a grid with jitter.
+  host::Random random(7);
+  for (int i = 0; i < 60; ++i) {
+    float x = random.Range(-45.0f, 45.0f);
+    float z = random.Range(-45.0f, 45.0f);
+    float half = random.Range(0.3f, 0.8f);
+    level.Box({x - half, 0, z - half}, {x + half, random.Range(0.8f, 4.0f), z + half});
   }
+  // A raised porch with steps to walk up.
+  level.Box({-26, 0, 17}, {-22, 0.3f, 20});
+  level.Box({-26, 0, 16}, {-22, 0.15f, 17});
+  return level;
+}
 
-  std::vector<glm::vec3> vertices;
-  std::vector<int> indices;
-
- private:
-  void Quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec3& out) {
-    int base = static_cast<int>(vertices.size());
-    vertices.insert(vertices.end(), {a, b, c, d});
-    if (glm::dot(glm::cross(b - a, c - a), out) > 0.0f)
-      indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    else
-      indices.insert(indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-  }
-  void Floor(float x0, float z0, float x1, float z1) { Quad({x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, {0, 1, 0}); }
-  void Box(const glm::vec3& lo, const glm::vec3& hi) {
-    Quad({lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {hi.x, hi.y, hi.z}, {hi.x, hi.y, lo.z}, {0, 1, 0});
-    Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {0, -1, 0});
-    Quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, lo.y, lo.z}, {0, 0, -1});
-    Quad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {0, 0, 1});
-    Quad({lo.x, lo.y, lo.z}, {lo.x, lo.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, hi.y, lo.z}, {-1, 0, 0});
-    Quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {1, 0, 0});
-  }
-  void Pen(float x0, float z0, float x1, float z1) {
-    const float t = 0.1f;
-    const float h = 1.1f;
-    float mid = (x0 + x1) * 0.5f;
-    Box({x0, 0, z0}, {mid - 1.0f, h, z0 + t});  // south, west of the gate
-    Box({mid + 1.0f, 0, z0}, {x1, h, z0 + t});  // south, east of the gate
-    Box({x0, 0, z1 - t}, {x1, h, z1});          // north
-    Box({x0, 0, z0}, {x0 + t, h, z1});          // west
-    Box({x1 - t, 0, z0}, {x1, h, z1});          // east
-  }
-};
-
-const FarmLevel& Farm() {
-  static const FarmLevel farm;
+const testing_support::NavigationTestLevel& Farm() {
+  static const testing_support::NavigationTestLevel farm = FarmLevel();
   return farm;
 }
 

@@ -22,7 +22,7 @@ namespace bench_support {
 // Walks to a random point near it inside a square pen along a navigation path, at `speed` with
 // collide-and-slide, then rests 1 to 3 s. A pig slower than 0.1 m/s for 5 s while on a path counts
 // as stuck and drops the path.
-class PeerPig : public host::Component {
+class PeerPig : public host::Component, public host::Updates {
  public:
   float penHalfSize = 10.0f;  // the pen is |x|, |z| <= this around the origin
   float reach = 3.0f;         // targets lie within this of the pig along x and z
@@ -52,7 +52,7 @@ class PeerPig : public host::Component {
 // Runs counter-clockwise (seen from above) round a circle of `radius` at `speed`, falling under
 // gravity, and probes the world every frame: a ray ahead at eye height, a sphere at its feet and a
 // ray down from its centre. Everything on `ownLayer` is left out of the probes.
-class PeerRunner : public host::Component {
+class PeerRunner : public host::Component, public host::Updates {
  public:
   float radius = 30.0f;
   float speed = 5.0f;
@@ -82,7 +82,7 @@ class TriggerCounter : public host::Component {
 };
 
 // Counts its frames: the least a component with a per-frame hook can do.
-class FrameCounter : public host::Component {
+class FrameCounter : public host::Component, public host::Updates {
  public:
   int frames = 0;
 

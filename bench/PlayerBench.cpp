@@ -23,17 +23,9 @@
 #include "host/platform/SettingsStore.h"
 #include "host/ui/Text.h"
 #include "input/CustomInputManager.h"
+#include "support/TestInputMapping.h"
 
 namespace {
-
-const char* const kMapping = R"({
-  "actions": [{"name": "H1_Action", "type": "axis"}, {"name": "V1_Action", "type": "axis"},
-              {"name": "RotateHorizontal", "type": "axis"}, {"name": "RotateVertical", "type": "axis"},
-              {"name": "E_Down_BtnAction", "type": "button"}],
-  "players": [{"id": 0, "elements": [
-    {"action": "V1_Action", "control": "<Gamepad>/leftStick/y"},
-    {"action": "RotateHorizontal", "control": "<Gamepad>/rightStick/x"}]}]
-})";
 
 host::SceneObject& Inactive(host::Engine& engine, const char* name, host::Transform* parent = nullptr) {
   host::SceneObject& object = engine.CreateObject(name, parent);
@@ -55,7 +47,7 @@ void BM_PlayerFrame(benchmark::State& state) {
   engine.AttachSettings(&settings);
   physics.Attach(engine);
   input.Attach(engine);
-  input.Mapping().Configure(nlohmann::json::parse(kMapping), "player bench mapping");
+  input.Mapping().Configure(nlohmann::json::parse(testing_support::kTestInputMapping), "player bench mapping");
   input.Devices().AddSource([](host::InputDevices& devices) {
     devices.SetGamepadAxis(host::GamepadAxis::LeftStickY, 1.0f);
     devices.SetGamepadAxis(host::GamepadAxis::RightStickX, 0.3f);

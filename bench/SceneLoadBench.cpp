@@ -4,10 +4,12 @@
 #include <optional>
 
 #include "BenchFarm.h"
+#include "host/AssetStore.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
 #include "host/SceneLoader.h"
 #include "host/TemplateStore.h"
+#include "host/physics/LayerTable.h"
 #include "host/platform/Logger.h"
 
 namespace {
@@ -29,9 +31,12 @@ void BM_SceneLoadText(benchmark::State& state) {
   BenchFarm farm({.yards = static_cast<int>(state.range(0))});
   const host::SceneCatalog catalog(BenchFarm::ContentDir());
   state.counters["bytes"] = static_cast<double>(farm.Json().size());
+  host::AssetStore assets;
+  const host::LayerTable layers;
   for (auto _ : state) {
-    std::optional<host::TemplateStore> templates(std::in_place, catalog);
-    host::LoadedScene scene = host::SceneLoader(catalog, &*templates).LoadText(farm.Json(), "BenchFarm.json", "BenchFarm");
+    std::optional<host::TemplateStore> templates(std::in_place, catalog, assets, layers);
+    host::LoadedScene scene =
+        host::SceneLoader(catalog, assets, layers, &*templates).LoadText(farm.Json(), "BenchFarm.json", "BenchFarm");
     benchmark::DoNotOptimize(scene.objects.data());
     state.PauseTiming();
     scene.objects.clear();

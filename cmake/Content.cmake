@@ -31,7 +31,9 @@ function(pigfarm_add_content)
   file(GLOB SOUNDGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/soundgen/*.cpp)
   list(FILTER SOUNDGEN_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
   add_library(soundgen STATIC ${SOUNDGEN_SOURCES})
-  target_include_directories(soundgen PUBLIC ${CMAKE_SOURCE_DIR})
+  # The tools include each other as "tools/..." and the engine's headers as "host/...".
+  pigfarm_include_root(tools PIGFARM_TOOLS_INCLUDE_ROOT)
+  target_include_directories(soundgen PUBLIC ${PIGFARM_TOOLS_INCLUDE_ROOT})
   # Synthesis is heavy arithmetic: optimise it in every build type so builds and tests stay quick.
   target_compile_options(soundgen PRIVATE -O2)
   target_link_libraries(soundgen PRIVATE pigfarm_warnings)
@@ -48,7 +50,7 @@ function(pigfarm_add_content)
   file(GLOB TEXGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/texgen/*.cpp)
   list(FILTER TEXGEN_SOURCES EXCLUDE REGEX ".*/main\\.cpp$")
   add_library(texgen STATIC ${TEXGEN_SOURCES})
-  target_include_directories(texgen PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(texgen PUBLIC ${PIGFARM_TOOLS_INCLUDE_ROOT})
   target_compile_options(texgen PRIVATE -O2)
   target_link_libraries(texgen PRIVATE pigfarm_warnings PkgConfig::STB)
 
@@ -68,6 +70,7 @@ function(pigfarm_add_content)
   # It reads clips with the game's own loader; whoever links it brings the host library (the tests
   # have it whole already).
   target_link_libraries(clipreport PUBLIC soundgen PRIVATE nlohmann_json::nlohmann_json glm::glm pigfarm_warnings)
+  target_include_directories(clipreport PRIVATE $<TARGET_PROPERTY:host,INTERFACE_INCLUDE_DIRECTORIES>)
   add_executable(pigfarm_clipreport ${CMAKE_SOURCE_DIR}/tools/clipreport/main.cpp)
   target_link_libraries(pigfarm_clipreport PRIVATE clipreport host pigfarm_warnings)
   add_dependencies(pigfarm_clipreport pigfarm_content)

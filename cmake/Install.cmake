@@ -29,7 +29,8 @@ set(PIGFARM_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 # The icon, painted at every size by tools/icongen.
 file(GLOB ICONGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/icongen/*.cpp)
 add_executable(pigfarm_icongen ${ICONGEN_SOURCES})
-target_include_directories(pigfarm_icongen PRIVATE ${CMAKE_SOURCE_DIR})
+pigfarm_include_root(tools PIGFARM_TOOLS_INCLUDE_ROOT)
+target_include_directories(pigfarm_icongen PRIVATE ${PIGFARM_TOOLS_INCLUDE_ROOT})
 target_compile_options(pigfarm_icongen PRIVATE -O2)
 target_link_libraries(pigfarm_icongen PRIVATE PkgConfig::STB pigfarm_warnings)
 set(PIGFARM_ICON_FILES "")
@@ -103,6 +104,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 # opens at run time, and the Chinese font found through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, fonts-wqy-microhei")
+# The crash helper loads libdw to name a backtrace's functions; without it a report has raw frames only.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdw1")
 if(NOT CPACK_DEBIAN_COMPRESSION_TYPE)
   set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 endif()

@@ -46,7 +46,6 @@ function(pigfarm_link_web)
     "${PIGFARM_WEB_PREFIX}/include/freetype2" "${PIGFARM_WEB_PREFIX}/include/bullet"
     "${PIGFARM_WEB_PREFIX}/include/recastnavigation" "${PIGFARM_WEB_PREFIX}/include/stb")
   target_link_libraries(host PUBLIC imgui freetype SDL2 DetourCrowd Detour Recast BulletCollision LinearMath stb openal)
-  target_include_directories(app_lib SYSTEM PRIVATE "${PIGFARM_WEB_PREFIX}/include/SDL2")
   # OpenAL Soft's extension headers name a calling convention Emscripten's al.h does not define.
   set_source_files_properties("${CMAKE_SOURCE_DIR}/host/audio/OpenAlOutput.cpp" TARGET_DIRECTORY host
                               PROPERTIES COMPILE_DEFINITIONS "AL_APIENTRY=;ALC_APIENTRY=")

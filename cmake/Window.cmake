@@ -15,15 +15,10 @@ pigfarm_require(Fontconfig_FOUND libfontconfig-dev)
 
 function(pigfarm_link_window)
   target_link_libraries(host PRIVATE PkgConfig::EPOXY PkgConfig::IMGUI PkgConfig::STB Fontconfig::Fontconfig)
-  # The window loop in app/ reads SDL events.
-  target_link_libraries(app_lib PRIVATE SDL2::SDL2)
-  # The window tests and benchmarks drive the renderer and read pixels back; the text layout tests
+  # The window tests drive the renderer and read pixels back; the text layout tests
   # build a glyph table.
   if(TARGET pigfarm_tests)
     target_link_libraries(pigfarm_tests PRIVATE PkgConfig::EPOXY PkgConfig::STB PkgConfig::IMGUI)
-  endif()
-  if(TARGET pigfarm_bench)
-    target_link_libraries(pigfarm_bench PRIVATE SDL2::SDL2)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pigfarm_link_window)

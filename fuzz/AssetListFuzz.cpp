@@ -16,6 +16,7 @@
 #include "host/SceneCatalog.h"
 #include "host/TemplateStore.h"
 #include "host/audio/AudioMixer.h"
+#include "host/physics/LayerTable.h"
 #include "host/platform/JsonDocument.h"
 #include "host/registry/TypeOf.h"
 #include "translation/DataAsset.h"
@@ -29,21 +30,24 @@ constexpr const char* kFile = "Translation_Assets.json";
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const host::SceneCatalog catalog(PIGFARM_FUZZ_DATA_DIR);
-  static const bool assets = [] {
-    host::AssetStore::Global().SetContentDir(PIGFARM_FUZZ_DATA_DIR);
+  // Kept for the whole run: loaded assets serve every input.
+  static host::AssetStore assets;
+  static const bool contentSet = [] {
+    assets.SetContentDir(PIGFARM_FUZZ_DATA_DIR);
     return true;
   }();
-  (void)assets;
-  fuzz::QuietGlobalLog();
+  (void)contentSet;
+  static const host::LayerTable layers;
+  fuzz::QuietTranslationLog();
 
   std::string problem;
   const std::optional<nlohmann::json> document =
       host::JsonDocument::Parse(std::string_view(reinterpret_cast<const char*>(data), size), problem);
   if (!document) return 0;
-  host::TemplateStore templates(catalog);
+  host::TemplateStore templates(catalog, assets, layers);
   std::unique_ptr<TranslationAssets> list;
   try {
-    list = TranslationAssets::FromJson(*document, kFile, &templates);
+    list = TranslationAssets::FromJson(*document, kFile, assets, &templates);
   } catch (const std::runtime_error& error) {
     if (std::string_view(error.what()).rfind(kFile, 0) != 0) fuzz::Broken("asset-list", std::string("a refusal that does not name the file: ") + error.what());
     fuzz::Refused(error);

@@ -9,7 +9,7 @@ void FuzzProbe::OnStart() {
   if (!callLater.empty()) CallLater(callLater, weight);
 }
 
-void FuzzProbe::OnUpdate() { onPoke.Invoke(host::Value::From(weight)); }
+void FuzzProbe::OnUpdate() { onPoke.Invoke(GetEngine().Log(), host::Value::From(weight)); }
 
 void FuzzProbe::OnLateUpdate() {
   if (const host::Transform* target = anchor.Get()) offset = target->Position() - GetTransform().Position();

@@ -61,7 +61,7 @@ struct FuzzRecord {
 
 // A component with fields of every kind a scene file can set, and methods for callback lists and
 // delayed calls. Each update raises `onPoke`; each start schedules `callLater` when it names a method.
-class FuzzProbe : public host::Component {
+class FuzzProbe : public host::Component, public host::Updates, public host::LateUpdates {
  public:
   std::string label;
   float weight = 1.0f;

@@ -16,6 +16,7 @@
 #include <typeinfo>
 
 #include "host/platform/Logger.h"
+#include "translation/TranslatorManager.h"
 
 namespace fuzz {
 
@@ -37,10 +38,10 @@ inline void Refused(const std::exception& error) {
   if (verbose) std::fprintf(stderr, "refused: %s\n", error.what());
 }
 
-// Silences the process-wide log once (loaders report through it).
-inline void QuietGlobalLog() {
+// Silences the translation layer's log once (its loaders report through it before it starts).
+inline void QuietTranslationLog() {
   static const bool quiet = [] {
-    host::Logger::Global().SetEcho(false);
+    TranslatorManager::Log().SetEcho(false);
     return true;
   }();
   (void)quiet;

@@ -89,7 +89,6 @@ void RunActionMaps(std::string_view text, host::Logger& log) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::QuietGlobalLog();
   host::Logger log;
   log.SetEcho(false);
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -17,7 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzz::ScratchFolder scratch("language-file");
-  fuzz::QuietGlobalLog();
+  fuzz::QuietTranslationLog();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto [keyText, valuesText] = fuzz::SplitInput(input);
   scratch.Write("Resources/Translation_Key.txt", keyText);

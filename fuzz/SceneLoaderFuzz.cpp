@@ -19,10 +19,12 @@
 #include <typeinfo>
 
 #include "FuzzComponents.h"
+#include "host/AssetStore.h"
 #include "host/Engine.h"
 #include "host/SceneCatalog.h"
 #include "host/SceneLoader.h"
 #include "host/TemplateStore.h"
+#include "host/physics/LayerTable.h"
 #include "host/platform/Logger.h"
 #include "host/registry/JsonReadError.h"
 
@@ -71,9 +73,11 @@ void Refused(const std::exception& error) {
 
 // Loading the text on its own: true when it loads.
 bool LoadsFromText(const std::string& text, const std::shared_ptr<const host::SceneCatalog>& catalog) {
-  host::TemplateStore templates(*catalog);
+  host::AssetStore assets;
+  const host::LayerTable layers;
+  host::TemplateStore templates(*catalog, assets, layers);
   try {
-    host::LoadedScene scene = host::SceneLoader(*catalog, &templates).LoadText(text, "Fuzz.json", "Fuzz");
+    host::LoadedScene scene = host::SceneLoader(*catalog, assets, layers, &templates).LoadText(text, "Fuzz.json", "Fuzz");
     return true;
   } catch (const host::SceneLoadError& error) {
     Refused(error);
@@ -111,11 +115,6 @@ void RunInEngine(const std::filesystem::path& file, const std::shared_ptr<const 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const auto catalog = std::make_shared<const host::SceneCatalog>(PIGFARM_FUZZ_DATA_DIR);
   static const ScratchFolder scratch;
-  static const bool quiet = [] {
-    host::Logger::Global().SetEcho(false);  // callback lists report failed calls there
-    return true;
-  }();
-  (void)quiet;
 
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (!LoadsFromText(text, catalog)) return 0;

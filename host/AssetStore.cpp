@@ -8,11 +8,6 @@
 
 namespace host {
 
-AssetStore& AssetStore::Global() {
-  static AssetStore store;
-  return store;
-}
-
 void AssetStore::SetContentDir(std::filesystem::path contentDir) {
   std::lock_guard lock(mutex_);
   contentDirs_.clear();
@@ -80,9 +75,11 @@ bool AssetStore::IsPlainName(std::string_view name) {
 }
 
 const AssetStore::Loader* AssetStore::FindLoader(const TypeInfo& type) const {
-  for (const TypeInfo* t = &type; t; t = t->Base())
+  for (const TypeInfo* t = &type; t; t = t->Base()) {
     for (const auto& [key, loader] : loaders_)
       if (key == t) return &loader;
+    if (const Loader* declared = t->Loader()) return declared;
+  }
   return nullptr;
 }
 
@@ -106,6 +103,13 @@ Object& AssetStore::Add(const TypeInfo& type, std::string name, std::unique_ptr<
   auto [it, inserted] = assets_.emplace(key, std::move(asset));
   if (!inserted) throw std::runtime_error("asset " + type.Name() + " '" + key.name + "' exists already");
   return *it->second;
+}
+
+std::optional<std::string> AssetStore::NameOf(const Object& asset) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, stored] : assets_)
+    if (stored.get() == &asset) return key.name;
+  return std::nullopt;
 }
 
 void AssetStore::Clear() {

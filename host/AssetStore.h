@@ -5,27 +5,26 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/Object.h"
+#include "host/registry/TypeInfo.h"
 
 namespace host {
 
-class TypeInfo;
-
-// Loaded assets (sound clips, meshes, mixers, ...) by type and name, kept for the life of the store.
-// Each asset type registers a loader; scene fields name an asset as {"asset": "audio/door"} and get a
-// Ref to the one shared instance. Assets are looked up in an ordered list of content folders.
+// Loaded assets (sound clips, meshes, mixers, ...) by type and name, kept for the life of the store
+// (each engine has one: Engine::Assets()). Each asset type declares its loader where it is registered
+// (TypeBuilder::LoadsAssets); a store may add or replace loaders of its own. Scene fields name an
+// asset as {"asset": "audio/door"} and get a Ref to the one shared instance. Assets are looked up in
+// an ordered list of content folders.
 class AssetStore {
  public:
   // Makes the asset `name` (a path below the content folder without extension, '/' separated) or
   // throws std::runtime_error saying why.
-  using Loader = std::function<std::unique_ptr<Object>(const std::filesystem::path& contentDir, std::string_view name)>;
-
-  // The store of the running game; its content folders are set at start-up.
-  static AssetStore& Global();
+  using Loader = AssetLoader;
 
   // Makes `contentDir` the only content folder.
   void SetContentDir(std::filesystem::path contentDir);
@@ -39,7 +38,8 @@ class AssetStore {
   // The first content folder holding a file for the asset `name` (its last part followed by any
   // extension); the first folder when none holds one, so the loader names the expected place.
   std::filesystem::path ContentDirFor(std::string_view name) const;
-  // Declares how assets of `type` (and of types deriving from it) are made.
+  // Declares how this store makes assets of `type` (and of types deriving from it), before the
+  // loader the type declares.
   void RegisterLoader(const TypeInfo& type, Loader loader);
 
   // The asset `name` of `type`, loaded on first use from ContentDirFor(name). Throws std::runtime_error for a name that leaves
@@ -47,6 +47,8 @@ class AssetStore {
   Object& Get(const TypeInfo& type, std::string_view name);
   template <class T>
   T& Get(std::string_view name);
+  // The name `asset` was loaded or added under, if it is one of this store's assets.
+  std::optional<std::string> NameOf(const Object& asset) const;
   // Adds an asset made in code (tests, generated assets); replaces none.
   Object& Add(const TypeInfo& type, std::string name, std::unique_ptr<Object> asset);
   // Drops every loaded asset (their Refs read null afterwards).

@@ -39,6 +39,33 @@ bool CallScheduler::AnyPending() const {
   return std::any_of(calls_.begin(), calls_.end(), [](const Call& call) { return !call.cancelled; });
 }
 
+std::vector<CallScheduler::PendingCall> CallScheduler::Pending(const GameTime& now) const {
+  std::vector<const Call*> waiting;
+  for (const Call& call : calls_)
+    if (!call.cancelled) waiting.push_back(&call);
+  std::sort(waiting.begin(), waiting.end(),
+            [](const Call* a, const Call* b) { return std::tie(a->due, a->order) < std::tie(b->due, b->order); });
+  std::vector<PendingCall> out;
+  for (const Call* call : waiting) {
+    PendingCall pending{call->method, std::max(call->due - now.TimeExact(), 0.0), std::nullopt};
+    if (call->repeating) pending.interval = call->interval;
+    out.push_back(std::move(pending));
+  }
+  return out;
+}
+
+void CallScheduler::Restore(const GameTime& now, const PendingCall& pending) {
+  Call call;
+  call.method = pending.method;
+  call.due = now.TimeExact() + std::max(pending.remaining, 0.0);
+  if (pending.interval) {
+    call.repeating = true;
+    call.interval = std::max(*pending.interval, 0.0);
+  }
+  call.order = nextOrder_++;
+  calls_.push_back(std::move(call));
+}
+
 void CallScheduler::Compact() {
   // While a pass runs, indices into calls_ must stay put; it compacts when it ends.
   if (!running_) std::erase_if(calls_, [](const Call& call) { return call.cancelled; });

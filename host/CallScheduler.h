@@ -15,6 +15,13 @@ namespace host {
 // Both Schedule and RunDue take the current clock, so no stored "now" can go stale.
 class CallScheduler {
  public:
+  // A call waiting to run, as a saved game keeps it.
+  struct PendingCall {
+    std::string method;
+    double remaining = 0.0;           // game seconds until it is due (0 when overdue)
+    std::optional<double> interval;   // repeating calls
+  };
+
   // Queues `method` to run `delay` game seconds after `now` (negative or NaN counts as 0), then,
   // with `repeatInterval`, every interval after that. An interval of 0 or less (or NaN) repeats at
   // every RunDue. A call scheduled while RunDue is running is never run in that same pass.
@@ -28,6 +35,10 @@ class CallScheduler {
   bool IsPending(std::string_view method) const;
   // True when any call is waiting.
   bool AnyPending() const;
+  // The waiting calls in the order they would run (due time, then schedule order).
+  std::vector<PendingCall> Pending(const GameTime& now) const;
+  // Queues a call as Pending described it, with the exact remaining time.
+  void Restore(const GameTime& now, const PendingCall& call);
 
   // Runs, through `invoke`, every call due at `now` (due time reached within kTimeEpsilon), in
   // due-time order and then schedule order, each at most once per pass. A repeating call is next

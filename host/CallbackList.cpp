@@ -29,7 +29,7 @@ void CallbackList::Add(Object& target, std::string method, std::optional<Value> 
   calls_.push_back({Ref<Object>(&target), std::move(method), std::move(argument)});
 }
 
-void CallbackList::Invoke(const Value& dynamicArgument) const {
+void CallbackList::Invoke(Logger& log, const Value& dynamicArgument) const {
   std::vector<Call> snapshot = calls_;
   for (const Call& call : snapshot) {
     Object* target = call.target.Get();
@@ -41,7 +41,7 @@ void CallbackList::Invoke(const Value& dynamicArgument) const {
       else
         member.Invoke(target, call.argument ? *call.argument : dynamicArgument);
     } catch (const std::exception& error) {
-      Logger::Global().Error("callback " + call.method + " failed: " + error.what());
+      log.Error("callback " + call.method + " failed: " + error.what());
     }
   }
 }
@@ -80,6 +80,42 @@ void JsonIO<CallbackList>::Read(CallbackList& out, const nlohmann::json& j, Json
     });
   }
   out = std::move(list);
+}
+
+nlohmann::json JsonIO<CallbackList>::Write(const CallbackList& value, JsonWriteContext& context) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const CallbackList::Call& call : value.calls_) {
+    const Object* target = call.target.GetObject();
+    if (!target) continue;  // a gone target is skipped when raised, and has no name
+    const nlohmann::json reference = context.WriteReference(*target);
+    if (!reference.is_object() || !reference.contains("ref"))
+      throw JsonWriteError("call target of " + call.method + " is not a scene object");
+    nlohmann::json entry = {{"target", reference["ref"]}};
+    if (reference.contains("component")) entry["component"] = reference["component"];
+    entry["method"] = call.method;
+    if (call.argument) {
+      const Value& argument = *call.argument;
+      const TypeInfo* type = argument.Type();
+      if (argument.IsReference())
+        entry["argument"] = argument.IsNull() ? nlohmann::json(nullptr) : context.WriteReference(*argument.AsObject());
+      else if (!type)
+        entry["argument"] = nullptr;
+      else if (type->Kind() == TypeKind::Bool)
+        entry["argument"] = argument.AsBool();
+      else if (type->Kind() == TypeKind::Float || type->Kind() == TypeKind::Double)
+        entry["argument"] = detail::WriteJsonReal(argument.AsDouble());
+      else if (type->IsEnum())
+        entry["argument"] = detail::WriteJsonEnum(argument.AsInt64(), *type);
+      else if (type->IsNumeric())
+        entry["argument"] = argument.AsInt64();
+      else if (type->IsString())
+        entry["argument"] = argument.AsString();
+      else
+        throw JsonWriteError("argument of " + call.method + " (" + type->Name() + ") has no JSON form here");
+    }
+    out.push_back(std::move(entry));
+  }
+  return out;
 }
 
 }  // namespace host

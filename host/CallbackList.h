@@ -10,6 +10,7 @@
 
 namespace host {
 
+class Logger;
 class MemberInfo;
 class CallbackList;
 template <>
@@ -32,9 +33,9 @@ class CallbackList {
   size_t Count() const { return calls_.size(); }
   const std::vector<Call>& Calls() const { return calls_; }
 
-  // Calls each in order on a snapshot. Gone targets are skipped; a failing call is logged and the
-  // rest still run. `dynamicArgument` goes to one-parameter methods without a fixed argument.
-  void Invoke(const Value& dynamicArgument = Value()) const;
+  // Calls each in order on a snapshot. Gone targets are skipped; a failing call is logged to `log`
+  // and the rest still run. `dynamicArgument` goes to one-parameter methods without a fixed argument.
+  void Invoke(Logger& log, const Value& dynamicArgument = Value()) const;
 
   // The method a call names on its target's runtime type, checked against its argument.
   static const MemberInfo& Resolve(const Object& target, const std::string& method,
@@ -49,6 +50,9 @@ template <>
 struct JsonIO<CallbackList> {
   // [{"target": "id", "component": "Type", "method": "Name", "argument": value}, ...]
   static void Read(CallbackList& out, const nlohmann::json& j, JsonReadContext& context);
+  // The same form; the target's reference entry gives "target" (its "ref") and "component". A fixed
+  // argument is written when it is a bool, number, string or object reference (else JsonWriteError).
+  static nlohmann::json Write(const CallbackList& value, JsonWriteContext& context);
 };
 
 }  // namespace host

@@ -1,6 +1,7 @@
 #include "host/Component.h"
 
 #include "host/Engine.h"
+#include "host/registry/Registry.h"
 #include "host/registry/TypeBuilder.h"
 
 namespace host {
@@ -26,7 +27,17 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy();
+  return enabled_ && !IsDestroyed() && owner_ && owner_->ActiveInHierarchy();
+}
+
+void Component::Advance(LifecycleStep step) {
+  try {
+    lifecycle_.Apply(step);
+  } catch (const LifecycleError& error) {
+    const TypeInfo* type = Registry::Global().RuntimeType(*this);
+    throw LifecycleError(std::string(type ? type->Name() : typeid(*this).name()) + " on '" +
+                         (owner_ ? owner_->name : std::string("no object")) + "': " + error.what());
+  }
 }
 
 void Component::CallLater(std::string_view method, float delay) {
@@ -45,8 +56,14 @@ bool Component::IsCallPending(std::string_view method) const { return calls_.IsP
 
 bool Component::IsAnyCallPending() const { return calls_.AnyPending(); }
 
+std::vector<CallScheduler::PendingCall> Component::PendingCalls() const { return calls_.Pending(Time()); }
+
+void Component::RestoreCall(const CallScheduler::PendingCall& call) { GetEngine().RestoreCall(*this, call); }
+
+bool Component::IsAnyRoutineRunning() const { return routines_.Count() > 0; }
+
 RoutineId Component::StartRoutine(Routine routine) {
-  if (destroyed_ || !owner_ || !owner_->ActiveInHierarchy()) {
+  if (IsDestroyed() || !owner_ || !owner_->ActiveInHierarchy()) {
     if (Engine* engine = owner_ ? owner_->GetEngine() : nullptr)
       engine->LogError("cannot start a routine on the inactive object '" + owner_->name + "'");
     return {};

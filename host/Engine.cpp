@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "host/AssetStore.h"
 #include "host/SceneCatalog.h"
 #include "host/SceneLoader.h"
 #include "host/TemplateStore.h"
 #include "host/ObjectCloner.h"
+#include "host/physics/LayerTable.h"
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
 #include "host/registry/Registry.h"
@@ -31,7 +33,8 @@ bool Engine::RunsBefore(const Component* a, const Component* b) {
   return a->sequence_ < b->sequence_;
 }
 
-Engine::Engine(Logger& log, EventStream* events) : log_(log), events_(events) {}
+Engine::Engine(Logger& log, EventStream* events)
+    : log_(log), events_(events), assets_(std::make_unique<AssetStore>()), layers_(std::make_unique<LayerTable>()) {}
 
 Engine::~Engine() {
   // Everything leaves with its disabled and destroyed hooks, so static event lists and singletons are
@@ -110,9 +113,9 @@ void Engine::Step(float unscaledDelta) {
   RunPhase(FramePhase::Input);
   RunStarts();
   RunPhase(FramePhase::Triggers);
-  RunUpdates(false);
+  RunUpdates();
   RunRoutinesAndCalls();
-  RunUpdates(true);
+  RunLateUpdates();
   RunPhase(FramePhase::Navigation);
   FlushDestroys();
   ApplyPendingSceneLoad();
@@ -155,6 +158,15 @@ SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& p
   return root;
 }
 
+void Engine::Enlist(Component& component) {
+  component.sequence_ = nextSequence_++;
+  const TypeInfo* type = TypeOfComponent(component);
+  component.executionOrder_ = type ? type->ExecutionOrder() : 0;
+  component.updates_ = dynamic_cast<Updates*>(&component);
+  component.lateUpdates_ = dynamic_cast<LateUpdates*>(&component);
+  newComponents_.push_back(&component);
+}
+
 std::vector<Component*> Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> objects) {
   std::vector<Component*> toCreate;
   for (auto& object : objects) {
@@ -162,10 +174,7 @@ std::vector<Component*> Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> 
     object->sequence_ = nextSequence_++;
     for (auto& component : object->components_) {
       if (component.get() == object->transform_) continue;  // no hooks: kept out of every list
-      component->sequence_ = nextSequence_++;
-      const TypeInfo* type = TypeOfComponent(*component);
-      component->executionOrder_ = type ? type->ExecutionOrder() : 0;
-      newComponents_.push_back(component.get());
+      Enlist(*component);
       if (object->ActiveInHierarchy()) toCreate.push_back(component.get());
     }
   }
@@ -174,34 +183,31 @@ std::vector<Component*> Engine::Adopt(std::vector<std::unique_ptr<SceneObject>> 
 }
 
 void Engine::OnComponentAdded(Component& component) {
-  component.sequence_ = nextSequence_++;
-  const TypeInfo* type = TypeOfComponent(component);
-  component.executionOrder_ = type ? type->ExecutionOrder() : 0;
-  newComponents_.push_back(&component);
-  if (component.GetOwner().IsDestroyed()) component.destroyed_ = true;
-  if (component.GetOwner().ActiveInHierarchy() && !component.destroyed_)
-    RunCreation({&component});
+  Enlist(component);
+  if (component.GetOwner().IsDestroyed()) component.lifecycle_.RequestDestroy();
+  if (component.GetOwner().ActiveInHierarchy() && !component.IsDestroyed()) RunCreation({&component});
 }
 
 void Engine::RunCreation(std::vector<Component*> components) {
   std::stable_sort(components.begin(), components.end(), RunsBefore);
   for (Component* component : components) {
-    if (component->created_ || component->destroyed_ || !component->GetOwner().ActiveInHierarchy()) continue;
-    component->created_ = true;
+    if (component->Lifecycle() != LifecycleState::Constructed || !component->GetOwner().ActiveInHierarchy())
+      continue;
+    component->Advance(LifecycleStep::Create);
     RunHook(*component, "OnCreate", [component] { component->OnCreate(); });
-    if (component->enabled_ && !component->destroyed_ && component->GetOwner().ActiveInHierarchy() &&
-        !component->live_)
+    if (component->enabled_ && !component->IsDestroyed() && component->GetOwner().ActiveInHierarchy() &&
+        !component->lifecycle_.Live())
       Activate(*component);
   }
 }
 
 void Engine::Activate(Component& component) {
-  component.live_ = true;
+  component.Advance(LifecycleStep::Enable);
   RunHook(component, "OnEnable", [&component] { component.OnEnable(); });
 }
 
 void Engine::Deactivate(Component& component) {
-  component.live_ = false;
+  component.Advance(LifecycleStep::Disable);
   RunHook(component, "OnDisable", [&component] { component.OnDisable(); });
 }
 
@@ -214,10 +220,10 @@ void Engine::RefreshActivation(SceneObject& root) {
     for (SceneObject* object : subtree) {
       if (!object->ActiveInHierarchy() || object->IsDestroyed()) continue;
       for (auto& component : object->components_) {
-        if (component->destroyed_) continue;
-        if (!component->created_)
+        if (component->IsDestroyed()) continue;
+        if (!component->lifecycle_.Created())
           toCreate.push_back(component.get());
-        else if (component->enabled_ && !component->live_ && object->ActiveInHierarchy())
+        else if (component->enabled_ && !component->lifecycle_.Live() && object->ActiveInHierarchy())
           Activate(*component);
       }
     }
@@ -226,21 +232,21 @@ void Engine::RefreshActivation(SceneObject& root) {
     for (SceneObject* object : subtree) {
       for (auto& component : object->components_) {
         component->routines_.StopAll();
-        if (component->live_) Deactivate(*component);
+        if (component->lifecycle_.Live()) Deactivate(*component);
       }
     }
   }
 }
 
 void Engine::OnComponentEnabledChanged(Component& component) {
-  if (component.destroyed_ || !component.GetOwner().ActiveInHierarchy()) return;
-  if (!component.created_) {
+  if (component.IsDestroyed() || !component.GetOwner().ActiveInHierarchy()) return;
+  if (!component.lifecycle_.Created()) {
     RunCreation({&component});
     return;
   }
-  if (component.enabled_ && !component.live_)
+  if (component.enabled_ && !component.lifecycle_.Live())
     Activate(component);
-  else if (!component.enabled_ && component.live_)
+  else if (!component.enabled_ && component.lifecycle_.Live())
     Deactivate(component);
 }
 
@@ -251,7 +257,7 @@ void Engine::Destroy(SceneObject& object) {
   for (SceneObject* member : subtree) {
     member->destroyed_ = true;
     for (auto& component : member->components_) {
-      component->destroyed_ = true;
+      component->lifecycle_.RequestDestroy();
       component->routines_.StopAll();
       component->calls_.CancelAll();
     }
@@ -264,11 +270,21 @@ void Engine::Destroy(Component& component) {
     Destroy(component.GetOwner());
     return;
   }
-  if (component.destroyed_) return;
-  component.destroyed_ = true;
+  if (!component.lifecycle_.RequestDestroy()) return;
   component.routines_.StopAll();
   component.calls_.CancelAll();
   doomedComponents_.push_back(&component);
+}
+
+void Engine::RunDestroyHook(Component& component) {
+  if (component.Lifecycle() != LifecycleState::Destroying) return;
+  component.Advance(LifecycleStep::Destroy);
+  RunHook(component, "OnDestroy", [&component] { component.OnDestroy(); });
+}
+
+void Engine::Retire(Component& component) {
+  if (component.lifecycle_.Live()) Deactivate(component);
+  RunDestroyHook(component);
 }
 
 void Engine::KeepAcrossLoads(SceneObject& object) {
@@ -285,8 +301,7 @@ void Engine::FlushDestroys() {
     doomedComponents_.clear();
     for (Component* component : components) {
       if (component->GetOwner().IsDestroyed()) continue;  // goes with its object below
-      if (component->live_) Deactivate(*component);
-      if (component->created_) RunHook(*component, "OnDestroy", [component] { component->OnDestroy(); });
+      Retire(*component);
       auto& list = component->GetOwner().components_;
       std::erase(updateList_, component);
       std::erase(newComponents_, component);
@@ -303,15 +318,14 @@ void Engine::RemoveObjects(const std::vector<SceneObject*>& roots) {
   if (roots.empty()) return;
   std::vector<SceneObject*> doomed;
   for (SceneObject* root : roots) root->CollectSubtree(doomed);
+  // Everything in the trees goes, also what joined them after the request.
+  for (SceneObject* object : doomed)
+    for (auto& component : object->components_) component->lifecycle_.RequestDestroy();
   for (SceneObject* object : doomed)
     for (auto& component : object->components_)
-      if (component->live_) Deactivate(*component);
+      if (component->lifecycle_.Live()) Deactivate(*component);
   for (SceneObject* object : doomed)
-    for (auto& component : object->components_)
-      if (component->created_) {
-        component->created_ = false;
-        RunHook(*component, "OnDestroy", [&component] { component->OnDestroy(); });
-      }
+    for (auto& component : object->components_) RunDestroyHook(*component);
   std::unordered_set<const SceneObject*> gone(doomed.begin(), doomed.end());
   auto goneComponent = [&gone](const Component* c) { return gone.count(&c->GetOwner()) != 0; };
   std::erase_if(updateList_, goneComponent);
@@ -372,19 +386,21 @@ void Engine::RefreshViews() {
   lateUpdaters_.clear();
   timed_.clear();
   for (Component* component : updateList_) {
-    if (component->destroyed_) continue;
-    if (!component->started_) unstarted_.push_back(component);
-    if (component->usesUpdate_) updaters_.push_back(component);
-    if (component->usesLateUpdate_) lateUpdaters_.push_back(component);
-    component->inTimedList_ = component->hasTimedWork_;
-    if (component->hasTimedWork_) timed_.push_back(component);
+    if (component->IsDestroyed()) continue;
+    if (component->lifecycle_.Unstarted()) unstarted_.push_back(component);
+    if (component->updates_) updaters_.push_back(component);
+    if (component->lateUpdates_) lateUpdaters_.push_back(component);
+    if (component->timedWork_ == Component::TimedWork::None) continue;
+    component->timedWork_ = Component::TimedWork::Listed;
+    timed_.push_back(component);
   }
 }
 
 void Engine::NoteTimedWork(Component& component) {
-  component.hasTimedWork_ = true;
-  if (!component.listed_ || component.inTimedList_ || viewsStale_) return;  // the next refresh lists it
-  component.inTimedList_ = true;
+  if (component.timedWork_ == Component::TimedWork::Listed) return;
+  component.timedWork_ = Component::TimedWork::Pending;
+  if (!component.listed_ || viewsStale_) return;  // the next refresh lists it
+  component.timedWork_ = Component::TimedWork::Listed;
   timed_.push_back(&component);
   timedUnsorted_ = true;
 }
@@ -396,34 +412,34 @@ void Engine::RunStarts() {
   bool settled = false;  // some component started or is gone: it leaves the list
   for (size_t i = 0; i < unstarted_.size() && !viewsStale_; ++i) {
     Component* component = unstarted_[i];
-    if (component->destroyed_ || component->started_) {
+    if (!component->lifecycle_.Unstarted()) {
       settled = true;
-    } else if (component->live_) {
-      component->started_ = true;
+    } else if (component->lifecycle_.AwaitingStart()) {
+      component->Advance(LifecycleStep::Start);
       settled = true;
       RunHook(*component, "OnStart", [component] { component->OnStart(); });
     }
   }
-  if (settled && !viewsStale_) std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->destroyed_; });
+  if (settled && !viewsStale_)
+    std::erase_if(unstarted_, [](const Component* c) { return !c->lifecycle_.Unstarted(); });
 }
 
-void Engine::RunUpdates(bool late) {
+void Engine::RunUpdates() {
   RefreshViews();
-  std::vector<Component*>& list = late ? lateUpdaters_ : updaters_;
-  bool dropped = false;
-  for (size_t i = 0; i < list.size() && !viewsStale_; ++i) {
-    Component* component = list[i];
-    if (!component->live_ || !component->started_ || component->destroyed_) continue;
-    if (late) {
-      RunHook(*component, "OnLateUpdate", [component] { component->OnLateUpdate(); });
-      dropped |= !component->usesLateUpdate_;
-    } else {
-      RunHook(*component, "OnUpdate", [component] { component->OnUpdate(); });
-      dropped |= !component->usesUpdate_;
-    }
+  for (size_t i = 0; i < updaters_.size() && !viewsStale_; ++i) {
+    Component* component = updaters_[i];
+    if (!component->lifecycle_.Running()) continue;
+    RunHook(*component, "OnUpdate", [component] { component->updates_->OnUpdate(); });
   }
-  if (dropped && !viewsStale_)
-    std::erase_if(list, [late](const Component* c) { return late ? !c->usesLateUpdate_ : !c->usesUpdate_; });
+}
+
+void Engine::RunLateUpdates() {
+  RefreshViews();
+  for (size_t i = 0; i < lateUpdaters_.size() && !viewsStale_; ++i) {
+    Component* component = lateUpdaters_[i];
+    if (!component->lifecycle_.Running()) continue;
+    RunHook(*component, "OnLateUpdate", [component] { component->lateUpdates_->OnLateUpdate(); });
+  }
 }
 
 void Engine::RunRoutinesAndCalls() {
@@ -436,20 +452,19 @@ void Engine::RunRoutinesAndCalls() {
   // is appended and still runs this frame, as it would in a walk of the whole list.
   for (size_t i = 0; i < timed_.size() && !viewsStale_; ++i) {
     Component* component = timed_[i];
-    if (component->destroyed_ || component->routines_.Count() == 0) continue;
+    if (component->IsDestroyed() || component->routines_.Count() == 0) continue;
     component->routines_.Resume(time_);
   }
   for (size_t i = 0; i < timed_.size() && !viewsStale_; ++i) {
     Component* component = timed_[i];
-    if (component->destroyed_ || !component->calls_.AnyPending()) continue;
+    if (component->IsDestroyed() || !component->calls_.AnyPending()) continue;
     component->calls_.RunDue(time_,
                              [this, component](const std::string& method) { InvokeByName(*component, method); });
   }
   if (viewsStale_) return;
   std::erase_if(timed_, [](Component* c) {
-    if (!c->destroyed_ && (c->routines_.Count() > 0 || c->calls_.AnyPending())) return false;
-    c->hasTimedWork_ = false;
-    c->inTimedList_ = false;
+    if (!c->IsDestroyed() && (c->routines_.Count() > 0 || c->calls_.AnyPending())) return false;
+    c->timedWork_ = Component::TimedWork::None;
     return true;
   });
 }
@@ -463,9 +478,22 @@ void Engine::ScheduleCall(Component& component, std::string_view method, float d
              " to call later (object '" + component.GetOwner().name + "')");
     return;
   }
-  if (component.destroyed_) return;
+  if (component.IsDestroyed()) return;
   NoteTimedWork(component);
   component.calls_.Schedule(time_, std::string(method), delay, interval);
+}
+
+void Engine::RestoreCall(Component& component, const CallScheduler::PendingCall& call) {
+  const TypeInfo* type = TypeOfComponent(component);
+  const MemberInfo* member = type ? type->FindMethod(call.method) : nullptr;
+  if (!member || member->ParameterCount() != 0) {
+    LogError("no method '" + call.method + "' without arguments on " + TypeName(component) +
+             " to call later (object '" + component.GetOwner().name + "')");
+    return;
+  }
+  if (component.IsDestroyed()) return;
+  NoteTimedWork(component);
+  component.calls_.Restore(time_, call);
 }
 
 void Engine::InvokeByName(Component& component, const std::string& method) {
@@ -482,7 +510,7 @@ void Engine::InvokeByName(Component& component, const std::string& method) {
 
 void Engine::SetSceneCatalog(std::shared_ptr<const SceneCatalog> catalog) {
   catalog_ = std::move(catalog);
-  templates_ = catalog_ ? std::make_unique<TemplateStore>(*catalog_) : nullptr;
+  templates_ = catalog_ ? std::make_unique<TemplateStore>(*catalog_, *assets_, *layers_) : nullptr;
 }
 
 void Engine::LoadScene(std::string_view nameOrPath) { pendingScene_ = std::string(nameOrPath); }
@@ -510,7 +538,7 @@ void Engine::ApplyPendingSceneLoad() {
 
 void Engine::LoadSceneNow(std::string_view nameOrPath) {
   if (!catalog_) throw SceneLoadError("no scene catalog to load '" + std::string(nameOrPath) + "' from");
-  LoadedScene scene = SceneLoader(*catalog_, templates_.get()).Load(nameOrPath);
+  LoadedScene scene = SceneLoader(*catalog_, *assets_, *layers_, templates_.get()).Load(nameOrPath);
   SwapScene(std::move(scene.name), std::move(scene.objects), scene.persistent);
 }
 
@@ -528,6 +556,9 @@ void Engine::SwapScene(std::string name, std::vector<std::unique_ptr<SceneObject
   FlushDestroys();
   sceneName_ = std::move(name);
   for (SceneObject* object : persistent) object->persistent_ = true;
+  std::vector<SceneObject*> fileOrder;
+  for (const auto& object : objects) fileOrder.push_back(object.get());
+  scenePaths_ = ScenePaths(fileOrder, persistent);
   std::vector<Component*> created = Adopt(std::move(objects));
   sceneObjectsReady.Raise(sceneName_);
   RunCreation(std::move(created));

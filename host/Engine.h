@@ -11,15 +11,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/CallScheduler.h"
 #include "host/GameTime.h"
 #include "host/Random.h"
+#include "host/ScenePaths.h"
 #include "host/SceneObject.h"
 #include "host/StaticEvent.h"
 
 namespace host {
 
 class AddressOpener;
+class AssetStore;
 class EventStream;
+class LayerTable;
 class Logger;
 class ResourceFolder;
 class SettingsStore;
@@ -51,8 +55,8 @@ class Engine {
 
   GameTime& Time() { return time_; }
   const GameTime& Time() const { return time_; }
-  // The one generator of the game (GlobalRandom), seeded by --seed.
-  Random& GetRandom() { return GlobalRandom(); }
+  // The one generator of the game's draws, seeded by --seed.
+  Random& GetRandom() { return random_; }
   Logger& Log() const { return log_; }
   EventStream* Events() const { return events_; }
   // Emits an observable event stamped with the current game time and frame (no-op without a stream).
@@ -60,6 +64,11 @@ class Engine {
   // Sets the game's time scale (as GameTime::SetTimeScale) and writes the `timescale` event, also
   // when the value does not change.
   void SetGameTimeScale(float scale);
+
+  // The assets loaded for this world (content folders set at start-up) and the names of its physics
+  // layers, both owned by the engine.
+  AssetStore& Assets() const { return *assets_; }
+  LayerTable& Layers() const { return *layers_; }
 
   // Platform services, owned by the caller and attached for the engine's life. Reaching one that was
   // never attached throws std::logic_error naming it.
@@ -122,6 +131,9 @@ class Engine {
   // Loads at once (outside a frame, e.g. at start-up). Throws SceneLoadError and keeps the old scene.
   void LoadSceneNow(std::string_view nameOrPath);
   const std::string& CurrentSceneName() const { return sceneName_; }
+  // Paths of the objects the current scene's file made, taken when it loaded (persistent roots
+  // left out); objects destroyed since read null.
+  const ScenePaths& CurrentScenePaths() const { return scenePaths_; }
   int CurrentSceneBuildIndex() const;
   // Raised when a loaded scene's objects are in the world, before any of their creation hooks
   // (services build per-scene data here, e.g. the navigation mesh from static geometry).
@@ -151,6 +163,9 @@ class Engine {
   // Schedules a delayed (or repeating) call of a method of `component`, checked against the registry.
   void ScheduleCall(Component& component, std::string_view method, float delay, std::optional<float> interval);
 
+  // Queues a saved call of `component` (Component::RestoreCall), checked as ScheduleCall checks.
+  void RestoreCall(Component& component, const CallScheduler::PendingCall& call);
+
   // Marks `component` as having routines or calls to run (from StartRoutine and ScheduleCall).
   void NoteTimedWork(Component& component);
 
@@ -165,12 +180,19 @@ class Engine {
   static bool RunsBefore(const Component* a, const Component* b);
   // Takes objects into the world; returns the components whose creation hooks are due.
   std::vector<Component*> Adopt(std::vector<std::unique_ptr<SceneObject>> objects);
+  // Numbers a component joining the world, reads its execution order and capabilities, and queues
+  // it for the update list.
+  void Enlist(Component& component);
   void RunCreation(std::vector<Component*> components);
   void Activate(Component& component);
   void Deactivate(Component& component);
+  // The hooks a component being destroyed is still owed: OnDisable when enabled, then OnDestroy.
+  void Retire(Component& component);
+  void RunDestroyHook(Component& component);
   void RefreshViews();
   void RunStarts();
-  void RunUpdates(bool late);
+  void RunUpdates();
+  void RunLateUpdates();
   void RunRoutinesAndCalls();
   void FlushDestroys();
   void RemoveObjects(const std::vector<SceneObject*>& doomed);
@@ -183,6 +205,9 @@ class Engine {
 
   Logger& log_;
   EventStream* events_;
+  // Declared before the objects and templates, so that the assets outlive everything that refers to them.
+  std::unique_ptr<AssetStore> assets_;
+  std::unique_ptr<LayerTable> layers_;
   SettingsStore* settings_ = nullptr;
   ResourceFolder* resources_ = nullptr;
   AddressOpener* addressOpener_ = nullptr;
@@ -192,7 +217,7 @@ class Engine {
   std::vector<Component*> updateList_;                  // sorted by (execution order, sequence)
   std::vector<Component*> newComponents_;               // join updateList_ at the next frame
   // Views of updateList_ in its order, so that a frame only visits components with work to do:
-  // not yet started, with an OnUpdate or OnLateUpdate of their own, with routines or calls pending.
+  // not yet started, declaring Updates or LateUpdates, with routines or calls pending.
   // Rebuilt when updateList_ changes; each list drops members that no longer need it.
   std::vector<Component*> unstarted_;
   std::vector<Component*> updaters_;
@@ -207,8 +232,12 @@ class Engine {
   std::unique_ptr<TemplateStore> templates_;
   std::optional<std::string> pendingScene_;
   std::string sceneName_;
+  ScenePaths scenePaths_;
   long long nextSequence_ = 1;
   bool quitRequested_ = false;
+  // Last: the generator's state is large and read by few frames, so it stays clear of the fields
+  // every frame walks.
+  Random random_;
 };
 
 template <class T>

@@ -1,8 +1,27 @@
 #include "host/Random.h"
 
+#include <sstream>
+
 #include <algorithm>
 
 namespace host {
+
+std::string Random::State() const {
+  std::ostringstream out;
+  out << engine_;
+  return out.str();
+}
+
+bool Random::SetState(const std::string& state) {
+  std::istringstream in(state);
+  std::mt19937 restored;
+  in >> restored;
+  if (in.fail()) return false;
+  in >> std::ws;
+  if (!in.eof()) return false;
+  engine_ = restored;
+  return true;
+}
 
 namespace {
 constexpr std::uint32_t kUnitSteps = (1u << 24) - 1;
@@ -43,11 +62,6 @@ int Random::Range(int minInclusive, int maxExclusive) {
   }
   const auto offset = static_cast<std::int64_t>(product >> 32);
   return static_cast<int>(static_cast<std::int64_t>(minInclusive) + offset);
-}
-
-Random& GlobalRandom() {
-  static Random instance;
-  return instance;
 }
 
 }  // namespace host

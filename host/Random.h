@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace host {
 
@@ -29,14 +30,15 @@ class Random {
   // The next raw 32-bit draw.
   std::uint32_t NextBits() { return static_cast<std::uint32_t>(engine_()); }
 
+  // The generator's whole state as text, and back (false, changing nothing, for text that is not one).
+  std::string State() const;
+  bool SetState(const std::string& state);
+
   // Maps a raw draw to [0, 1]: the top 24 bits over 2^24 - 1, so 0 and 1 are both reachable.
   static float UnitFromDraw(std::uint32_t draw);
 
  private:
   std::mt19937 engine_;
 };
-
-// The process-wide generator used by game code (seeded from the command line).
-Random& GlobalRandom();
 
 }  // namespace host

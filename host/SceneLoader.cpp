@@ -53,8 +53,9 @@ struct PendingFields {
 // may point forward).
 class Builder : public JsonReadContext {
  public:
-  Builder(const SceneCatalog& catalog, TemplateStore* templates, std::string file)
-      : catalog_(catalog), templates_(templates), file_(std::move(file)) {}
+  Builder(const SceneCatalog& catalog, AssetStore& assets, const LayerTable& layers, TemplateStore* templates,
+          std::string file)
+      : catalog_(catalog), assets_(assets), layers_(layers), templates_(templates), file_(std::move(file)) {}
 
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
     throw SceneLoadError(file_ + ": " + (where.empty() ? "" : where + ": ") + what);
@@ -88,6 +89,8 @@ class Builder : public JsonReadContext {
     }
   }
 
+  const LayerTable* Layers() const override { return &layers_; }
+
   Object* ResolveReference(const json& j, const TypeInfo& wanted) override {
     if (j.is_null()) return nullptr;
     if (!j.is_object()) throw JsonReadError("expected {\"ref\": \"id\"} or null, got " + Describe(j));
@@ -102,7 +105,7 @@ class Builder : public JsonReadContext {
     if (j.contains("asset")) {
       if (!j["asset"].is_string()) throw JsonReadError("\"asset\" must be an asset name");
       try {
-        return &AssetStore::Global().Get(wanted, j["asset"].get<std::string>());
+        return &assets_.Get(wanted, j["asset"].get<std::string>());
       } catch (const std::runtime_error& error) {
         throw JsonReadError(error.what());
       }
@@ -165,7 +168,7 @@ class Builder : public JsonReadContext {
     ReadString(entry, "tag", made.tag, where);
     if (entry.contains("layer")) {
       try {
-        made.layer = LayerTable::Global().ReadLayer(entry["layer"]);
+        made.layer = layers_.ReadLayer(entry["layer"]);
       } catch (const JsonReadError& error) {
         Fail(where + ", layer", error.what());
       }
@@ -384,6 +387,8 @@ class Builder : public JsonReadContext {
   }
 
   const SceneCatalog& catalog_;
+  AssetStore& assets_;
+  const LayerTable& layers_;
   TemplateStore* templates_;
   std::string file_;
   std::map<std::string, SceneObject*> ids_;
@@ -395,8 +400,9 @@ class Builder : public JsonReadContext {
 
 }  // namespace
 
-SceneLoader::SceneLoader(const SceneCatalog& catalog, TemplateStore* templates)
-    : catalog_(catalog), templates_(templates) {}
+SceneLoader::SceneLoader(const SceneCatalog& catalog, AssetStore& assets, const LayerTable& layers,
+                         TemplateStore* templates)
+    : catalog_(catalog), assets_(assets), layers_(layers), templates_(templates) {}
 
 LoadedScene SceneLoader::Load(std::string_view nameOrPath) const {
   SceneCatalog::Entry entry = catalog_.ResolveScene(nameOrPath);
@@ -409,7 +415,7 @@ LoadedScene SceneLoader::LoadFile(const std::filesystem::path& file, std::string
 
 LoadedScene SceneLoader::LoadText(const std::string& text, const std::string& file, std::string name) const {
   json document = Parse(text, file);
-  Builder builder(catalog_, templates_, file);
+  Builder builder(catalog_, assets_, layers_, templates_, file);
   if (!document.is_object()) builder.Fail("", "a scene file holds one JSON object");
   for (auto& [key, value] : document.items())
     if (key != "name" && key != "objects") builder.Fail("", "unknown key '" + key + "'");
@@ -427,7 +433,7 @@ std::vector<std::unique_ptr<SceneObject>> SceneLoader::LoadPrefab(std::string_vi
   SceneCatalog::Entry entry = catalog_.ResolvePrefab(name);
   std::string text = ReadFile(entry.file);
   json root = Parse(text, entry.file.string());
-  Builder builder(catalog_, templates_, entry.file.string());
+  Builder builder(catalog_, assets_, layers_, templates_, entry.file.string());
   builder.BuildPrefabRoot(root);
   builder.SetFields();
   return std::move(builder.objects);

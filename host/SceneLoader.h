@@ -12,6 +12,8 @@
 
 namespace host {
 
+class AssetStore;
+class LayerTable;
 class TemplateStore;
 
 // Objects made from a scene file, not yet part of any world; root first, depth first.
@@ -35,8 +37,10 @@ struct LoadedScene {
 // "argument": value}].
 class SceneLoader {
  public:
-  // `templates` serves {"prefab": ...} references; may be null when a file uses none.
-  SceneLoader(const SceneCatalog& catalog, TemplateStore* templates = nullptr);
+  // {"asset": ...} references come from `assets`, layer names from `layers`; `templates` serves
+  // {"prefab": ...} references and may be null when a file uses none.
+  SceneLoader(const SceneCatalog& catalog, AssetStore& assets, const LayerTable& layers,
+              TemplateStore* templates = nullptr);
 
   LoadedScene Load(std::string_view nameOrPath) const;
   LoadedScene LoadFile(const std::filesystem::path& file, std::string name) const;
@@ -47,6 +51,8 @@ class SceneLoader {
 
  private:
   const SceneCatalog& catalog_;
+  AssetStore& assets_;
+  const LayerTable& layers_;
   TemplateStore* templates_;
 };
 

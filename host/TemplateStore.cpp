@@ -12,7 +12,7 @@ SceneObject& TemplateStore::Get(std::string_view name) {
     throw SceneLoadError("prefab '" + std::string(name) + "' refers to itself");
   loading_.emplace_back(name);
   try {
-    auto objects = SceneLoader(catalog_, this).LoadPrefab(name);
+    auto objects = SceneLoader(catalog_, assets_, layers_, this).LoadPrefab(name);
     loading_.pop_back();
     auto& stored = templates_[std::string(name)] = std::move(objects);
     return *stored.front();

@@ -10,13 +10,17 @@
 
 namespace host {
 
+class AssetStore;
+class LayerTable;
 class SceneCatalog;
 
 // Object templates made from prefab files, loaded on first use and kept for the life of the store.
 // Templates belong to no world: they get no hooks; Engine::Instantiate copies them.
 class TemplateStore {
  public:
-  explicit TemplateStore(const SceneCatalog& catalog) : catalog_(catalog) {}
+  // Prefab fields name assets of `assets` and layers of `layers`; both must outlive the store.
+  TemplateStore(const SceneCatalog& catalog, AssetStore& assets, const LayerTable& layers)
+      : catalog_(catalog), assets_(assets), layers_(layers) {}
 
   // The root of the template `name`; throws SceneLoadError for a missing or malformed prefab.
   SceneObject& Get(std::string_view name);
@@ -25,6 +29,8 @@ class TemplateStore {
 
  private:
   const SceneCatalog& catalog_;
+  AssetStore& assets_;
+  const LayerTable& layers_;
   std::map<std::string, std::vector<std::unique_ptr<SceneObject>>, std::less<>> templates_;
   std::vector<std::string> loading_;  // guards against prefabs that refer to themselves
 };

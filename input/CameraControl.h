@@ -10,7 +10,7 @@ class Slider;
 
 // Zooms the main camera's orthographic size with the scroll wheel, a two-finger pinch or a slider.
 // Zooming is suppressed while the pointer is over one of two panels.
-class CameraControl : public host::Component {
+class CameraControl : public host::Component, public host::Updates {
  public:
   // Scales the scroll-wheel zoom.
   static inline float zoomMultiplier = 1.0f;

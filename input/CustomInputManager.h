@@ -17,7 +17,7 @@ class UIController;
 // The one place the game reads the input-mapping service: every frame it polls a fixed set of actions
 // of player `playerId` into plain fields, follows three buttons through input events to keep held
 // flags, and toggles running on each release of "Run". Survives scene loads (one instance).
-class CustomInputManager : public SingletonMono<CustomInputManager> {
+class CustomInputManager : public SingletonMono<CustomInputManager>, public host::Updates {
  public:
   // The on-screen control panel; set by the first panel created while it is empty.
   host::Ref<UIController> UIMgr;

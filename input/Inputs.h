@@ -8,7 +8,7 @@
 
 // Turns four presses of its own copy of the action asset into static events, so that menus and screens
 // react to a key without an asset of their own. All four presses are read before any event is raised.
-class Inputs : public host::Component {
+class Inputs : public host::Component, public host::Updates {
  public:
   // Own copy of the action asset; made when the component is created.
   std::optional<PlayerInput> controls;

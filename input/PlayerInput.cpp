@@ -1,5 +1,7 @@
 #include "input/PlayerInput.h"
 
+#include "input/BindingOverrides.h"
+
 #include <algorithm>
 
 #include "host/input/ActionMapService.h"
@@ -128,9 +130,25 @@ const char* const PlayerInput::kJson = R"json({
   ]
 })json";
 
-PlayerInput::PlayerInput(host::ActionMapService* service) : service_(service) { Build(); }
+PlayerInput::PlayerInput(host::ActionMapService* service) : service_(service) {
+  Build();
+  FollowOverrides();
+}
 
-PlayerInput::PlayerInput(const PlayerInput& other) : service_(other.service_) { Build(); }
+PlayerInput::PlayerInput(const PlayerInput& other) : service_(other.service_) {
+  Build();
+  FollowOverrides();
+}
+
+void PlayerInput::FollowOverrides() {
+  overridesHandler_ = BindingOverrides::changed.Add([this] { ApplyOverrides(); });
+}
+
+void PlayerInput::ApplyOverrides() {
+  // The bindings as built in, to put back what an earlier list moved.
+  static const std::unique_ptr<host::InputActionAsset> builtIn = host::InputActionAsset::FromJson(kJson, "PlayerInput");
+  if (asset) BindingOverrides::ApplyTo(*asset, *builtIn);
+}
 
 PlayerInput& PlayerInput::operator=(const PlayerInput& other) {
   if (this == &other) return *this;
@@ -142,7 +160,7 @@ PlayerInput& PlayerInput::operator=(const PlayerInput& other) {
   return *this;
 }
 
-PlayerInput::~PlayerInput() = default;
+PlayerInput::~PlayerInput() { BindingOverrides::changed.Remove(overridesHandler_); }
 
 void PlayerInput::Build() {
   asset = host::InputActionAsset::FromJson(kJson, "PlayerInput", service_);
@@ -171,6 +189,7 @@ void PlayerInput::Build() {
   m_UI_TrackedDeviceOrientation = m_UI->FindAction("TrackedDeviceOrientation", true);
   m_UI_Escape = m_UI->FindAction("Escape", true);
   m_UI_Objectives = m_UI->FindAction("Objectives", true);
+  ApplyOverrides();
 }
 
 const host::InputControlScheme& PlayerInput::Scheme(int& index, std::string_view name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -112,7 +113,8 @@ class PlayerInput {
     PlayerInput* wrapper_;
   };
 
-  // Builds the asset from kJson, updated by `service` (null: it never actuates). Throws
+  // Builds the asset from kJson with the player's binding overrides (BindingOverrides), which it
+  // follows while it lives; updated by `service` (null: it never actuates). Throws
   // host::InputActionAssetError when a map or action is missing.
   explicit PlayerInput(host::ActionMapService* service = nullptr);
   PlayerInput(const PlayerInput& other);
@@ -156,9 +158,12 @@ class PlayerInput {
 
  private:
   void Build();
+  void FollowOverrides();
+  void ApplyOverrides();
   const host::InputControlScheme& Scheme(int& index, std::string_view name) const;
 
   host::ActionMapService* service_ = nullptr;
+  std::uint64_t overridesHandler_ = 0;
   host::InputActionMap* m_Player = nullptr;
   std::vector<IPlayerActions*> m_PlayerActionsCallbackInterfaces;
   host::InputAction* m_Player_Move = nullptr;

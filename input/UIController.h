@@ -12,7 +12,7 @@ class Image;
 // show and hide the controls through it; it registers itself with the mobile input manager when made.
 // Those calls decide which controls may be shown; the panel's canvas is drawn (and takes touches)
 // only while touch is the active input, so a keyboard, mouse or gamepad player sees none of them.
-class UIController : public host::Component {
+class UIController : public host::Component, public host::Updates {
  public:
   // The controls are shown (the last isOpen given to ShowOrClose_AllUI).
   bool IsActive_InputUI = false;

@@ -21,7 +21,7 @@ namespace {
 // Resolves the items of an asset list: prefab templates and assets of the asset store.
 class AssetListContext : public host::JsonReadContext {
  public:
-  explicit AssetListContext(host::TemplateStore* templates) : templates_(templates) {}
+  AssetListContext(host::AssetStore& assets, host::TemplateStore* templates) : assets_(assets), templates_(templates) {}
 
   host::Object* ResolveReference(const nlohmann::json& j, const host::TypeInfo& wanted) override {
     if (j.contains("prefab")) {
@@ -37,12 +37,13 @@ class AssetListContext : public host::JsonReadContext {
         type = host::Registry::Global().FindType(j["type"].get<std::string>());
         if (!type) throw host::JsonReadError("unknown asset type '" + host::Excerpt(j["type"].get<std::string>()) + "'");
       }
-      return &host::AssetStore::Global().Get(*type, j["asset"].get<std::string>());
+      return &assets_.Get(*type, j["asset"].get<std::string>());
     }
     throw host::JsonReadError("expected {\"prefab\": \"Name\"} or {\"asset\": \"path\", \"type\": \"Type\"}");
   }
 
  private:
+  host::AssetStore& assets_;
   host::TemplateStore* templates_;
 };
 
@@ -82,15 +83,15 @@ std::vector<host::Object*> TranslationAssets::ItemsOf(const host::TypeInfo& kind
 }
 
 std::unique_ptr<TranslationAssets> TranslationAssets::FromJson(const nlohmann::json& j, const std::string& file,
-                                                               host::TemplateStore* templates) {
+                                                               host::AssetStore& assets, host::TemplateStore* templates) {
   if (!j.is_object()) throw std::runtime_error(file + ": expected an object {\"items\": [...]}");
-  auto assets = std::make_unique<TranslationAssets>();
-  AssetListContext context(templates);
+  auto list = std::make_unique<TranslationAssets>();
+  AssetListContext context(assets, templates);
   try {
-    host::TypeOf<TranslationAssets>().ReadJsonObject(assets.get(), j, context);
+    host::TypeOf<TranslationAssets>().ReadJsonObject(list.get(), j, context);
   } catch (const std::runtime_error& error) {
     // Bad JSON, and also a prefab or an asset that cannot be loaded.
     throw std::runtime_error(file + ": " + error.what());
   }
-  return assets;
+  return list;
 }

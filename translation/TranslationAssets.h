@@ -13,6 +13,7 @@
 #include "translation/DataAsset.h"
 
 namespace host {
+class AssetStore;
 class TemplateStore;
 class TypeInfo;
 }  // namespace host
@@ -38,10 +39,10 @@ class TranslationAssets : public DataAsset {
   std::vector<host::Object*> ItemsOf(const host::TypeInfo& kind) const;
 
   // Reads the list from its JSON, {"items": [{"prefab": "Name"}, {"asset": "path", "type": "Type"}]}.
-  // `templates` serves the prefabs (may be null when none is named). Throws std::runtime_error
-  // naming `file` and the place of a mistake.
+  // `assets` serves the assets, `templates` the prefabs (may be null when none is named). Throws
+  // std::runtime_error naming `file` and the place of a mistake.
   static std::unique_ptr<TranslationAssets> FromJson(const nlohmann::json& j, const std::string& file,
-                                                     host::TemplateStore* templates);
+                                                     host::AssetStore& assets, host::TemplateStore* templates);
 
  private:
   AssetMap map_;

@@ -5,19 +5,11 @@
 #include <optional>
 #include <unordered_map>
 
-#include "game/creatures/PigGore.h"
-#include "game/player/Interactable.h"
-#include "game/player/LanternPickup.h"
-#include "game/world/Door.h"
-#include "game/world/GraveManager.h"
-#include "game/world/GravePile.h"
-#include "game/world/Stew.h"
-#include "game/world/Treasure.h"
 #include "host/Engine.h"
 #include "host/platform/Logger.h"
 #include "host/platform/ResourceFolder.h"
-#include "host/ui/Text.h"
 #include "translation/Scene.h"
+#include "translation/TranslatableFields.h"
 #include "translation/TranslationAssets.h"
 #include "translation/TranslatorEntry.h"
 #include "translation/TranslatorUtils.h"
@@ -27,38 +19,16 @@ namespace {
 // What static initialisation makes: the checked table, or the error that stopped it.
 struct Statics {
   std::optional<TranslatorConfig> config;
+  std::optional<TranslatorConfig> englishConfig;  // the same table paired with the English file
   std::exception_ptr error;
 };
-
-std::vector<TranslatorConfig::Row> TableRows() {
-  using host::TypeOf;
-  // The engine has one label class for plain and rich text, so both label rows name host::Text.
-  return {
-      {&TypeOf<host::Text>(), "text"},
-      {&TypeOf<host::Text>(), "text"},
-      {&TypeOf<Interactable>(), "hoverMessage"},
-      {&TypeOf<Interactable>(), "hoverMessage1"},
-      {&TypeOf<Interactable>(), "interactMessage"},
-      {&TypeOf<Stew>(), "earlyText"},
-      {&TypeOf<Stew>(), "pigPileText"},
-      {&TypeOf<Door>(), "lockedMessage"},
-      {&TypeOf<GraveManager>(), "visitMessages.[]"},
-      {&TypeOf<GraveManager>(), "desecrationMessage"},
-      {&TypeOf<GravePile>(), "investigateMessage"},
-      {&TypeOf<GravePile>(), "investigateMessage2"},
-      {&TypeOf<LanternPickup>(), "cantPickUpMessage"},
-      {&TypeOf<PigGore>(), "lookText"},
-      {&TypeOf<PigGore>(), "earlyText"},
-      {&TypeOf<Treasure>(), "glockInspectMessage"},
-      {&TypeOf<Treasure>(), "glockPickupMessage"},
-  };
-}
 
 const Statics& StaticState() {
   static const Statics statics = [] {
     Statics made;
     try {
-      made.config.emplace(TableRows(), LanguageFileType::Chinese);
+      made.config.emplace(TranslatableFields::Declared(), LanguageFileType::Chinese);
+      made.englishConfig.emplace(TranslatableFields::Declared(), LanguageFileType::English);
     } catch (...) {
       made.error = std::current_exception();
     }
@@ -75,7 +45,9 @@ struct RunState {
   std::unique_ptr<TranslationAssets> assets;
   host::Engine* engine = nullptr;
   host::StaticEvent<const std::string&>::HandlerId sceneHandler = 0;
+  host::StaticEvent<GameLanguage::Id>::HandlerId languageHandler = 0;
   host::Logger* log = nullptr;
+  LanguageFileType language = LanguageFileType::Chinese;
 };
 
 RunState& Run() {
@@ -92,16 +64,27 @@ bool IsBlank(const std::string& text) {
 const TranslatorConfig& TranslatorManager::Config() {
   const Statics& statics = StaticState();
   if (statics.error) std::rethrow_exception(statics.error);
-  return *statics.config;
+  return Run().language == LanguageFileType::English ? *statics.englishConfig : *statics.config;
 }
+
+namespace {
+
+LanguageFileType FileTypeOf(GameLanguage::Id language) {
+  return language == GameLanguage::Id::English ? LanguageFileType::English : LanguageFileType::Chinese;
+}
+
+}  // namespace
 
 void TranslatorManager::Init(host::Engine& engine) {
   Config();
   RunState& run = Run();
   if (run.engine && run.sceneHandler) run.engine->sceneLoaded.Remove(run.sceneHandler);
+  if (run.languageHandler) GameLanguage::changed.Remove(run.languageHandler);
   run.engine = &engine;
   run.sceneHandler = 0;
   run.log = &engine.Log();
+  run.language = FileTypeOf(GameLanguage::Current());
+  run.languageHandler = GameLanguage::changed.Add([](GameLanguage::Id language) { SwitchLanguage(language); });
   std::exception_ptr failure;
   try {
     OnTranslatorInitStart.Raise();
@@ -135,7 +118,7 @@ void TranslatorManager::LoadResources(host::Engine& engine) {
   std::optional<nlohmann::json> data = resources.LoadData(name);
   if (!data) return;
   const std::string file = (resources.Root() / (name + std::string(host::ResourceFolder::kDataExtension))).string();
-  run.assets = TranslationAssets::FromJson(*data, file, engine.Templates());
+  run.assets = TranslationAssets::FromJson(*data, file, engine.Assets(), engine.Templates());
   OnAssetsLoaded.Raise(*run.assets);
 }
 
@@ -167,12 +150,51 @@ TranslationAssets* TranslatorManager::Assets() {
 }
 
 host::Logger& TranslatorManager::Log() {
+  static host::Logger* beforeInit = new host::Logger();  // never destroyed, like the run state
   host::Logger* log = Run().log;
-  return log ? *log : host::Logger::Global();
+  return log ? *log : *beforeInit;
+}
+
+void TranslatorManager::SwitchLanguage(GameLanguage::Id language) {
+  Config();
+  RunState& run = Run();
+  const LanguageFileType target = FileTypeOf(language);
+  if (!run.engine || target == run.language) return;
+  const LanguageFileType previous = run.language;
+  host::Engine& engine = *run.engine;
+  // Texts on screen hold the old language's values (or the keys, where nothing was translated): a
+  // dictionary from both to the new values turns them over in one pass.
+  std::unordered_map<std::string, std::string> next;
+  std::vector<std::string> keys;
+  for (const TranslatorEntry& entry : TranslatorEntry::Link(engine.Resources(), target)) {
+    next.try_emplace(entry.key, entry.value);
+    keys.push_back(entry.key);
+  }
+  std::unordered_map<std::string, std::string> turnOver;
+  size_t line = 0;
+  for (const TranslatorEntry& entry : TranslatorEntry::Link(engine.Resources(), previous)) {
+    if (line >= keys.size()) break;
+    const std::string& now = next[keys[line++]];
+    if (!entry.value.empty()) turnOver.try_emplace(entry.value, now);
+  }
+  for (const std::string& key : keys) turnOver.try_emplace(key, next[key]);
+  run.dictionary = std::move(turnOver);
+  try {
+    for (host::SceneObject* object : engine.Objects()) TranslatorUtils::Translate(object);
+    OnTranslatorLoaded.Raise();
+    if (run.assets) OnAssetsLoaded.Raise(*run.assets);
+  } catch (const std::exception& error) {
+    Log().Error(std::string("switching the language: ") + error.what());
+  }
+  run.dictionary = std::move(next);
+  run.language = target;
 }
 
 void TranslatorManager::Reset() {
   RunState& run = Run();
+  if (run.languageHandler) GameLanguage::changed.Remove(run.languageHandler);
+  run.languageHandler = 0;
+  run.language = LanguageFileType::Chinese;
   if (run.engine && run.sceneHandler) run.engine->sceneLoaded.Remove(run.sceneHandler);
   run.sceneHandler = 0;
   run.engine = nullptr;

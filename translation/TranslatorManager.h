@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "translation/GameLanguage.h"
 #include "host/StaticEvent.h"
 #include "translation/AssetTranslator.h"
 #include "translation/TranslatorConfig.h"
@@ -28,7 +29,9 @@ class TranslatorManager {
   // Steps into every value of a dictionary.
   static constexpr std::string_view KVToken = "{}";
 
-  // The table (17 rows) with the language Chinese, built and checked on first use. If a rule fails,
+  // The table of the rows the game declares (TranslatableFields) with the language of the run
+  // (Chinese unless GameLanguage was English when Init ran, or switched since), built and checked on
+  // first use. If a rule fails,
   // this and every other use of the manager throw the rule's error (std::invalid_argument).
   static const TranslatorConfig& Config();
 
@@ -43,13 +46,17 @@ class TranslatorManager {
   // white-space text comes back unchanged.
   static std::string GetString(const std::string& source);
 
+  // Turns the texts of every loaded scene object and listed template over to `language` and pairs the
+  // key file with its file from then on. Init subscribes it to GameLanguage::changed.
+  static void SwitchLanguage(GameLanguage::Id language);
+
   // One of every concrete Translator and AssetTranslator, made by Init.
   static const std::vector<std::unique_ptr<Translator>>& Translators();
   static const std::vector<std::unique_ptr<AssetTranslator<>>>& AssetTranslators();
   // The asset list loaded by Init, or null when the resources folder has none.
   static TranslationAssets* Assets();
 
-  // Where the layer writes: the engine's log after Init, the process-wide log before.
+  // Where the layer writes: the engine's log after Init; before, a log of the layer's own.
   static host::Logger& Log();
 
   // Back to the state before Init: the dictionary emptied, the translators dropped (they unsubscribe),

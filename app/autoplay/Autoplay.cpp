@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "game/flow/DayManager.h"
 #include "game/flow/GameState.h"
 #include "game/player/Interaction.h"
 #include "game/player/Look.h"
@@ -108,6 +109,16 @@ void Autoplay::Frame() {
     return;
   }
   host::Engine& engine = wiring_.engine;
+  if (wiring_.stopAtDay > 0 && DayManager::instance && DayManager::instance->currentDay >= wiring_.stopAtDay) {
+    if (!stopped_) {
+      stopped_ = true;
+      driver_.ReleaseAll();
+      std::cerr << "autoplay: day " << wiring_.stopAtDay << " began; letting go | game "
+                << Seconds(engine.Time().TimeExact()) << " | wall " << Seconds(Wall()) << "\n";
+      engine.Emit("autoplay", {{"step", "stopped"}, {"day", wiring_.stopAtDay}});
+    }
+    return;
+  }
   farm_.Refresh(engine);
   if (farm_.player && !parkedAt_) Park();
   const std::optional<PlayerState> player = ReadPlayer();

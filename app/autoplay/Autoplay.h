@@ -34,6 +34,9 @@ struct AutoplayWiring {
   host::UiSystem& ui;
   host::SettingsStore* settings = nullptr;
   host::EventStream* events = nullptr;
+  // When set (2 to 9): the bot lets go of every control once that day has begun and plays no more,
+  // so the game runs on untouched from the day's start (tests of the saved game use it).
+  int stopAtDay = 0;
 };
 
 // The bot that plays the whole game: from the main menu it presses Start, plays the nine days and
@@ -97,6 +100,7 @@ class Autoplay {
   std::optional<float> bestLeft_;
   std::string progressGoal_;
   bool failed_ = false;
+  bool stopped_ = false;
   bool quitPressed_ = false;
   std::optional<glm::vec2> parkedAt_;
   std::optional<int> endingAnnounced_;

@@ -56,6 +56,7 @@ void FarmIndex::Refresh(const host::Engine& engine) {
     if (host::Button* button = object->GetComponent<host::Button>()) {
       if (!startButton && Calls(*button, "StartGame")) startButton = button;
       if (!quitButton && Calls(*button, "ExitGame")) quitButton = button;
+      if (!confirmNewGameButton && Calls(*button, "ConfirmNewGame")) confirmNewGameButton = button;
     }
   }
 }

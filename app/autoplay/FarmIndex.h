@@ -46,6 +46,8 @@ struct FarmIndex {
   // The main menu's buttons that start the game and quit it (found by the menu call they make).
   host::Ref<host::Button> startButton;
   host::Ref<host::Button> quitButton;
+  // The menu's "start a new game over the saved one?" answer.
+  host::Ref<host::Button> confirmNewGameButton;
 
   // Indexes the scene now loaded in `engine` if it is not the one indexed.
   void Refresh(const host::Engine& engine);

@@ -119,6 +119,12 @@ Goal GoalPlanner::Next(host::Engine& engine, const FarmIndex& farm, const Goal& 
 
 Goal GoalPlanner::Menu(const FarmIndex& farm) {
   if (!startedGame_) {
+    // A saved game is there: Start asks first, and the bot starts afresh.
+    if (farm.confirmNewGameButton && farm.confirmNewGameButton->GetOwner().ActiveInHierarchy()) {
+      Goal goal = Simple("start a new game over the saved one", GoalKind::Click);
+      goal.target = &farm.confirmNewGameButton->GetOwner();
+      return goal;
+    }
     Goal goal = Simple("press Start", GoalKind::Click);
     if (farm.startButton) goal.target = &farm.startButton->GetOwner();
     return goal;

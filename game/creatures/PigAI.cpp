@@ -53,7 +53,7 @@ void PigAI::Wandering() {
   agent->SetDestination(walkPoint);
   if (!agent->PathPending() && agent->RemainingDistance() < kArrivalDistance) {
     walkPointSet = false;
-    StartRoutine(WanderCooldown());
+    WanderCooldown();
   }
 }
 
@@ -78,14 +78,15 @@ void PigAI::SearchWalkPoint() {
     }
   }
   walkPointSet = false;
-  StartRoutine(WanderCooldown());
+  WanderCooldown();
 }
 
-host::Routine PigAI::WanderCooldown() {
+void PigAI::WanderCooldown() {
   canWander = false;
-  co_await host::Wait(GetEngine().GetRandom().Range(1.0f, wanderCooldown));
-  canWander = true;
+  CallLater("EndWanderCooldown", GetEngine().GetRandom().Range(1.0f, wanderCooldown));
 }
+
+void PigAI::EndWanderCooldown() { canWander = true; }
 
 void PigAI::CheckIfStuck() {
   if (glm::length(agent->Velocity()) < kStillSpeed && agent->HasPath()) {
@@ -144,5 +145,6 @@ HOST_REGISTER(PigAI) {
       .Method("SlaughterPig", &PigAI::SlaughterPig)
       .Method("CheckIfMoving", &PigAI::CheckIfMoving)
       .Method("ResetIfStuck", &PigAI::ResetIfStuck)
+      .Method("EndWanderCooldown", &PigAI::EndWanderCooldown)
       .Method("Initialise", &PigAI::Initialise);
 }

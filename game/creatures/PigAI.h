@@ -18,7 +18,7 @@ class SceneObject;
 // A pig of the pen. It wanders between random reachable points of the navigation mesh with a short
 // pause after each walk; once chosen and activated it only turns to face the player. It can be
 // slaughtered once a day (its Interactable's first action calls SlaughterPig).
-class PigAI : public host::Component {
+class PigAI : public host::Component, public host::Updates {
  public:
   // Walk points are drawn within ± this many units of the pig on x and z.
   float walkPointRange = 3.0f;
@@ -58,6 +58,8 @@ class PigAI : public host::Component {
   void CheckIfMoving();
   // Delayed call of a pig stuck on its path: drops the walk point and the path.
   void ResetIfStuck();
+  // End of the pause after a walk: the pig may wander again.
+  void EndWanderCooldown();
   // dayDone handler: every active pig is open to interaction again.
   void Initialise();
 
@@ -71,8 +73,9 @@ class PigAI : public host::Component {
   void SearchWalkPoint();
   void CheckIfStuck();
   void FacePlayer();
-  // Pause after a walk (or a failed search): canWander is false for 1..wanderCooldown seconds.
-  host::Routine WanderCooldown();
+  // Pause after a walk (or a failed search): canWander is false for 1..wanderCooldown seconds. A
+  // delayed call, not a timed sequence, so that a saved game keeps it.
+  void WanderCooldown();
   // pigs := every active object tagged "Pig"; the first Interactable of each (but `except`) gets `open`.
   void SetPigsOpen(bool open, const host::SceneObject* except);
 

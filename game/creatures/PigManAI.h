@@ -17,7 +17,7 @@ class Transform;
 // The monster of the final night. Dormant until the player has passed the farm gate's awakener; then,
 // awakeningDelay seconds later, it faces the player and walks after them. Within attackRange it
 // attacks once, and the player dies (first ending) unless they shoot it first (second ending).
-class PigManAI : public host::Component {
+class PigManAI : public host::Component, public host::Updates {
  public:
   // The object tagged "Player", found before the first frame.
   host::Ref<host::SceneObject> player;

@@ -12,7 +12,7 @@ class Collider;
 
 // A figure of the pig man by the bed that vanishes soon after the player comes close; the note variant
 // shows the pig man for a moment once both notes of the house chest have been read.
-class PigManBedScare : public host::Component {
+class PigManBedScare : public host::Component, public host::Updates {
  public:
   // The figure the note variant shows.
   host::Ref<host::SceneObject> pigMan;

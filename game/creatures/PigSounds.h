@@ -9,7 +9,7 @@ class AudioSource;
 }  // namespace host
 
 // The pen's two looping pig noises, louder (by indoorFactor) while the player is indoors.
-class PigSounds : public host::Component {
+class PigSounds : public host::Component, public host::Updates {
  public:
   host::Ref<host::AudioSource> source1;
   host::Ref<host::AudioSource> source2;

@@ -5,6 +5,7 @@
 
 #include "game/GameSingleton.h"
 #include "game/creatures/PigAI.h"
+#include "game/flow/GameSave.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/flow/SpawnManager.h"
 #include "game/player/LanternPickup.h"
@@ -25,7 +26,8 @@ void DayManager::OnEnable() { ObjectiveManager::dayDone.Add(this, &DayManager::H
 void DayManager::OnDisable() { ObjectiveManager::dayDone.Remove(this, &DayManager::HandlePigManBedScare); }
 
 void DayManager::OnStart() {
-  SetupDay1();
+  // A continued game gets its day back from the save instead.
+  if (!GameSave::Restoring()) SetupDay1();
   HUDController::instance->DisablePauseMenu();
 }
 

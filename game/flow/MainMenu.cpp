@@ -1,5 +1,6 @@
 #include "game/flow/MainMenu.h"
 
+#include "game/flow/GameSave.h"
 #include "game/flow/GameState.h"
 #include "game/flow/SceneLoading.h"
 #include "host/Engine.h"
@@ -8,6 +9,7 @@
 #include "host/audio/AudioSource.h"
 #include "host/platform/AddressOpener.h"
 #include "host/platform/CursorState.h"
+#include "host/platform/SaveFile.h"
 #include "host/registry/TypeBuilder.h"
 
 void MainMenu::OnStart() {
@@ -23,10 +25,50 @@ void MainMenu::OnStart() {
   }
   thanksMessage->SetActive(GameState::finishedGame);
   promoMessage->SetActive(GameState::finishedGame);
+  if (confirmPanel) confirmPanel->SetActive(false);
+  RefreshSave();
   EnableCursor();
 }
 
-void MainMenu::StartGame() { SceneLoading::instance->LoadGame(); }
+void MainMenu::RefreshSave() {
+  const host::SaveFile::ReadResult read = GameSave::File(GetEngine()).Read();
+  hasSave_ = read.state.has_value();
+  const bool setAside = !read.problem.empty() || GameSave::restoreFailed;
+  GameSave::restoreFailed = false;
+  if (continueButton) continueButton->SetActive(hasSave_);
+  if (saveMessage) saveMessage->SetActive(setAside);
+}
+
+void MainMenu::StartGame() {
+  if (hasSave_ && confirmPanel) {
+    confirmPanel->SetActive(true);
+    return;
+  }
+  ConfirmNewGame();
+}
+
+void MainMenu::ConfirmNewGame() {
+  if (confirmPanel) confirmPanel->SetActive(false);
+  GameSave::RemoveSave(GetEngine());
+  hasSave_ = false;
+  GameSave::pendingRestore.reset();
+  SceneLoading::instance->LoadGame();
+}
+
+void MainMenu::CancelNewGame() {
+  if (confirmPanel) confirmPanel->SetActive(false);
+}
+
+void MainMenu::ContinueGame() {
+  host::SaveFile::ReadResult read = GameSave::File(GetEngine()).Read();
+  if (!read.state) {
+    RefreshSave();
+    if (saveMessage) saveMessage->SetActive(true);
+    return;
+  }
+  GameSave::pendingRestore = std::move(read.state);
+  SceneLoading::instance->LoadGame();
+}
 
 void MainMenu::ExitGame() { GetEngine().Quit(); }
 
@@ -54,7 +96,13 @@ HOST_REGISTER(MainMenu) {
       .Field("promoMessage", &MainMenu::promoMessage)
       .Field("background1", &MainMenu::background1)
       .Field("background2", &MainMenu::background2)
+      .Field("continueButton", &MainMenu::continueButton)
+      .Field("confirmPanel", &MainMenu::confirmPanel)
+      .Field("saveMessage", &MainMenu::saveMessage)
       .Method("StartGame", &MainMenu::StartGame)
+      .Method("ConfirmNewGame", &MainMenu::ConfirmNewGame)
+      .Method("CancelNewGame", &MainMenu::CancelNewGame)
+      .Method("ContinueGame", &MainMenu::ContinueGame)
       .Method("ExitGame", &MainMenu::ExitGame)
       .Method("GoToX", &MainMenu::GoToX)
       .Method("GoToItch", &MainMenu::GoToItch)

@@ -30,8 +30,20 @@ class MainMenu : public host::Component {
   host::Ref<host::SceneObject> promoMessage;
   host::Ref<host::SceneObject> background1;
   host::Ref<host::SceneObject> background2;
+  // Shown when a saved game can be continued.
+  host::Ref<host::SceneObject> continueButton;
+  // Asks whether a new game may replace the saved one.
+  host::Ref<host::SceneObject> confirmPanel;
+  // Says that a saved game could not be read and was set aside.
+  host::Ref<host::SceneObject> saveMessage;
 
+  // Starts a new game; with a saved game, first asks (confirmPanel).
   void StartGame();
+  // The answers of confirmPanel: remove the save and start, or stay on the menu.
+  void ConfirmNewGame();
+  void CancelNewGame();
+  // Loads the game scene and puts the saved game back into it.
+  void ContinueGame();
   void ExitGame();
   // Open xURL / itchURL in the system browser (http and https addresses only).
   void GoToX();
@@ -40,4 +52,10 @@ class MainMenu : public host::Component {
   void EnableCursor();
 
   void OnStart() override;
+
+ private:
+  // Reads the save: Continue shows when there is one that reads; the message when one was set aside.
+  void RefreshSave();
+
+  bool hasSave_ = false;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/GameSingleton.h"
+#include "translation/GameLanguage.h"
 #include "game/presentation/HUDController.h"
 #include "game/world/WheatManager.h"
 #include "host/Engine.h"
@@ -90,7 +91,8 @@ std::string ObjectiveManager::GetCurrentObjectivesText() const {
   std::vector<std::string> lines;
   if (eatBreakfast && !ateBreakfast) lines.emplace_back("Break Fast");
   if (wheatTarget >= 1 && wheatCollected < wheatTarget)
-    lines.push_back("收割小麦 (" + std::to_string(wheatCollected) + "/" + std::to_string(wheatTarget) + ")");
+    lines.push_back(std::string(GameLanguage::Pick("Harvest the Wheat", "收割小麦")) + " (" +
+                    std::to_string(wheatCollected) + "/" + std::to_string(wheatTarget) + ")");
   if (feedPigs && !fedPigs) lines.emplace_back("Feed the Pigs");
   if (slaughterPig && !slaughteredPig) lines.emplace_back("Slaughter a Pig");
   if (visitFamily && !visitedFamily) lines.emplace_back("Visit My Family");

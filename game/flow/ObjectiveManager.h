@@ -8,7 +8,7 @@
 
 // The day's chores: which the scene requires (requirement flags, never changed by code), how far the
 // player has got (progress flags, cleared every day) and the four objectives of the final day.
-class ObjectiveManager : public host::Component {
+class ObjectiveManager : public host::Component, public host::Updates {
  public:
   static inline host::Ref<ObjectiveManager> instance;
   // Raised by CompleteObjective whenever the day's work is done (again on every later completion).

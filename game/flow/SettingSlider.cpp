@@ -5,7 +5,9 @@
 #include "host/registry/TypeBuilder.h"
 #include "host/ui/Slider.h"
 
-void SettingSlider::OnEnable() {
+void SettingSlider::OnEnable() { Refresh(); }
+
+void SettingSlider::Refresh() {
   host::Slider* slider = GetComponent<host::Slider>();
   if (!slider) {
     GetEngine().LogError("SettingSlider on '" + GetOwner().name + "': no Slider on the object");

@@ -12,5 +12,8 @@ class SettingSlider : public host::Component {
   std::string settingKey;
   float defaultValue = 0.0f;
 
+  // Moves the slider to the stored value now (the options screen changed it while it was shown).
+  void Refresh();
+
   void OnEnable() override;
 };

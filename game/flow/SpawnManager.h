@@ -10,7 +10,7 @@ class Transform;
 }  // namespace host
 
 // Puts the player at the spawn point at the start of every day (and on F10, a debug respawn).
-class SpawnManager : public host::Component {
+class SpawnManager : public host::Component, public host::Updates {
  public:
   static inline host::Ref<SpawnManager> instance;
 

@@ -16,7 +16,7 @@ class Movement;
 
 // Step sounds matched to the surface under the player ("Stone", "Wood" or "Earth" tag on the ground
 // collider), at a rate that follows walking or sprinting. Sits beside Movement on the player body.
-class Footsteps : public host::Component {
+class Footsteps : public host::Component, public host::Updates {
  public:
   // The Movement on the same object, found when created.
   host::Ref<Movement> movement;

@@ -13,7 +13,7 @@ class WeaponRecoil;
 
 // The handgun in hand (on its model, so it fires only while shown): every press of the fire button
 // shoots a ray from the camera that only the pig man's layers stop.
-class GLOCK : public host::Component {
+class GLOCK : public host::Component, public host::Updates {
  public:
   host::Ref<WeaponRecoil> recoil;
   // Played each time the handgun is shown.

@@ -1,6 +1,7 @@
 #include "game/player/Interactable.h"
 
 #include "game/presentation/HUDController.h"
+#include "host/Engine.h"
 #include "host/registry/TypeBuilder.h"
 
 void Interactable::OnCreate() { canInteract = true; }
@@ -16,10 +17,10 @@ void Interactable::Interact() {
     HUDController::instance->ShowMessage(interactMessage);
   }
   if (interactId == 0) {
-    onInteraction.Invoke();
+    onInteraction.Invoke(GetEngine().Log());
     // The action may have switched the object to its second action.
   }
-  if (interactId == 1) onInteraction1.Invoke();
+  if (interactId == 1) onInteraction1.Invoke(GetEngine().Log());
 }
 
 void Interactable::DisableInteraction() {

@@ -11,7 +11,7 @@ class Interactable;
 
 // The player's use of the world: every frame a ray from the camera finds the interactable under the
 // crosshair (its hover text goes to the HUD), and the interact button uses it.
-class Interaction : public host::Component {
+class Interaction : public host::Component, public host::Updates {
  public:
   // Length of the ray in world units.
   float interactRange = 3.0f;

@@ -16,7 +16,7 @@ class UIController;
 // The items in hand: its children are the hand models in item order (0 bread, 1 bowl of stew,
 // 2 lantern, 3 handgun). Puts an item in hand, eats the bread or the stew on the use button, and keeps
 // the possession flags of the chest key and the handgun.
-class ItemManager : public host::Component {
+class ItemManager : public host::Component, public host::Updates {
  public:
   static inline host::Ref<ItemManager> instance;
 

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "game/GameSingleton.h"
+#include "game/flow/GameSettings.h"
 #include "game/presentation/HUDController.h"
 #include "host/Engine.h"
 #include "host/MathUtil.h"
 #include "host/input/ActionMapService.h"
+#include "host/input/InputDevices.h"
 #include "host/platform/SettingsStore.h"
 #include "host/registry/TypeBuilder.h"
 #include "input/CustomInputManager.h"
@@ -18,6 +20,13 @@ namespace {
 constexpr double kDeadZone = 0.2;
 
 float DeadZoned(float value) { return std::abs(static_cast<double>(value)) < kDeadZone ? 0.0f : value; }
+
+// Whether the mouse or a finger moved during this frame.
+bool PointerMoved(const host::InputDevices& devices) {
+  if (devices.MouseDelta() != glm::vec2(0.0f)) return true;
+  const std::vector<host::Touch>& touches = devices.Touches();
+  return std::any_of(touches.begin(), touches.end(), [](const host::Touch& touch) { return touch.moved; });
+}
 
 }  // namespace
 
@@ -38,6 +47,7 @@ void Look::OnStart() {
   lookEnabled = true;
   // A stored 0 is kept: the key exists.
   const float sens = GetEngine().Settings().GetFloat(SensitivityKey).value_or(20.0f);
+  invertY = GameSettings::GetBool(GetEngine().Settings(), GameSettings::InvertY);
   ChangeMouseSens(sens);
 }
 
@@ -53,12 +63,17 @@ void Look::OnLateUpdate() {
   if (!lookEnabled) return;
   glm::vec2 rotate(0.0f);
   if (const CustomInputManager* input = CustomInputManager::instance.Get()) rotate = input->DirectionInput_Rotate();
-  rotate.x = DeadZoned(rotate.x);
-  rotate.y = DeadZoned(rotate.y);
+  // The dead zone is for a stick, which rests near zero rather than at it. A mouse's or a finger's
+  // motion is exact: under the dead zone a slow drag, the way one aims on a touch screen, would be lost.
+  const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>();
+  if (!devices || !PointerMoved(*devices)) {
+    rotate.x = DeadZoned(rotate.x);
+    rotate.y = DeadZoned(rotate.y);
+  }
 
   const float delta = Time().DeltaTime();
   rotationY += delta * (mouseSens * rotate.x * 3.0f);
-  rotationX -= delta * (mouseSens * rotate.y * 3.0f);
+  rotationX -= delta * (mouseSens * (invertY ? -rotate.y : rotate.y) * 3.0f);
   rotationX = std::clamp(rotationX, -lookLimit, lookLimit);
 
   if (host::Transform* camera = playerCamera.Get()) camera->localRotation = host::EulerToQuat({rotationX, 0.0f, 0.0f});
@@ -69,6 +84,7 @@ HOST_REGISTER(Look) {
   type.Base<host::Component>()
       .StaticField("instance", &Look::instance)
       .Constant("SensitivityKey", std::string(Look::SensitivityKey))
+      .Field("invertY", &Look::invertY)
       .Field("lookEnabled", &Look::lookEnabled)
       .Field("playerCamera", &Look::playerCamera)
       .Field("mouseSens", &Look::mouseSens)

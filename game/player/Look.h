@@ -10,12 +10,14 @@
 // Turns the player body about the vertical axis and tilts the camera, from the look axes of the mobile
 // input manager. Other parts switch it off and on through lookEnabled (it switches itself on before
 // its first frame). The sensitivity is kept in the settings store.
-class Look : public host::Component {
+class Look : public host::Component, public host::LateUpdates {
  public:
   static inline host::Ref<Look> instance;
   // Settings key of the look sensitivity.
   static constexpr const char* SensitivityKey = "MouseSensitivity";
 
+  // The player's "invert vertical look" (the setting InvertY, read before the first frame).
+  bool invertY = false;
   // Master switch: the view does not change while false.
   bool lookEnabled = false;
   // Own copy of the action asset, made when created; only enabled and disabled with the component.

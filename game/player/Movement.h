@@ -16,7 +16,7 @@ class CharacterController;
 
 // Walks and sprints the player body with its character controller and applies gravity. Other parts
 // switch it off and on through movementEnabled (it starts off).
-class Movement : public host::Component {
+class Movement : public host::Component, public host::Updates {
  public:
   static inline host::Ref<Movement> instance;
 

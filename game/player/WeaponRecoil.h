@@ -6,7 +6,7 @@
 
 // The kick of the held handgun: each shot adds to rotation and kick-back targets, which decay to
 // rest while the applied values follow them (both by spherical interpolation of the vectors).
-class WeaponRecoil : public host::Component {
+class WeaponRecoil : public host::Component, public host::Updates {
  public:
   // Euler angles (degrees) applied as the local rotation, and the ones they move to.
   glm::vec3 currentRotation{0.0f};

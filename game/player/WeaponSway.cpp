@@ -18,7 +18,7 @@ constexpr float kAxisPerPixel = 0.1f;
 
 void WeaponSway::OnUpdate() {
   const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>();
-  const glm::vec2 motion = devices ? devices->MouseDelta() * kAxisPerPixel : glm::vec2(0.0f);
+  const glm::vec2 motion = devices && !reducedMotion ? devices->MouseDelta() * kAxisPerPixel : glm::vec2(0.0f);
   const float mx = motion.x * sensitivityMultiplier;
   const float my = -motion.y * sensitivityMultiplier;  // screen y grows downwards
   const glm::quat target = glm::angleAxis(glm::radians(-my), glm::vec3(1, 0, 0)) *

@@ -3,13 +3,15 @@
 #include "host/Component.h"
 
 // The held handgun lags behind the pointer's motion and settles back to rest.
-class WeaponSway : public host::Component {
+class WeaponSway : public host::Component, public host::Updates {
  public:
   // Rate at which the sway follows the pointer.
   float speed = 8.0f;
   // Degrees of sway per unit of the pointer axes ("Mouse X", "Mouse Y": a tenth of the pointer's
   // motion in pixels this frame).
   float sensitivityMultiplier = 1.0f;
+  // The player's "reduced camera motion": the handgun stays at rest.
+  static inline bool reducedMotion = false;
 
   void OnUpdate() override;
 };

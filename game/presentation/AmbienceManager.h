@@ -9,7 +9,7 @@ class AudioSource;
 }  // namespace host
 
 // Plays the day or night ambience loop, softened while the player is indoors.
-class AmbienceManager : public host::Component {
+class AmbienceManager : public host::Component, public host::Updates {
  public:
   static inline host::Ref<AmbienceManager> instance;
 

@@ -5,6 +5,7 @@
 #include "host/input/InputMappingService.h"
 #include "host/registry/TypeBuilder.h"
 #include "host/ui/Text.h"
+#include "input/BindingOverrides.h"
 #include "input/ControlBindings.h"
 #include "input/CustomInputManager.h"
 
@@ -13,7 +14,8 @@ void ControlsPanel::OnCreate() { bindings_.emplace(); }
 void ControlsPanel::OnEnable() { Show(ActiveDevice()); }
 
 void ControlsPanel::OnUpdate() {
-  if (const host::ActiveInput device = ActiveDevice(); device != shown_) Show(device);
+  if (const host::ActiveInput device = ActiveDevice(); device != shown_ || BindingOverrides::Revision() != shownRevision_)
+    Show(device);
 }
 
 host::ActiveInput ControlsPanel::ActiveDevice() const {
@@ -23,6 +25,7 @@ host::ActiveInput ControlsPanel::ActiveDevice() const {
 
 void ControlsPanel::Show(host::ActiveInput device) {
   shown_ = device;
+  shownRevision_ = BindingOverrides::Revision();
   const host::InputMappingPlayer* mapping = nullptr;
   if (const host::InputMappingService* service = GetEngine().FindService<host::InputMappingService>();
       service && service->IsReady()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "host/Component.h"
@@ -11,8 +12,9 @@
 // The pause menu's list of controls: for the device the player uses now (keyboard and mouse, gamepad
 // or touch), each ControlsRow below it shows the controls bound to its actions, read from the game's
 // action asset and the input mapping, so that a remapping shows up by itself. One of the three titles
-// names the device. Refreshed when shown and whenever the active device changes.
-class ControlsPanel : public host::Component {
+// names the device. Refreshed when shown, whenever the active device
+// changes and whenever the player rebinds a control.
+class ControlsPanel : public host::Component, public host::Updates {
  public:
   host::Ref<host::SceneObject> keyboardTitle;
   host::Ref<host::SceneObject> gamepadTitle;
@@ -32,4 +34,5 @@ class ControlsPanel : public host::Component {
 
   std::optional<PlayerInput> bindings_;  // a copy of the asset that is only read
   std::optional<host::ActiveInput> shown_;
+  std::uint64_t shownRevision_ = 0;  // of the binding overrides the rows show
 };

@@ -1,16 +1,21 @@
 #include "game/presentation/HUDController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/GameSingleton.h"
 #include "game/flow/AudioSlider.h"
 #include "game/flow/DayManager.h"
+#include "translation/GameLanguage.h"
+#include "game/flow/GameSettings.h"
+#include "game/flow/GameSave.h"
 #include "game/flow/GameState.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/flow/SceneLoading.h"
 #include "game/player/Look.h"
 #include "game/player/Movement.h"
 #include "game/presentation/NotesController.h"
+#include "game/presentation/OptionsMenu.h"
 #include "host/Engine.h"
 #include "host/GameTime.h"
 #include "host/input/InputDevices.h"
@@ -20,7 +25,9 @@
 #include "host/registry/TypeBuilder.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "input/BindingOverrides.h"
 #include "input/ControlBindings.h"
 #include "input/CustomInputManager.h"
 #include "input/Inputs.h"
@@ -58,6 +65,8 @@ const std::vector<std::pair<std::string, std::string>>& HUDController::translati
 }
 
 std::string HUDController::Translate(const std::string& text) {
+  // The table's keys are the English texts.
+  if (GameLanguage::English()) return text;
   for (const auto& [english, chinese] : translationDict())
     if (english == text) return chinese;
   return text;
@@ -80,11 +89,13 @@ void HUDController::OnDisable() {
 
 void HUDController::OnStart() {
   GetEngine().LogNote("初始化操作界面");
+  SetLargeText(GameSettings::GetBool(GetEngine().Settings(), GameSettings::LargeText));
   SetTouchControls(false);
   DisableInteractionText();
   HideObjectivesText();
   HideMessage();
-  TransitionScreen();
+  // A continued game opens its day's screen once the save is back (GameSave).
+  if (!GameSave::Restoring()) TransitionScreen();
 }
 
 void HUDController::OnUpdate() {
@@ -145,8 +156,9 @@ void HUDController::RefreshView() {
 
 const std::string& HUDController::KeyHintText() {
   const host::ActiveInput device = ActiveDevice(GetEngine());
-  if (device == hintDevice_) return hintText_;
+  if (device == hintDevice_ && BindingOverrides::Revision() == hintRevision_) return hintText_;
   hintDevice_ = device;
+  hintRevision_ = BindingOverrides::Revision();
   hintText_.clear();
   if (device != host::ActiveInput::Touch) {
     static const PlayerInput asset;  // only read: the bindings of the interact action
@@ -222,7 +234,7 @@ void HUDController::TransitionScreen() {
   Look::instance->lookEnabled = false;
   transitionImage->SetActive(true);
   const int day = DayManager::instance ? DayManager::instance->currentDay : 1;
-  const std::string label = "第 " + std::to_string(day) + " 天";
+  const std::string label = GameLanguage::English() ? "Day " + std::to_string(day) : "第 " + std::to_string(day) + " 天";
   GetEngine().Emit("screen", {{"name", "transition"}, {"shown", true}, {"day", day}, {"text", label}});
   if (host::Text* text = dayLabel.Get()) {
     text->SetText(label);
@@ -256,6 +268,7 @@ void HUDController::EndTransitionScreen() {
   if (ObjectiveManager::instance->finalDayObjectives) DayManager::instance->familyPile->SetActive(true);
   transitionImage->SetActive(false);
   EmitScreen("transition", false);
+  if (GameSave* save = GameSave::instance.Get()) save->RequestSave();
   if (pauseMenuOpen)
     SetTouchControls(false);
   else
@@ -314,6 +327,8 @@ void HUDController::ShowTouchControlsAsHeld() {
 }
 
 void HUDController::TogglePauseMenu() {
+  // Esc and the pause button go back from the options screen first.
+  if (OptionsMenu::TakesEscape()) return;
   if (pauseMenuOpen) {
     DisablePauseMenu();
     ShowTouchControlsAsHeld();
@@ -325,6 +340,20 @@ void HUDController::TogglePauseMenu() {
 
 void HUDController::PauseOnFocusLoss() {
   if (!pauseMenuOpen) TogglePauseMenu();
+}
+
+void HUDController::SetLargeText(bool large) {
+  const std::array<host::Text*, 4> texts = {messageText.Get(), interactionHoverMessage.Get(), objectiveMessagetext.Get(),
+                                            interactionKeyHint.Get()};
+  for (size_t i = 0; i < texts.size(); ++i) {
+    host::Text* text = texts[i];
+    if (!text) continue;
+    host::RectTransform* rect = text->GetComponent<host::RectTransform>();
+    if (!baseTextSizes_[i]) baseTextSizes_[i] = TextSize{text->fontSize, rect ? rect->sizeDelta : glm::vec2(0.0f)};
+    const float factor = large ? kLargeTextScale : 1.0f;
+    text->fontSize = static_cast<int>(std::lround(static_cast<float>(baseTextSizes_[i]->fontSize) * factor));
+    if (rect) rect->sizeDelta = baseTextSizes_[i]->rect * factor;
+  }
 }
 
 void HUDController::ChangeMouseSensText(float value) { mouseSensValueText->SetText(host::FormatGrouped(value, 1)); }
@@ -348,6 +377,7 @@ void HUDController::ShowEndScreen2() {
 void HUDController::FadeToBlack() {
   StartRoutine(FadeToBlackCoroutine(fadeToBlackDuration));
   GameState::hasKnowledge(GetEngine().Settings(), true);
+  GameSave::RemoveSave(GetEngine());
   SceneLoading::instance->LoadMainMenu(3.0f);
 }
 

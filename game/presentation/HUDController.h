@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "host/Component.h"
 #include "host/Ref.h"
@@ -20,7 +24,7 @@ class Text;
 // list, the crosshair, the transition screen of each new day, the fade to black, the pause menu, the
 // value texts of the volume and sensitivity settings and the two end screens. Owns the table that
 // turns the game's built-in English messages into Chinese just before they are shown.
-class HUDController : public host::Component {
+class HUDController : public host::Component, public host::Updates, public host::LateUpdates {
  public:
   static inline host::Ref<HUDController> instance;
 
@@ -72,6 +76,10 @@ class HUDController : public host::Component {
   void EnablePauseMenu();
   void DisablePauseMenu();
   void TogglePauseMenu();
+  // The player's "larger text": the message line, the hover text and its key hint and the objective
+  // list grow by kLargeTextScale (the setting LargeText, read before the first frame).
+  static constexpr float kLargeTextScale = 1.35f;
+  void SetLargeText(bool large);
   void ChangeMouseSensText(float value);
   void ChangeMasterVolumeText(float value);
   void ShowEndScreen();
@@ -115,5 +123,11 @@ class HUDController : public host::Component {
   std::optional<host::RoutineId> dayLabelRoutine_;
   std::optional<bool> coveredShown_;
   std::optional<host::ActiveInput> hintDevice_;
+  std::uint64_t hintRevision_ = 0;
+  struct TextSize {
+    int fontSize = 0;
+    glm::vec2 rect{0.0f};
+  };
+  std::array<std::optional<TextSize>, 4> baseTextSizes_;  // as the scene made them  // of the binding overrides the hint was worked out for
   std::string hintText_;
 };

@@ -14,7 +14,7 @@ class PigManAI;
 // rise as it comes closer to the player (the heartbeat also quickens), and fade away once it is
 // dead. Both play on 2D sources of their own, routed through the tension mixer group. The levels
 // follow on game time, so they hold while the game is paused.
-class HuntTension : public host::Component {
+class HuntTension : public host::Component, public host::Updates {
  public:
   host::Ref<PigManAI> pigMan;
   // The object tagged "Player", found before the first frame.

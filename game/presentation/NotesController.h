@@ -16,7 +16,7 @@ class Movement;
 // is open, closed by the exit input (or the on-screen interact button) once 0.1 s have passed. While a
 // note is open, and for 0.1 s after, the player cannot use the world. Scene singleton (a second
 // controller removes only itself).
-class NotesController : public host::Component {
+class NotesController : public host::Component, public host::Updates {
  public:
   static inline host::Ref<NotesController> instance;
 

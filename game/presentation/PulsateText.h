@@ -5,7 +5,7 @@
 #include "host/Component.h"
 
 // Makes a menu text breathe: its scale swings between minScale and maxScale of its first-frame size.
-class PulsateText : public host::Component {
+class PulsateText : public host::Component, public host::Updates {
  public:
   float minScale = 0.9f;
   float maxScale = 1.1f;

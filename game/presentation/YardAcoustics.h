@@ -12,7 +12,7 @@ class AudioReverbZone;
 // The open yard sounds different at night: while the night ambience plays, the yard's reverb zone
 // takes `nightPreset` (a longer, colder tail), otherwise `dayPreset`. The audio service crossfades
 // the change.
-class YardAcoustics : public host::Component {
+class YardAcoustics : public host::Component, public host::Updates {
  public:
   host::Ref<host::AudioReverbZone> zone;
   std::string dayPreset = "YardDay";

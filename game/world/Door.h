@@ -15,7 +15,7 @@ class Interactable;
 // towards the requested state every frame. Some doors refuse: the farm gate until the noise has been
 // investigated, the farmhouse door until breakfast (and on the final day until the lantern is taken),
 // and a door that cannot open at all. Every door that can open is requested shut each new day.
-class Door : public host::Component {
+class Door : public host::Component, public host::Updates {
  public:
   // Local yaw in degrees when open, and when closed.
   float openAngle = 0.0f;

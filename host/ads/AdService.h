@@ -7,8 +7,9 @@ namespace host {
 
 // The publisher's advertising service as the game sees it: four requests, each fire-and-forget.
 // `extras` is the list of extra arguments the publisher's calls take (empty for all but the
-// rewarded video). One implementation is installed for the whole process by whoever runs the game;
-// the game's ad hooks reach it through Current() and never create or configure it.
+// rewarded video). Whoever runs the game attaches one implementation to the engine; the game's ad
+// hooks reach it as the engine's service (`GetEngine().Service<host::AdService>()`) and never create
+// or configure it.
 class AdService {
  public:
   AdService() = default;
@@ -24,14 +25,6 @@ class AdService {
   virtual void ShowTreasureBoxAd(const std::vector<std::string>& extras) = 0;
   // Shows a rewarded video ad.
   virtual void ShowRewardedVideoAd(const std::vector<std::string>& extras) = 0;
-
-  // Makes `service` the process-wide one (null uninstalls). The caller keeps ownership and must
-  // uninstall it (or install another) before destroying it.
-  static void Install(AdService* service);
-  // The installed service, or null.
-  static AdService* Installed();
-  // The installed service; throws std::logic_error when none is installed.
-  static AdService& Current();
 };
 
 }  // namespace host

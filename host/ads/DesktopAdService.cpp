@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/Engine.h"
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
 
@@ -9,8 +10,9 @@ namespace host {
 
 DesktopAdService::DesktopAdService(Logger& log) : log_(log) {}
 
-DesktopAdService::~DesktopAdService() {
-  if (Installed() == this) Install(nullptr);
+void DesktopAdService::Attach(Engine& engine) {
+  engine.AttachService<AdService>(this);
+  SetEvents(engine.Events());
 }
 
 void DesktopAdService::ShowInterstitialAd(const std::vector<std::string>& extras) { Record("interstitial", extras); }

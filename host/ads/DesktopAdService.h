@@ -8,19 +8,21 @@
 
 namespace host {
 
+class Engine;
 class EventStream;
 class Logger;
 
 // The advertising service on desktop, where there is no ad network: each request is recorded as an
 // "ad" event {"kind", "extras"} in the event stream and one plain log line, and returns at once.
 // Kinds: "interstitial", "interstitial2", "treasureBox", "rewardedVideo". Owned by whoever runs the
-// game; uninstalls itself when destroyed if it is the installed service.
+// game, made before the engine and destroyed after it.
 class DesktopAdService : public AdService {
  public:
   // `log` must outlive the service.
   explicit DesktopAdService(Logger& log);
-  ~DesktopAdService() override;
 
+  // Becomes the engine's AdService, recording into the engine's event stream.
+  void Attach(Engine& engine);
   // Where the events go (null: the log line only). The stream must outlive the attachment.
   void SetEvents(EventStream* events) { events_ = events; }
 

@@ -37,7 +37,9 @@ const Animator::Slot* Animator::Find(std::string_view name) const {
 Animator::Slot* Animator::Use(std::string_view name, AnimatorParameterType type) const {
   const Slot* slot = Find(name);
   if (slot && slot->type == type) return const_cast<Slot*>(slot);
-  if (warned_.insert(std::string(name)).second) {
+  // Said once, by the world the animator plays in.
+  Engine* engine = GetOwner().GetEngine();
+  if (engine && warned_.insert(std::string(name)).second) {
     std::string text = "Animator on '" + GetOwner().name + "': ";
     if (slot) {
       text += "parameter '" + std::string(name) + "' is a " + KindName(slot->type) + ", not a " + KindName(type);
@@ -46,10 +48,7 @@ Animator::Slot* Animator::Use(std::string_view name, AnimatorParameterType type)
       for (const AnimatorParameter& declared : parameters) text += " " + declared.name;
       text += parameters.empty() ? " none)" : ")";
     }
-    if (Engine* engine = GetOwner().GetEngine())
-      engine->LogWarning(text);
-    else
-      Logger::Global().Warning(text);
+    engine->LogWarning(text);
   }
   return nullptr;
 }

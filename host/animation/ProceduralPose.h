@@ -25,7 +25,7 @@ class Transform;
 // a second), for creatures whose code never sets the bool.
 // A parameter name that is empty or not declared on the animator is ignored. Runs after other
 // components' late updates, so a trigger set during a frame is taken in that frame.
-class ProceduralPose : public Component {
+class ProceduralPose : public Component, public LateUpdates {
  public:
   ProceduralPose() = default;
   // Copies the settings and the rest pose; the copy starts still.

@@ -221,18 +221,14 @@ std::string BaseName(std::string_view assetName) {
   return std::string(slash == std::string_view::npos ? assetName : assetName.substr(slash + 1));
 }
 
-const bool clipLoaderRegistered = [] {
-  AssetStore::Global().RegisterLoader(TypeOf<AudioClip>(),
-                                      [](const std::filesystem::path& contentDir, std::string_view name) -> std::unique_ptr<Object> {
-                                        const std::filesystem::path wav = contentDir / (std::string(name) + ".wav");
-                                        const std::filesystem::path ogg = contentDir / (std::string(name) + ".ogg");
-                                        std::error_code ignored;
-                                        if (!std::filesystem::exists(wav, ignored) && std::filesystem::exists(ogg, ignored))
-                                          return AudioClip::LoadOgg(ogg, BaseName(name));
-                                        return AudioClip::LoadWav(wav, BaseName(name));
-                                      });
-  return true;
-}();
+std::unique_ptr<Object> LoadClipAsset(const std::filesystem::path& contentDir, std::string_view name) {
+  const std::filesystem::path wav = contentDir / (std::string(name) + ".wav");
+  const std::filesystem::path ogg = contentDir / (std::string(name) + ".ogg");
+  std::error_code ignored;
+  if (!std::filesystem::exists(wav, ignored) && std::filesystem::exists(ogg, ignored))
+    return AudioClip::LoadOgg(ogg, BaseName(name));
+  return AudioClip::LoadWav(wav, BaseName(name));
+}
 
 }  // namespace
 
@@ -256,6 +252,10 @@ std::unique_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
   clip->frequency_ = static_cast<int>(layout.format.frequency);
   clip->frameCount_ = layout.frames;
   clip->file_ = file;
+  clip->fileBytes_ = bytes.size();
+  clip->firstByte_ = layout.first;
+  clip->formatTag_ = layout.format.tag;
+  clip->bitsPerSample_ = layout.format.bits;
   return clip;
 }
 
@@ -338,6 +338,26 @@ std::vector<std::int16_t> AudioClip::ReadSamples() const {
   return parser.Decode(layout);
 }
 
+std::vector<std::int16_t> AudioClip::ReadFrames(std::size_t first, std::size_t count) const {
+  first = std::min(first, frameCount_);
+  count = std::min(count, frameCount_ - first);
+  const auto channels = static_cast<std::size_t>(channels_);
+  if (file_.empty())
+    return std::vector<std::int16_t>(samples_.begin() + static_cast<std::ptrdiff_t>(first * channels),
+                                     samples_.begin() + static_cast<std::ptrdiff_t>((first + count) * channels));
+  const WavFormat format{formatTag_, static_cast<std::uint16_t>(channels_), static_cast<std::uint32_t>(frequency_),
+                         static_cast<std::uint16_t>(channels_ * (bitsPerSample_ / 8)), bitsPerSample_};
+  std::error_code error;
+  if (std::filesystem::file_size(file_, error) != fileBytes_ || error)
+    throw std::runtime_error(file_.string() + ": the sound file changed since it was loaded");
+  std::string bytes(count * format.blockAlign, '\0');
+  std::ifstream in(file_, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(firstByte_ + first * format.blockAlign));
+  if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+    throw std::runtime_error(file_.string() + ": cannot read the sound file");
+  return WavParser(bytes, file_.string()).Decode(WavLayout{format, 0, count});
+}
+
 std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
                                                   std::vector<std::int16_t> samples) {
   if (channels != 1 && channels != 2)
@@ -362,6 +382,7 @@ float AudioClip::Length() const { return static_cast<float>(LengthExact()); }
 
 HOST_REGISTER_NAMED(host::AudioClip, "AudioClip") {
   type.Base<host::Object>()
+      .LoadsAssets(host::LoadClipAsset)
       .Property("name", &host::AudioClip::Name)
       .Property("length", &host::AudioClip::Length)
       .Property("channels", &host::AudioClip::Channels)

@@ -48,6 +48,9 @@ class AudioClip : public Object {
   // Throws std::runtime_error naming the file when it can no longer be read or no longer holds the
   // sound that was loaded.
   std::vector<std::int16_t> ReadSamples() const;
+  // `count` frames from frame `first` on (fewer at the clip's end), interleaved; from a file clip
+  // only those bytes are read. Throws as ReadSamples does.
+  std::vector<std::int16_t> ReadFrames(std::size_t first, std::size_t count) const;
 
  private:
   std::string name_;
@@ -55,6 +58,11 @@ class AudioClip : public Object {
   int frequency_ = 44100;
   std::size_t frameCount_ = 0;
   std::filesystem::path file_;  // where the samples are read from; empty for a clip held in memory
+  // Where in that file: its size when loaded, the first sample's byte, the sample encoding.
+  std::uintmax_t fileBytes_ = 0;
+  std::size_t firstByte_ = 0;
+  std::uint16_t formatTag_ = 0;
+  std::uint16_t bitsPerSample_ = 0;
   std::vector<std::int16_t> samples_;
 };
 

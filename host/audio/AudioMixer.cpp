@@ -23,13 +23,9 @@ std::string BaseName(std::string_view assetName) {
   return std::string(slash == std::string_view::npos ? assetName : assetName.substr(slash + 1));
 }
 
-const bool mixerLoaderRegistered = [] {
-  AssetStore::Global().RegisterLoader(TypeOf<AudioMixer>(),
-                                      [](const std::filesystem::path& contentDir, std::string_view name) -> std::unique_ptr<Object> {
-                                        return AudioMixer::LoadJson(contentDir / (std::string(name) + ".json"), BaseName(name));
-                                      });
-  return true;
-}();
+std::unique_ptr<Object> LoadMixerAsset(const std::filesystem::path& contentDir, std::string_view name) {
+  return AudioMixer::LoadJson(contentDir / (std::string(name) + ".json"), BaseName(name));
+}
 
 }  // namespace
 
@@ -101,5 +97,5 @@ float AudioMixer::DecibelsToGain(float decibels) {
 }  // namespace host
 
 HOST_REGISTER_NAMED(host::AudioMixer, "AudioMixer") {
-  type.Base<host::Object>().Field("name", &host::AudioMixer::name);
+  type.Base<host::Object>().LoadsAssets(host::LoadMixerAsset).Field("name", &host::AudioMixer::name);
 }

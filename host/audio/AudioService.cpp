@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -19,6 +20,7 @@
 #include "host/audio/ReverbPreset.h"
 #include "host/physics/Collider.h"
 #include "host/physics/LayerMask.h"
+#include "host/physics/LayerTable.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/platform/Logger.h"
 
@@ -42,10 +44,10 @@ constexpr float kFarOcclusionDistance = 20.0f;
 constexpr int kMaxMixerChain = 8;
 
 // Rays for occlusion see walls, not the creatures or the player.
-LayerMask OcclusionMask() {
+LayerMask OcclusionMask(const LayerTable& layers) {
   LayerMask mask = LayerMask::DefaultRaycastLayers();
   for (const char* body : {"Player", "PigMan"})
-    if (const int layer = LayerMask::NameToLayer(body); layer >= 0) mask = mask & ~LayerMask::Only(layer);
+    if (const std::optional<int> layer = layers.IndexOf(body)) mask = mask & ~LayerMask::Only(*layer);
   return mask;
 }
 
@@ -72,6 +74,8 @@ void AudioService::Attach(Engine& engine) {
   engine_ = &engine;
   engine.AttachService<AudioService>(this);
   engine.AddPhaseHandler(FramePhase::Present, [this] { Present(); });
+  for (const std::string& text : unattachedWarnings_) engine.LogWarning(text);
+  unattachedWarnings_.clear();
   if (mode_ == AudioOutput::DefaultDevice && !output_)
     engine.LogInfo("audio: no sound device found; sounds play silently");
   if (output_ && !EffectsActive())
@@ -93,17 +97,15 @@ std::string AudioService::DeviceName() const { return output_ ? output_->DeviceN
 
 AudioMixer& AudioService::MasterMixer() {
   if (AudioMixer* mixer = master_.Get()) return *mixer;
-  if (!masterExplicit_ && !fallbackMaster_) {
+  // The content's master mixer is looked for once the service has an engine to load it from.
+  if (!masterExplicit_ && !masterMissing_ && engine_) {
     try {
-      AudioMixer& loaded = AssetStore::Global().Get<AudioMixer>(kMasterMixerName);
+      AudioMixer& loaded = engine_->Assets().Get<AudioMixer>(kMasterMixerName);
       master_ = &loaded;
       return loaded;
     } catch (const std::exception& error) {
-      const std::string text = "audio: no master mixer (" + std::string(error.what()) + "); the master level stays 0 dB";
-      if (engine_)
-        engine_->LogWarning(text);
-      else
-        Logger::Global().Warning(text);
+      masterMissing_ = true;
+      Warn("audio: no master mixer (" + std::string(error.what()) + "); the master level stays 0 dB");
     }
   }
   if (!fallbackMaster_) {
@@ -140,7 +142,8 @@ float AudioService::MixerChainGain(AudioMixer& output) {
     gain *= mixer->VolumeGain();
     if (!mixer->output && !mixer->outputName.empty()) {
       try {
-        mixer->output = &AssetStore::Global().Get<AudioMixer>(mixer->outputName);
+        if (!engine_) throw std::runtime_error("the audio service is not attached to an engine");
+        mixer->output = &engine_->Assets().Get<AudioMixer>(mixer->outputName);
       } catch (const std::exception& error) {
         if (engine_) engine_->LogWarning("audio: the mixer '" + mixer->name + "' feeds no group (" + error.what() + ")");
         mixer->outputName.clear();
@@ -203,6 +206,13 @@ const ReverbPreset* AudioService::PresetAt(const glm::vec3& point) const {
   return zone ? ReverbPreset::Find(zone->preset) : nullptr;
 }
 
+void AudioService::Warn(const std::string& text) {
+  if (engine_)
+    engine_->LogWarning(text);
+  else
+    unattachedWarnings_.push_back(text);
+}
+
 void AudioService::CheckPreset(const AudioReverbZone& zone) {
   if (zone.preset.empty() || ReverbPreset::Find(zone.preset)) return;
   if (std::find(warnedPresets_.begin(), warnedPresets_.end(), zone.preset) != warnedPresets_.end()) return;
@@ -211,10 +221,7 @@ void AudioService::CheckPreset(const AudioReverbZone& zone) {
   for (const ReverbPreset& each : ReverbPreset::Presets()) known += (known.empty() ? "" : ", ") + each.name;
   const std::string text = "audio: the reverb zone '" + zone.GetOwner().name + "' names no known preset '" + zone.preset +
                            "' (known: " + known + "); sounds in it play dry";
-  if (engine_)
-    engine_->LogWarning(text);
-  else
-    Logger::Global().Warning(text);
+  Warn(text);
 }
 
 void AudioService::RefreshZoneViews() {
@@ -328,7 +335,7 @@ void AudioService::Present() {
   RefreshZoneViews();
   framePhysics_ = engine_->FindService<PhysicsWorld>();
   if (framePhysics_ && !occlusionMaskSet_) {
-    occlusionMask_ = OcclusionMask();
+    occlusionMask_ = OcclusionMask(engine_->Layers());
     occlusionMaskSet_ = true;
   }
 

@@ -124,6 +124,8 @@ class AudioService {
   void CheckPreset(const AudioReverbZone& zone);
 
  private:
+  // Logs through the engine, or once attached when the service is not yet.
+  void Warn(const std::string& text);
   // What the service keeps per source between frames for its effects.
   struct Acoustics {
     const ReverbPreset* preset = nullptr;    // the zone's reverb it sends to
@@ -168,9 +170,11 @@ class AudioService {
   double lastPresent_ = -1.0;
   bool warnedMixerChain_ = false;
   std::vector<std::string> warnedPresets_;
+  std::vector<std::string> unattachedWarnings_;
   Ref<AudioMixer> master_;
   std::unique_ptr<AudioMixer> fallbackMaster_;
   bool masterExplicit_ = false;
+  bool masterMissing_ = false;  // the content has no master mixer (looked for once)
   bool warnedVoices_ = false;
 };
 

@@ -98,6 +98,7 @@ void AudioSource::Emit(const AudioClip& played, float playedVolume, bool oneShot
                              {"pitch", Tidy(Clamp(pitch, 0.0f, 3.0f))},
                              {"source", GetOwner().name},
                              {"oneShot", oneShot}});
+  started.Raise(*this, played);
 }
 
 void AudioSource::PlayLooped(const Ref<AudioClip>& loopClip, float loopVolume) {

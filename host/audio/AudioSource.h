@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/Component.h"
+#include "host/StaticEvent.h"
 #include "host/Ref.h"
 #include "host/audio/AudioRolloff.h"
 
@@ -28,6 +29,10 @@ class AudioSource : public Component {
     float volumeScale = 1.0f;  // one-shot scale (1 for the main voice)
     bool oneShot = false;
   };
+
+  // Raised with the source and the clip whenever Play or PlayOneShot starts a clip (after the
+  // "sound" event), for listeners such as captions.
+  static inline StaticEvent<const AudioSource&, const AudioClip&> started;
 
   // One-shots a source keeps at once; a further one ends the oldest.
   static constexpr std::size_t kMaxOneShots = 32;

@@ -16,6 +16,7 @@
 
 #include "host/Object.h"
 #include "host/audio/AudioClip.h"
+#include "host/audio/OpenAlStream.h"
 #include "host/audio/ReverbPreset.h"
 
 namespace host {
@@ -145,9 +146,10 @@ void LoadReverb(const Efx& efx, ALuint effect, const ReverbPreset& preset) {
 
 }  // namespace
 
-// Clips longer than this many bytes keep a buffer only while a voice plays them (the day's ambience,
-// the menu's music); shorter ones keep theirs for as long as the clip lives.
-constexpr std::size_t kKeptBufferBytes = 512 * 1024;
+// Clips of more than this many bytes (the day's ambience, the menu's music) are streamed: each voice
+// plays them from a few short buffers refilled as it goes. Shorter ones get one buffer, kept for as
+// long as the clip lives.
+constexpr std::size_t kStreamedBytes = 512 * 1024;
 
 struct OpenAlOutput::Device {
   struct Buffer {
@@ -174,6 +176,7 @@ struct OpenAlOutput::Device {
     float directGainHF = -1.0f;
     Send sends[kWantedSends];
     bool sendsSet = false;
+    std::unique_ptr<OpenAlStream> stream;  // a long clip's; null for one played from a whole buffer
   };
   struct Slot {
     ALuint slot = 0;
@@ -296,6 +299,7 @@ struct OpenAlOutput::Device {
   void DeleteVoice(Voice& voice) {
     alSourcei(voice.source, AL_BUFFER, 0);
     alDeleteSources(1, &voice.source);
+    voice.stream.reset();
     if (!effects) return;
     if (voice.direct) efx.deleteFilters(1, &voice.direct);
     for (ALuint filter : voice.sendFilters)
@@ -341,7 +345,7 @@ struct OpenAlOutput::Device {
   void DropUnusedBuffers() {
     for (auto it = buffers.begin(); it != buffers.end();) {
       const Buffer& buffer = it->second;
-      const bool unused = buffer.voices == 0 && (!buffer.token->object || buffer.bytes > kKeptBufferBytes);
+      const bool unused = buffer.voices == 0 && !buffer.token->object;
       if (!unused) {
         ++it;
         continue;
@@ -447,25 +451,39 @@ bool OpenAlOutput::Voice(const VoiceState& state) {
   const bool fresh = found == device_->voices.end();
   if (fresh) {
     if (!state.clip) return false;
-    Device::Buffer* buffer = device_->BufferFor(*state.clip);
-    if (!buffer) return false;
-    if (!buffer->name) return true;  // unreadable: silent, and said once through TakeErrors
+    const bool streamed = state.clip->FrameCount() * static_cast<std::size_t>(state.clip->Channels()) *
+                              sizeof(std::int16_t) > kStreamedBytes;
+    Device::Buffer* buffer = streamed ? nullptr : device_->BufferFor(*state.clip);
+    if (!streamed && !buffer) return false;
+    if (buffer && !buffer->name) return true;  // unreadable: silent, and said once through TakeErrors
     alGetError();
     ALuint source = 0;
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) return false;
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer->name));
+    std::unique_ptr<OpenAlStream> stream;
+    if (streamed) {
+      try {
+        stream = std::make_unique<OpenAlStream>(*state.clip, source, state.position, state.loop);
+      } catch (const std::exception& error) {
+        alDeleteSources(1, &source);
+        device_->errors.push_back(std::string(error.what()) + "; the clip '" + state.clip->Name() + "' stays silent");
+        return true;
+      }
+    } else {
+      alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer->name));
+      ++buffer->voices;
+    }
     alSourcef(source, AL_MAX_GAIN, 16.0f);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
-    ++buffer->voices;
     found = device_->voices.emplace(state.id, Device::Voice{source, state.clip->Token().get(), false, false}).first;
+    found->second.stream = std::move(stream);
   }
   Device::Voice& voice = found->second;
   const ALuint source = voice.source;
   // Only what changed reaches OpenAL: every call queues an update of the whole source.
   if (fresh || state.gain != voice.gain) alSourcef(source, AL_GAIN, state.gain);
   if (fresh || state.pitch != voice.pitch) alSourcef(source, AL_PITCH, state.pitch);
-  if (fresh || state.loop != voice.loop) alSourcei(source, AL_LOOPING, state.loop ? AL_TRUE : AL_FALSE);
+  if (!voice.stream && (fresh || state.loop != voice.loop)) alSourcei(source, AL_LOOPING, state.loop ? AL_TRUE : AL_FALSE);
   if (fresh || state.spatial != voice.spatial) alSourcei(source, AL_SOURCE_RELATIVE, state.spatial ? AL_FALSE : AL_TRUE);
   const glm::vec3 at = state.spatial ? state.at : glm::vec3(0.0f);
   if (fresh || state.spatial != voice.spatial || at != voice.at) {
@@ -479,8 +497,12 @@ bool OpenAlOutput::Voice(const VoiceState& state) {
   voice.spatial = state.spatial;
   voice.at = at;
   device_->ApplyEffects(voice, state);
+  if (voice.stream && !fresh) {
+    const std::string problem = voice.stream->Update(state.loop, state.paused);
+    if (!problem.empty()) device_->errors.push_back(problem);
+  }
   if (fresh) {
-    if (state.position > 0.0) alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(state.position));
+    if (state.position > 0.0 && !voice.stream) alSourcef(source, AL_SEC_OFFSET, static_cast<ALfloat>(state.position));
     if (!state.paused) alSourcePlay(source);
     voice.paused = state.paused;
   } else if (state.paused != voice.paused) {
@@ -511,6 +533,8 @@ std::vector<std::string> OpenAlOutput::TakeErrors() { return std::exchange(devic
 std::size_t OpenAlOutput::BufferBytes() const {
   std::size_t bytes = 0;
   for (const auto& [key, buffer] : device_->buffers) bytes += buffer.bytes;
+  for (const auto& [id, voice] : device_->voices)
+    if (voice.stream) bytes += voice.stream->Bytes();
   return bytes;
 }
 

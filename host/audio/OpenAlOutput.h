@@ -61,7 +61,8 @@ class OpenAlOutput {
   void End();
   // Clips that could not be read since the last call (each once; they stay silent).
   std::vector<std::string> TakeErrors();
-  // Bytes of sample data held by the device's buffers.
+  // Bytes of sample data held by the device's buffers (of short clips, and of each voice streaming a
+  // long one).
   std::size_t BufferBytes() const;
 
   // Renders `frames` interleaved stereo frames (loopback only).

@@ -11,8 +11,8 @@
 
 #include "host/input/ActionMapService.h"
 #include "host/input/JsonFieldReader.h"
-#include "host/platform/JsonDocument.h"
 #include "host/platform/FloatChars.h"
+#include "host/platform/JsonDocument.h"
 
 namespace host {
 
@@ -36,6 +36,35 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(start, end - start + 1));
 }
 
+// The one parameter of Hold, "duration=SECONDS".
+double HoldDuration(const Reader& reader, const std::string& parameters) {
+  const size_t equals = parameters.find('=');
+  std::string name = Trim(parameters.substr(0, equals));
+  std::string value = equals == std::string::npos ? "" : Trim(parameters.substr(equals + 1));
+  double duration = -1.0;
+  auto [end, error] = host::FromChars(value.data(), value.data() + value.size(), duration);
+  if (name != "duration" || error != std::errc() || end != value.data() + value.size() ||
+      !(duration >= 0 && duration <= kMaxHoldSeconds))
+    reader.Fail("Hold takes one parameter, duration=SECONDS (0 to 3600); got '" + parameters + "'");
+  return duration;
+}
+
+InputControlScheme ReadControlScheme(const Reader& reader) {
+  InputControlScheme scheme;
+  scheme.name = reader.String("name");
+  scheme.bindingGroup = reader.String("bindingGroup", scheme.name);
+  const json& devices = reader.OptionalArray("devices");
+  for (size_t d = 0; d < devices.size(); ++d) {
+    Reader deviceReader(devices[d], reader.Place() + ", devices[" + std::to_string(d) + "]");
+    InputControlScheme::DeviceRequirement device;
+    device.devicePath = deviceReader.String("devicePath");
+    device.isOptional = deviceReader.Bool("isOptional", false);
+    device.isOR = deviceReader.Bool("isOR", false);
+    scheme.devices.push_back(std::move(device));
+  }
+  return scheme;
+}
+
 }  // namespace
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string source,
@@ -43,165 +72,19 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
   std::string problem;
   std::optional<json> parsed = JsonDocument::Parse(text, problem);
   if (!parsed) throw InputActionAssetError(source + ": " + problem);
-  const json& document = *parsed;
   std::unique_ptr<InputActionAsset> asset(new InputActionAsset());
   asset->source_ = source;
-  Reader top(document, source);
+  Reader top(*parsed, source);
   asset->name_ = top.String("name", "");
 
   const json& maps = top.OptionalArray("maps");
-  for (size_t m = 0; m < maps.size(); ++m) {
-    Reader mapReader(maps[m], source + ": maps[" + std::to_string(m) + "]");
-    std::unique_ptr<InputActionMap> map(new InputActionMap());
-    map->asset_ = asset.get();
-    map->name_ = mapReader.String("name");
-    map->id_ = mapReader.String("id", "");
-    if (asset->FindActionMap(map->name_)) mapReader.Fail("a second map named '" + map->name_ + "'");
-    const std::string mapPlace = source + ": map '" + map->name_ + "'";
-
-    const json& actions = mapReader.OptionalArray("actions");
-    for (size_t a = 0; a < actions.size(); ++a) {
-      Reader actionReader(actions[a], mapPlace + ", actions[" + std::to_string(a) + "]");
-      std::unique_ptr<InputAction> action(new InputAction());
-      action->map_ = map.get();
-      action->name_ = actionReader.String("name");
-      if (map->FindAction(action->name_)) actionReader.Fail("a second action named '" + action->name_ + "'");
-      action->id_ = actionReader.String("id", "");
-      std::string type = actionReader.String("type", "Button");
-      if (type == "Value")
-        action->type_ = InputActionType::Value;
-      else if (type == "Button")
-        action->type_ = InputActionType::Button;
-      else if (type == "PassThrough")
-        action->type_ = InputActionType::PassThrough;
-      else
-        actionReader.Fail("unknown action type '" + type + "' (Value, Button or PassThrough)");
-      action->expectedControlType_ = actionReader.String("expectedControlType", "");
-      action->processors_ = actionReader.String("processors", "");
-      if (!Trim(action->processors_).empty())
-        actionReader.Fail("processors are not supported ('" + action->processors_ + "')");
-      action->interactions_ = actionReader.String("interactions", "");
-      action->initialStateCheck_ = actionReader.Bool("initialStateCheck", false);
-      // One interaction: Press, or Hold with an optional duration: "Hold(duration=0.5)".
-      std::string interaction = Trim(action->interactions_);
-      if (!interaction.empty()) {
-        if (interaction.find(',') != std::string::npos) actionReader.Fail("only one interaction per action is supported");
-        std::string kind = interaction.substr(0, interaction.find('('));
-        std::string parameters;
-        if (size_t open = interaction.find('('); open != std::string::npos) {
-          if (interaction.back() != ')') actionReader.Fail("interaction '" + interaction + "' lacks its ')'");
-          parameters = interaction.substr(open + 1, interaction.size() - open - 2);
-        }
-        if (kind == "Hold") {
-          action->interaction_ = InputAction::Interaction::Hold;
-          if (!parameters.empty()) {
-            std::string name = Trim(parameters.substr(0, parameters.find('=')));
-            std::string value = parameters.find('=') == std::string::npos ? "" : Trim(parameters.substr(parameters.find('=') + 1));
-            double duration = -1.0;
-            auto [end, error] = host::FromChars(value.data(), value.data() + value.size(), duration);
-            if (name != "duration" || error != std::errc() || end != value.data() + value.size() ||
-                !(duration >= 0 && duration <= kMaxHoldSeconds))
-              actionReader.Fail("Hold takes one parameter, duration=SECONDS (0 to 3600); got '" + parameters + "'");
-            action->holdTime_ = duration;
-          }
-        } else if (kind == "Press") {
-          if (!parameters.empty() && Trim(parameters) != "behavior=0")
-            actionReader.Fail("only Press with its default behaviour is supported; got '" + parameters + "'");
-          action->interaction_ = InputAction::Interaction::Press;
-        } else {
-          actionReader.Fail("unknown interaction '" + kind + "' (Press or Hold)");
-        }
-      }
-      map->actions_.push_back(std::move(action));
-    }
-
-    const json& bindings = mapReader.OptionalArray("bindings");
-    int composite = -1;  // index of the composite the following parts belong to
-    for (size_t b = 0; b < bindings.size(); ++b) {
-      Reader bindingReader(bindings[b], mapPlace + ", bindings[" + std::to_string(b) + "]");
-      InputBinding binding;
-      binding.name = bindingReader.String("name", "");
-      binding.id = bindingReader.String("id", "");
-      binding.path = bindingReader.String("path");
-      binding.interactions = bindingReader.String("interactions", "");
-      binding.processors = bindingReader.String("processors", "");
-      binding.groups = bindingReader.String("groups", "");
-      binding.action = bindingReader.String("action");
-      binding.isComposite = bindingReader.Bool("isComposite", false);
-      binding.isPartOfComposite = bindingReader.Bool("isPartOfComposite", false);
-      if (!Trim(binding.interactions).empty() || !Trim(binding.processors).empty())
-        bindingReader.Fail("interactions and processors on bindings are not supported; put them on the action");
-      if (binding.isComposite && binding.isPartOfComposite)
-        bindingReader.Fail("a binding cannot be a composite and a part at once");
-      InputAction* action = map->FindAction(binding.action);
-      if (!action) bindingReader.Fail("no action '" + binding.action + "' in map '" + map->name_ + "'");
-      const int index = static_cast<int>(map->bindings_.size());
-      InputActionMap::Resolved resolved;
-      if (binding.isComposite) {
-        std::string type = Lower(binding.path.substr(0, binding.path.find('(')));
-        if (type == "2dvector" || type == "dpad")
-          resolved.composite = InputActionMap::Composite::Vector2D;
-        else if (type == "1daxis" || type == "axis")
-          resolved.composite = InputActionMap::Composite::Axis1D;
-        else
-          bindingReader.Fail("unknown composite type '" + binding.path + "' (2DVector, Dpad or 1DAxis)");
-        composite = index;
-      } else if (binding.isPartOfComposite) {
-        if (composite < 0) bindingReader.Fail("part '" + binding.name + "' follows no composite");
-        InputActionMap::Resolved& head = map->resolved_[static_cast<size_t>(composite)];
-        const InputBinding& headBinding = map->bindings_[static_cast<size_t>(composite)];
-        if (headBinding.action != binding.action)
-          bindingReader.Fail("part of composite '" + headBinding.name + "' is bound to another action");
-        using Role = InputActionMap::PartRole;
-        static const std::pair<const char*, Role> kVectorParts[] = {
-            {"up", Role::Up}, {"down", Role::Down}, {"left", Role::Left}, {"right", Role::Right}};
-        static const std::pair<const char*, Role> kAxisParts[] = {{"negative", Role::Negative}, {"positive", Role::Positive}};
-        bool known = false;
-        auto match = [&](const auto& parts) {
-          for (const auto& [part, role] : parts)
-            if (binding.name == part) {
-              known = true;
-              resolved.role = role;
-            }
-        };
-        if (head.composite == InputActionMap::Composite::Vector2D)
-          match(kVectorParts);
-        else
-          match(kAxisParts);
-        if (!known) bindingReader.Fail("composite '" + headBinding.name + "' has no part '" + binding.name + "'");
-        head.parts.push_back(index);
-      } else {
-        composite = -1;
-      }
-      if (!binding.isComposite) {
-        try {
-          resolved.controls = ControlPath::Resolve(binding.path);
-        } catch (const ControlPathError& error) {
-          bindingReader.Fail(error.what());
-        }
-      }
-      action->bindingIndexes_.push_back(index);
-      map->bindings_.push_back(std::move(binding));
-      map->resolved_.push_back(std::move(resolved));
-    }
-    asset->maps_.push_back(std::move(map));
-  }
+  for (size_t m = 0; m < maps.size(); ++m)
+    asset->maps_.push_back(ReadMap(Reader(maps[m], source + ": maps[" + std::to_string(m) + "]"), *asset));
 
   const json& schemes = top.OptionalArray("controlSchemes");
   for (size_t s = 0; s < schemes.size(); ++s) {
     Reader schemeReader(schemes[s], source + ": controlSchemes[" + std::to_string(s) + "]");
-    InputControlScheme scheme;
-    scheme.name = schemeReader.String("name");
-    scheme.bindingGroup = schemeReader.String("bindingGroup", scheme.name);
-    const json& devices = schemeReader.OptionalArray("devices");
-    for (size_t d = 0; d < devices.size(); ++d) {
-      Reader deviceReader(devices[d], schemeReader.Place() + ", devices[" + std::to_string(d) + "]");
-      InputControlScheme::DeviceRequirement device;
-      device.devicePath = deviceReader.String("devicePath");
-      device.isOptional = deviceReader.Bool("isOptional", false);
-      device.isOR = deviceReader.Bool("isOR", false);
-      scheme.devices.push_back(std::move(device));
-    }
+    InputControlScheme scheme = ReadControlScheme(schemeReader);
     if (asset->FindControlSchemeIndex(scheme.name) >= 0) schemeReader.Fail("a second scheme named '" + scheme.name + "'");
     asset->schemes_.push_back(std::move(scheme));
   }
@@ -211,6 +94,145 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
     service->Join(asset.get());
   }
   return asset;
+}
+
+std::unique_ptr<InputActionMap> InputActionAsset::ReadMap(const Reader& reader, InputActionAsset& asset) {
+  std::unique_ptr<InputActionMap> map(new InputActionMap());
+  map->asset_ = &asset;
+  map->name_ = reader.String("name");
+  map->id_ = reader.String("id", "");
+  if (asset.FindActionMap(map->name_)) reader.Fail("a second map named '" + map->name_ + "'");
+  const std::string mapPlace = asset.source_ + ": map '" + map->name_ + "'";
+
+  const json& actions = reader.OptionalArray("actions");
+  for (size_t a = 0; a < actions.size(); ++a)
+    map->actions_.push_back(ReadAction(Reader(actions[a], mapPlace + ", actions[" + std::to_string(a) + "]"), *map));
+
+  const json& bindings = reader.OptionalArray("bindings");
+  int composite = -1;  // index of the composite the following parts belong to
+  for (size_t b = 0; b < bindings.size(); ++b)
+    ReadBinding(Reader(bindings[b], mapPlace + ", bindings[" + std::to_string(b) + "]"), *map, composite);
+  return map;
+}
+
+std::unique_ptr<InputAction> InputActionAsset::ReadAction(const Reader& reader, InputActionMap& map) {
+  std::unique_ptr<InputAction> action(new InputAction());
+  action->map_ = &map;
+  action->name_ = reader.String("name");
+  if (map.FindAction(action->name_)) reader.Fail("a second action named '" + action->name_ + "'");
+  action->id_ = reader.String("id", "");
+  std::string type = reader.String("type", "Button");
+  if (type == "Value")
+    action->type_ = InputActionType::Value;
+  else if (type == "Button")
+    action->type_ = InputActionType::Button;
+  else if (type == "PassThrough")
+    action->type_ = InputActionType::PassThrough;
+  else
+    reader.Fail("unknown action type '" + type + "' (Value, Button or PassThrough)");
+  action->expectedControlType_ = reader.String("expectedControlType", "");
+  action->processors_ = reader.String("processors", "");
+  if (!Trim(action->processors_).empty())
+    reader.Fail("processors are not supported ('" + action->processors_ + "')");
+  action->interactions_ = reader.String("interactions", "");
+  action->initialStateCheck_ = reader.Bool("initialStateCheck", false);
+  ReadInteraction(reader, *action);
+  return action;
+}
+
+// One interaction: Press, or Hold with an optional duration: "Hold(duration=0.5)".
+void InputActionAsset::ReadInteraction(const Reader& reader, InputAction& action) {
+  std::string interaction = Trim(action.interactions_);
+  if (interaction.empty()) return;
+  if (interaction.find(',') != std::string::npos) reader.Fail("only one interaction per action is supported");
+  std::string kind = interaction.substr(0, interaction.find('('));
+  std::string parameters;
+  if (size_t open = interaction.find('('); open != std::string::npos) {
+    if (interaction.back() != ')') reader.Fail("interaction '" + interaction + "' lacks its ')'");
+    parameters = interaction.substr(open + 1, interaction.size() - open - 2);
+  }
+  if (kind == "Hold") {
+    action.interaction_ = InputAction::Interaction::Hold;
+    if (!parameters.empty()) action.holdTime_ = HoldDuration(reader, parameters);
+  } else if (kind == "Press") {
+    if (!parameters.empty() && Trim(parameters) != "behavior=0")
+      reader.Fail("only Press with its default behaviour is supported; got '" + parameters + "'");
+    action.interaction_ = InputAction::Interaction::Press;
+  } else {
+    reader.Fail("unknown interaction '" + kind + "' (Press or Hold)");
+  }
+}
+
+void InputActionAsset::ReadBinding(const Reader& reader, InputActionMap& map, int& composite) {
+  InputBinding binding;
+  binding.name = reader.String("name", "");
+  binding.id = reader.String("id", "");
+  binding.path = reader.String("path");
+  binding.interactions = reader.String("interactions", "");
+  binding.processors = reader.String("processors", "");
+  binding.groups = reader.String("groups", "");
+  binding.action = reader.String("action");
+  binding.isComposite = reader.Bool("isComposite", false);
+  binding.isPartOfComposite = reader.Bool("isPartOfComposite", false);
+  if (!Trim(binding.interactions).empty() || !Trim(binding.processors).empty())
+    reader.Fail("interactions and processors on bindings are not supported; put them on the action");
+  if (binding.isComposite && binding.isPartOfComposite)
+    reader.Fail("a binding cannot be a composite and a part at once");
+  InputAction* action = map.FindAction(binding.action);
+  if (!action) reader.Fail("no action '" + binding.action + "' in map '" + map.name_ + "'");
+  const int index = static_cast<int>(map.bindings_.size());
+  InputActionMap::Resolved resolved;
+  if (binding.isComposite) {
+    resolved.composite = CompositeKind(reader, binding.path);
+    composite = index;
+  } else if (binding.isPartOfComposite) {
+    if (composite < 0) reader.Fail("part '" + binding.name + "' follows no composite");
+    resolved.role = JoinComposite(reader, map, composite, binding, index);
+  } else {
+    composite = -1;
+  }
+  if (!binding.isComposite) {
+    try {
+      resolved.controls = ControlPath::Resolve(binding.path);
+    } catch (const ControlPathError& error) {
+      reader.Fail(error.what());
+    }
+  }
+  action->bindingIndexes_.push_back(index);
+  map.bindings_.push_back(std::move(binding));
+  map.resolved_.push_back(std::move(resolved));
+}
+
+InputActionMap::Composite InputActionAsset::CompositeKind(const Reader& reader, const std::string& path) {
+  std::string type = Lower(path.substr(0, path.find('(')));
+  if (type == "2dvector" || type == "dpad") return InputActionMap::Composite::Vector2D;
+  if (type == "1daxis" || type == "axis") return InputActionMap::Composite::Axis1D;
+  reader.Fail("unknown composite type '" + path + "' (2DVector, Dpad or 1DAxis)");
+}
+
+// The role of `part` (binding `index`) in the composite at `composite`, which lists it among its parts.
+InputActionMap::PartRole InputActionAsset::JoinComposite(const Reader& reader, InputActionMap& map, int composite,
+                                                         const InputBinding& part, int index) {
+  InputActionMap::Resolved& head = map.resolved_[static_cast<size_t>(composite)];
+  const InputBinding& headBinding = map.bindings_[static_cast<size_t>(composite)];
+  if (headBinding.action != part.action)
+    reader.Fail("part of composite '" + headBinding.name + "' is bound to another action");
+  using Role = InputActionMap::PartRole;
+  static const std::pair<const char*, Role> kVectorParts[] = {
+      {"up", Role::Up}, {"down", Role::Down}, {"left", Role::Left}, {"right", Role::Right}};
+  static const std::pair<const char*, Role> kAxisParts[] = {{"negative", Role::Negative}, {"positive", Role::Positive}};
+  std::optional<Role> found;
+  auto match = [&](const auto& parts) {
+    for (const auto& [name, role] : parts)
+      if (part.name == name) found = role;
+  };
+  if (head.composite == InputActionMap::Composite::Vector2D)
+    match(kVectorParts);
+  else
+    match(kAxisParts);
+  if (!found) reader.Fail("composite '" + headBinding.name + "' has no part '" + part.name + "'");
+  head.parts.push_back(index);
+  return *found;
 }
 
 InputActionAsset::~InputActionAsset() {
@@ -242,6 +264,25 @@ InputAction* InputActionAsset::FindAction(std::string_view actionNameOrId, bool 
   if (throwIfNotFound)
     throw InputActionAssetError(source_ + ": no action '" + std::string(actionNameOrId) + "' in asset '" + name_ + "'");
   return nullptr;
+}
+
+bool InputActionAsset::OverrideBindingPath(std::string_view actionName, int n, const std::string& path) {
+  InputAction* action = FindAction(actionName);
+  if (!action || n < 0 || n >= static_cast<int>(action->BindingIndexes().size())) return false;
+  InputActionMap& map = action->ActionMap();
+  const auto index = static_cast<size_t>(action->BindingIndexes()[static_cast<size_t>(n)]);
+  if (map.bindings_[index].isComposite) return false;
+  std::vector<InputControl> controls;
+  try {
+    controls = ControlPath::Resolve(path);
+  } catch (const ControlPathError&) {
+    return false;
+  }
+  if (controls.empty()) return false;
+  map.bindings_[index].path = path;
+  map.resolved_[index].controls = std::move(controls);
+  ++filterGeneration_;  // the maps rebuild what their actions read
+  return true;
 }
 
 int InputActionAsset::FindBinding(const InputBinding& mask, InputAction*& action) const {

@@ -16,6 +16,8 @@ namespace host {
 
 class ActionMapService;
 class InputDevices;
+template <class Error>
+class JsonFieldReader;
 
 // An action asset that cannot be loaded, or a lookup that failed loudly. Names the asset and the place.
 class InputActionAssetError : public std::runtime_error {
@@ -59,6 +61,11 @@ class InputActionAsset {
   // Every binding of every map, in order.
   std::vector<const InputBinding*> Bindings() const;
 
+  // Points binding `n` of `action` (counting the action's bindings, composite parts included, in
+  // file order) at `path` from now on. False, changing nothing, for an unknown action, a number out
+  // of range, a composite head or a path that names no control.
+  bool OverrideBindingPath(std::string_view action, int n, const std::string& path);
+
   // Only bindings matching the mask are used (none: all).
   const std::optional<InputBinding>& BindingMask() const { return bindingMask_; }
   void SetBindingMask(std::optional<InputBinding> mask) {
@@ -86,7 +93,18 @@ class InputActionAsset {
 
  private:
   friend class ActionMapService;
+  using Reader = JsonFieldReader<InputActionAssetError>;
   InputActionAsset() = default;
+
+  // The steps of FromJson, each reading one JSON object.
+  static std::unique_ptr<InputActionMap> ReadMap(const Reader& reader, InputActionAsset& asset);
+  static std::unique_ptr<InputAction> ReadAction(const Reader& reader, InputActionMap& map);
+  static void ReadInteraction(const Reader& reader, InputAction& action);
+  // `composite` is the index of the composite that parts read next belong to (-1: none).
+  static void ReadBinding(const Reader& reader, InputActionMap& map, int& composite);
+  static InputActionMap::Composite CompositeKind(const Reader& reader, const std::string& path);
+  static InputActionMap::PartRole JoinComposite(const Reader& reader, InputActionMap& map, int composite,
+                                                const InputBinding& part, int index);
 
   std::string source_;
   std::string name_;

@@ -1,93 +1,13 @@
 #include "host/input/InputDevices.h"
 
-#include <atomic>
-
-#include <SDL.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 
 #include "host/Engine.h"
 
 namespace host {
-
-namespace {
-
-std::optional<Key> KeyFromScancode(SDL_Scancode code) {
-  switch (code) {
-#define HOST_INPUT_KEY_CASE(e, name, sc) \
-  case SDL_SCANCODE_##sc:                \
-    return Key::e;
-    HOST_INPUT_KEYS(HOST_INPUT_KEY_CASE)
-#undef HOST_INPUT_KEY_CASE
-    default:
-      return std::nullopt;
-  }
-}
-
-std::optional<MouseButton> MouseFromSdl(Uint8 button) {
-  switch (button) {
-    case SDL_BUTTON_LEFT: return MouseButton::Left;
-    case SDL_BUTTON_RIGHT: return MouseButton::Right;
-    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-    case SDL_BUTTON_X1: return MouseButton::Back;
-    case SDL_BUTTON_X2: return MouseButton::Forward;
-    default: return std::nullopt;
-  }
-}
-
-std::optional<GamepadButton> GamepadFromSdl(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::South;
-    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::East;
-    case SDL_CONTROLLER_BUTTON_X: return GamepadButton::West;
-    case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::North;
-    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Select;
-    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStickPress;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStickPress;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
-    default: return std::nullopt;
-  }
-}
-
-// SDL axes run -32768..32767 with y down; ours run -1..1 with y up, triggers 0..1.
-void GamepadAxisFromSdl(InputDevices& devices, Uint8 axis, Sint16 raw) {
-  float value = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
-  switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: devices.SetGamepadAxis(GamepadAxis::LeftStickX, value); break;
-    case SDL_CONTROLLER_AXIS_LEFTY: devices.SetGamepadAxis(GamepadAxis::LeftStickY, -value); break;
-    case SDL_CONTROLLER_AXIS_RIGHTX: devices.SetGamepadAxis(GamepadAxis::RightStickX, value); break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: devices.SetGamepadAxis(GamepadAxis::RightStickY, -value); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: devices.SetGamepadAxis(GamepadAxis::LeftTrigger, std::max(value, 0.0f)); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-      devices.SetGamepadAxis(GamepadAxis::RightTrigger, std::max(value, 0.0f));
-      break;
-    default: break;
-  }
-}
-
-// Joystick events of a device SDL also reports as a game controller are left to the controller events.
-bool IsPlainJoystick(SDL_JoystickID which) {
-  return !SDL_WasInit(SDL_INIT_GAMECONTROLLER) || SDL_GameControllerFromInstanceID(which) == nullptr;
-}
-
-glm::vec2 HatVector(Uint8 hat) {
-  glm::vec2 value{0.0f};
-  if (hat & SDL_HAT_UP) value.y += 1.0f;
-  if (hat & SDL_HAT_DOWN) value.y -= 1.0f;
-  if (hat & SDL_HAT_RIGHT) value.x += 1.0f;
-  if (hat & SDL_HAT_LEFT) value.x -= 1.0f;
-  return value;
-}
-
-}  // namespace
 
 std::string_view ActiveInputName(ActiveInput input) {
   switch (input) {
@@ -108,12 +28,7 @@ ActiveInput InputDevices::DefaultActiveInput() {
 
 InputDevices::InputDevices() = default;
 
-InputDevices::~InputDevices() { CloseControllers(); }
-
-void InputDevices::CloseControllers() {
-  for (void* controller : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
-  controllers_.clear();
-}
+InputDevices::~InputDevices() = default;
 
 void InputDevices::Attach(Engine& engine) {
   engine.AttachService<InputDevices>(this);
@@ -231,7 +146,71 @@ bool InputDevices::Remove(SourceId id) {
   return std::erase_if(sources_, match) + std::erase_if(samplers_, match) > 0;
 }
 
+void InputDevices::Observe(DeviceInput::Kind kind, int code, bool down, long long id, glm::vec2 a, glm::vec2 b) {
+  if (observer_) observer_(DeviceInput{.kind = kind, .code = code, .down = down, .id = id, .a = a, .b = b});
+}
+
+void InputDevices::Apply(const DeviceInput& input) {
+  using Kind = DeviceInput::Kind;
+  switch (input.kind) {
+    case Kind::Key:
+      if (input.code >= 0 && input.code < static_cast<int>(Key::Count)) SetKey(Key(input.code), input.down);
+      break;
+    case Kind::MouseButton:
+      if (input.code >= 0 && input.code < static_cast<int>(MouseButton::Count))
+        SetMouseButton(MouseButton(input.code), input.down);
+      break;
+    case Kind::MouseMove: MoveMouse(input.a, input.b); break;
+    case Kind::Scroll: AddScroll(input.a); break;
+    case Kind::GamepadButton:
+      if (input.code >= 0 && input.code < static_cast<int>(GamepadButton::Count))
+        SetGamepadButton(GamepadButton(input.code), input.down);
+      break;
+    case Kind::GamepadAxis:
+      if (input.code >= 0 && input.code < static_cast<int>(GamepadAxis::Count))
+        SetGamepadAxis(GamepadAxis(input.code), input.a.x);
+      break;
+    case Kind::JoystickStick: SetJoystickStick(input.a); break;
+    case Kind::JoystickTrigger: SetJoystickTrigger(input.down); break;
+    case Kind::JoystickHat: SetJoystickHat(input.a); break;
+    case Kind::TouchDown: TouchDown(input.id, input.a); break;
+    case Kind::TouchMove: TouchMove(input.id, input.a); break;
+    case Kind::TouchUp: TouchUp(input.id); break;
+    case Kind::TouchCancel: TouchCancel(input.id); break;
+    case Kind::ViewSize: SetViewSize(input.a); break;
+    case Kind::Focus:
+    case Kind::Quit:
+    case Kind::Count: break;
+  }
+}
+
+void InputDevices::SetViewSize(glm::vec2 size) {
+  Observe(DeviceInput::Kind::ViewSize, 0, false, 0, size);
+  viewSize_ = size;
+}
+
+void InputDevices::AddScroll(glm::vec2 notches) {
+  Observe(DeviceInput::Kind::Scroll, 0, false, 0, notches);
+  scroll_ += notches;
+}
+
+void InputDevices::SetJoystickStick(glm::vec2 value) {
+  Observe(DeviceInput::Kind::JoystickStick, 0, false, 0, value);
+  joystickStick_ = value;
+}
+
+void InputDevices::SetJoystickTrigger(bool down) {
+  Observe(DeviceInput::Kind::JoystickTrigger, 0, down);
+  Press(joystickTrigger_, down);
+}
+
+void InputDevices::SetJoystickHat(glm::vec2 value) {
+  Observe(DeviceInput::Kind::JoystickHat, 0, false, 0, value);
+  joystickHat_ = value;
+}
+
 void InputDevices::SetKey(Key key, bool down) {
+  Observe(DeviceInput::Kind::Key, static_cast<int>(key), down);
   ButtonState& state = keys_[static_cast<size_t>(key)];
   bool was = state.held;
   Press(state, down);
@@ -243,25 +222,32 @@ void InputDevices::SetKey(Key key, bool down) {
 
 void InputDevices::RefreshAnyKey() { Press(anyKey_, keysHeld_ > 0); }
 
-void InputDevices::SetMouseButton(MouseButton button, bool down) { Press(mouse_[static_cast<size_t>(button)], down); }
+void InputDevices::SetMouseButton(MouseButton button, bool down) {
+  Observe(DeviceInput::Kind::MouseButton, static_cast<int>(button), down);
+  Press(mouse_[static_cast<size_t>(button)], down);
+}
 
 void InputDevices::MoveMouseTo(glm::vec2 position) { MoveMouse(position, position - mousePosition_); }
 
 void InputDevices::MoveMouse(glm::vec2 position, glm::vec2 delta) {
+  Observe(DeviceInput::Kind::MouseMove, 0, false, 0, position, delta);
   mousePosition_ = position;
   mouseDelta_ += delta;
 }
 
 void InputDevices::SetGamepadButton(GamepadButton button, bool down) {
+  Observe(DeviceInput::Kind::GamepadButton, static_cast<int>(button), down);
   Press(gamepad_[static_cast<size_t>(button)], down);
 }
 
 void InputDevices::SetGamepadAxis(GamepadAxis axis, float value) {
+  Observe(DeviceInput::Kind::GamepadAxis, static_cast<int>(axis), false, 0, {value, 0.0f});
   bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
   gamepadAxes_[static_cast<size_t>(axis)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
 }
 
 void InputDevices::TouchDown(long long id, glm::vec2 position) {
+  Observe(DeviceInput::Kind::TouchDown, 0, false, id, position);
   if (std::any_of(touches_.begin(), touches_.end(), [id](const Touch& t) {
         return t.id == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
       }))
@@ -279,6 +265,7 @@ void InputDevices::TouchDown(long long id, glm::vec2 position) {
 }
 
 void InputDevices::TouchMove(long long id, glm::vec2 position) {
+  Observe(DeviceInput::Kind::TouchMove, 0, false, id, position);
   for (Touch& touch : touches_) {
     if (touch.id != id || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) continue;
     if (position == touch.position) return;
@@ -291,6 +278,7 @@ void InputDevices::TouchMove(long long id, glm::vec2 position) {
 }
 
 void InputDevices::TouchUp(long long id) {
+  Observe(DeviceInput::Kind::TouchUp, 0, false, id);
   for (Touch& touch : touches_) {
     if (touch.id != id || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) continue;
     touch.phase = TouchPhase::Ended;
@@ -302,6 +290,7 @@ void InputDevices::TouchUp(long long id) {
 }
 
 void InputDevices::TouchCancel(long long id) {
+  Observe(DeviceInput::Kind::TouchCancel, 0, false, id);
   for (Touch& touch : touches_)
     if (touch.id == id && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) {
       touch.phase = TouchPhase::Canceled;
@@ -369,87 +358,74 @@ bool InputDevices::TouchClaimed(long long id) const {
   return std::find(claimedTouches_.begin(), claimedTouches_.end(), id) != claimedTouches_.end();
 }
 
-void InputDevices::HandleSdlEvent(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      if (event.key.repeat) break;
-      if (auto key = KeyFromScancode(event.key.keysym.scancode)) SetKey(*key, event.type == SDL_KEYDOWN);
+void InputDevices::ReleaseGamepad() {
+  for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) SetGamepadButton(GamepadButton(b), false);
+  for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) SetGamepadAxis(GamepadAxis(a), 0.0f);
+}
+
+void InputDevices::HandleEvent(const WindowEvent& event) {
+  using Kind = WindowEvent::Kind;
+  // Window positions run from the top-left corner, y down (touches as fractions of the view).
+  const glm::vec2 touchPosition{event.position.x * viewSize_.x, (1.0f - event.position.y) * viewSize_.y};
+  switch (event.kind) {
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+      if (!event.repeat && event.key) SetKey(*event.key, event.kind == Kind::KeyDown);
       break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID) break;  // SDL's copy of a touch
-      if (auto button = MouseFromSdl(event.button.button)) SetMouseButton(*button, event.type == SDL_MOUSEBUTTONDOWN);
+    case Kind::MouseButtonDown:
+    case Kind::MouseButtonUp:
+      if (event.mouseButton) SetMouseButton(*event.mouseButton, event.kind == Kind::MouseButtonDown);
       break;
-    case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      MoveMouse({static_cast<float>(event.motion.x), viewSize_.y - static_cast<float>(event.motion.y)},
-                {static_cast<float>(event.motion.xrel), -static_cast<float>(event.motion.yrel)});
+    case Kind::MouseMotion:
+      MoveMouse({event.position.x, viewSize_.y - event.position.y}, {event.motion.x, -event.motion.y});
       break;
-    case SDL_MOUSEWHEEL: {
-      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
-      float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-      AddScroll(glm::vec2(event.wheel.preciseX, event.wheel.preciseY) * sign);
+    case Kind::MouseWheel:
+      AddScroll(event.motion);
       break;
-    }
-    case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-        if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which))
-          controllers_.push_back(controller);
+    case Kind::GamepadAdded:
+      if (std::find(gamepads_.begin(), gamepads_.end(), event.device) == gamepads_.end())
+        gamepads_.push_back(event.device);
       break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
-        if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(event.cdevice.which)) {
-          std::erase(controllers_, static_cast<void*>(controller));
-          SDL_GameControllerClose(controller);
-        }
-      if (controllers_.empty()) {
-        for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b) SetGamepadButton(GamepadButton(b), false);
-        gamepadAxes_.fill(0.0f);
-      }
+    case Kind::GamepadRemoved:
+      std::erase(gamepads_, event.device);
+      if (gamepads_.empty()) ReleaseGamepad();
       break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (auto button = GamepadFromSdl(event.cbutton.button))
-        SetGamepadButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+    case Kind::GamepadButtonDown:
+    case Kind::GamepadButtonUp:
+      if (event.gamepadButton) SetGamepadButton(*event.gamepadButton, event.kind == Kind::GamepadButtonDown);
       break;
-    case SDL_CONTROLLERAXISMOTION:
-      GamepadAxisFromSdl(*this, event.caxis.axis, event.caxis.value);
+    case Kind::GamepadAxisMotion:
+      if (event.gamepadAxis) SetGamepadAxis(*event.gamepadAxis, event.value);
       break;
-    case SDL_JOYAXISMOTION:
-      if (!IsPlainJoystick(event.jaxis.which) || event.jaxis.axis > 1) break;
-      if (event.jaxis.axis == 0)
-        joystickStick_.x = std::clamp(event.jaxis.value / 32767.0f, -1.0f, 1.0f);
-      else
-        joystickStick_.y = -std::clamp(event.jaxis.value / 32767.0f, -1.0f, 1.0f);
+    case Kind::JoystickAxisMotion:
+      if (event.index == 0)
+        SetJoystickStick({event.value, joystickStick_.y});
+      else if (event.index == 1)
+        SetJoystickStick({joystickStick_.x, event.value});
       break;
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-      if (IsPlainJoystick(event.jbutton.which) && event.jbutton.button == 0)
-        SetJoystickTrigger(event.type == SDL_JOYBUTTONDOWN);
+    case Kind::JoystickButtonDown:
+    case Kind::JoystickButtonUp:
+      if (event.index == 0) SetJoystickTrigger(event.kind == Kind::JoystickButtonDown);
       break;
-    case SDL_JOYHATMOTION:
-      if (IsPlainJoystick(event.jhat.which) && event.jhat.hat == 0) joystickHat_ = HatVector(event.jhat.value);
+    case Kind::JoystickHatMotion:
+      if (event.index == 0) SetJoystickHat(event.motion);
       break;
-    case SDL_FINGERDOWN:
-      TouchDown(static_cast<long long>(event.tfinger.fingerId),
-                {event.tfinger.x * viewSize_.x, (1.0f - event.tfinger.y) * viewSize_.y});
+    case Kind::TouchDown:
+      TouchDown(event.device, touchPosition);
       break;
-    case SDL_FINGERMOTION:
-      TouchMove(static_cast<long long>(event.tfinger.fingerId),
-                {event.tfinger.x * viewSize_.x, (1.0f - event.tfinger.y) * viewSize_.y});
+    case Kind::TouchMove:
+      TouchMove(event.device, touchPosition);
       break;
-    case SDL_FINGERUP:
-      TouchMove(static_cast<long long>(event.tfinger.fingerId),
-                {event.tfinger.x * viewSize_.x, (1.0f - event.tfinger.y) * viewSize_.y});
-      TouchUp(static_cast<long long>(event.tfinger.fingerId));
+    case Kind::TouchUp:
+      TouchMove(event.device, touchPosition);
+      TouchUp(event.device);
       break;
-    case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        SetViewSize({static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)});
-      else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-        // Keys released while another window has focus never reach us: let go of everything.
-        for (int k = 0; k < static_cast<int>(Key::Count); ++k) SetKey(Key(k), false);
+    case Kind::SizeChanged:
+      SetViewSize(event.size);
+      break;
+    case Kind::FocusLost:
+      // Keys released while another window has focus never reach us: let go of everything.
+      for (int k = 0; k < static_cast<int>(Key::Count); ++k) SetKey(Key(k), false);
       break;
     default:
       break;

@@ -10,9 +10,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "host/input/DeviceInput.h"
 #include "host/input/InputNames.h"
-
-union SDL_Event;
+#include "host/platform/WindowEvent.h"
 
 namespace host {
 
@@ -59,7 +59,7 @@ struct VirtualControl {
 // The raw state of every input device for the current frame: keyboard, mouse, one merged gamepad,
 // one joystick, touches, a derived pointer (the primary touch, else the mouse) and on-screen controls.
 //
-// A frame of input is BeginFrame → feeding (SDL events, an input script, tests) → EndFrame. RunFrame
+// A frame of input is BeginFrame → feeding (window events, an input script, tests) → EndFrame. RunFrame
 // does that with the registered sources; attached to an engine it runs at the start of the Input phase,
 // before the action-map and input-mapping services read the state.
 class InputDevices {
@@ -83,8 +83,8 @@ class InputDevices {
 
   // Starts a frame: clears went-down/went-up flags, motion and scroll, drops touches that ended.
   void BeginFrame(double now);
-  // Feeds one SDL event (keys, mouse, wheel, game controllers, joysticks, fingers, window size).
-  void HandleSdlEvent(const SDL_Event& event);
+  // Feeds one window event (keys, mouse, wheel, gamepads, joysticks, fingers, window size and focus).
+  void HandleEvent(const WindowEvent& event);
   // Ends the feeding: derives the pointer, runs the control samplers (on-screen controls), then works
   // out the active device.
   void EndFrame();
@@ -99,7 +99,7 @@ class InputDevices {
   // Touch on phone builds, KeyboardMouse elsewhere.
   static ActiveInput DefaultActiveInput();
 
-  // Feeders run by RunFrame between BeginFrame and EndFrame (an SDL event pump, an input script).
+  // Feeders run by RunFrame between BeginFrame and EndFrame (the window's event pump, an input script).
   SourceId AddSource(std::function<void(InputDevices&)> source);
   // Run at the end of EndFrame, after the devices are final: on-screen controls read touches and the
   // mouse here and write their virtual controls.
@@ -108,10 +108,16 @@ class InputDevices {
   bool Remove(SourceId id);
 
   double Now() const { return now_; }
-  // Size of the view in pixels: SDL positions (top-left origin, touches 0..1) are turned into ours
+  // Size of the view in pixels: window positions (top-left origin, touches 0..1) are turned into ours
   // with it. Default 1280 × 720.
   glm::vec2 ViewSize() const { return viewSize_; }
-  void SetViewSize(glm::vec2 size) { viewSize_ = size; }
+  void SetViewSize(glm::vec2 size);
+
+  // Told of every raw input fed from now on (keys, buttons, motion, wheel, sticks, touches, view size),
+  // in order, after window events are turned into ours. An empty function stops it. A replay records here.
+  void SetInputObserver(std::function<void(const DeviceInput&)> observer) { observer_ = std::move(observer); }
+  // Feeds one recorded input as it was first fed (Focus and Quit are not the devices' and do nothing).
+  void Apply(const DeviceInput& input);
 
   // Keyboard. Repeated downs of a held key change nothing.
   void SetKey(Key key, bool down);
@@ -127,7 +133,7 @@ class InputDevices {
   glm::vec2 MousePosition() const { return mousePosition_; }
   glm::vec2 MouseDelta() const { return mouseDelta_; }
   // Wheel motion this frame in notches (y > 0 away from the user).
-  void AddScroll(glm::vec2 notches) { scroll_ += notches; }
+  void AddScroll(glm::vec2 notches);
   glm::vec2 Scroll() const { return scroll_; }
 
   // Gamepad: every connected controller feeds the same state.
@@ -139,11 +145,11 @@ class InputDevices {
   float GamepadAxisValue(GamepadAxis axis) const { return gamepadAxes_[static_cast<size_t>(axis)]; }
 
   // Joystick (a stick device that is not a game controller): stick, trigger button, hat switch.
-  void SetJoystickStick(glm::vec2 value) { joystickStick_ = value; }
+  void SetJoystickStick(glm::vec2 value);
   glm::vec2 JoystickStick() const { return joystickStick_; }
-  void SetJoystickTrigger(bool down) { Press(joystickTrigger_, down); }
+  void SetJoystickTrigger(bool down);
   const ButtonState& JoystickTrigger() const { return joystickTrigger_; }
-  void SetJoystickHat(glm::vec2 value) { joystickHat_ = value; }
+  void SetJoystickHat(glm::vec2 value);
   glm::vec2 JoystickHat() const { return joystickHat_; }
 
   // Touches. A down with a known id, or a move/up with an unknown one, is ignored.
@@ -201,9 +207,10 @@ class InputDevices {
   PlainState Plain() const;
 
   static void Press(ButtonState& state, bool down);
+  void Observe(DeviceInput::Kind kind, int code, bool down, long long id = 0, glm::vec2 a = {}, glm::vec2 b = {});
   void DetectActiveDevice();
   void RefreshAnyKey();
-  void CloseControllers();
+  void ReleaseGamepad();
 
   double now_ = 0.0;
   glm::vec2 viewSize_{1280.0f, 720.0f};
@@ -232,7 +239,8 @@ class InputDevices {
   std::vector<std::pair<SourceId, std::function<void(InputDevices&)>>> sources_;
   std::vector<std::pair<SourceId, std::function<void(InputDevices&)>>> samplers_;
   SourceId nextId_ = 1;
-  std::vector<void*> controllers_;  // SDL_GameController handles opened on device-added events
+  std::vector<long long> gamepads_;  // the connected gamepads' ids
+  std::function<void(const DeviceInput&)> observer_;
 
   mutable std::uint64_t revision_ = 0;  // 0: not asked yet
   mutable PlainState seen_;

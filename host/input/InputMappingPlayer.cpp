@@ -32,6 +32,27 @@ std::vector<std::string> InputMappingPlayer::ControlPaths(std::string_view actio
   return paths;
 }
 
+bool InputMappingPlayer::OverrideElementPath(std::string_view action, int n, const std::string& path) {
+  const int index = service_.ActionIndex(action);
+  if (index < 0 || n < 0) return false;
+  for (Element& element : elements_) {
+    if (element.action != index || n-- > 0) continue;
+    std::vector<InputControl> controls;
+    try {
+      controls = ControlPath::Resolve(path);
+    } catch (const ControlPathError&) {
+      return false;
+    }
+    if (controls.empty()) return false;
+    for (const InputControl& control : controls)
+      if (control.IsVector()) return false;
+    element.path = path;
+    element.controls = std::move(controls);
+    return true;
+  }
+  return false;
+}
+
 float InputMappingPlayer::GetAxis(std::string_view action) const { return State(action).value; }
 bool InputMappingPlayer::GetButton(std::string_view action) const { return State(action).held; }
 bool InputMappingPlayer::GetButtonDown(std::string_view action) const { return State(action).down; }

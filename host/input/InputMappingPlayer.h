@@ -40,6 +40,11 @@ class InputMappingPlayer {
   // unknown action). What menus show as the action's controls.
   std::vector<std::string> ControlPaths(std::string_view action) const;
 
+  // Points element `n` of `action` (counting its elements in configuration order) at `path` from now
+  // on. False, changing nothing, for an unknown action, a number out of range or a path that names
+  // no control or a two-dimensional one.
+  bool OverrideElementPath(std::string_view action, int n, const std::string& path);
+
   // Subscribes `(target->*method)(data)` to one kind of event of `action`. The target must remove its
   // handlers before it goes. Unknown action names throw std::invalid_argument.
   template <class Target, class Owner>

@@ -93,6 +93,110 @@ class LineParser {
   std::vector<std::string> words_;
 };
 
+// What a line does to the devices: `apply` in its frame and, for a tap, `release` in the next.
+struct Effect {
+  std::function<void(InputDevices&)> apply;
+  std::function<void(InputDevices&)> release;
+};
+
+// A press, release or tap (as LineParser::Action reads it) made with `set`.
+Effect Press(std::function<void(InputDevices&, bool)> set, int action) {
+  if (action == 2) return {[set](InputDevices& d) { set(d, true); }, [set](InputDevices& d) { set(d, false); }};
+  bool down = action == 1;
+  return {[set, down](InputDevices& d) { set(d, down); }, nullptr};
+}
+
+// "at SECONDS", the start of every line.
+double LineTime(const LineParser& p) {
+  if (p.Word(0) != "at") p.Fail("a line starts with 'at SECONDS'");
+  if (p.Word(1).starts_with('-')) p.Fail("the time must be zero or more");
+  return p.Number(1, 0, kMaxSeconds, "the time");
+}
+
+Effect KeyEffect(const LineParser& p) {
+  p.Expect(5, "at T key down|up|tap NAME");
+  auto key = KeyFromName(p.Word(4));
+  if (!key) p.Fail("unknown key " + LineParser::Quote(p.Word(4)));
+  Key k = *key;
+  return Press([k](InputDevices& d, bool down) { d.SetKey(k, down); }, p.Action(3));
+}
+
+Effect MouseEffect(const LineParser& p) {
+  const std::string& verb = p.Word(3);
+  if (verb == "move") {
+    p.Expect(6, "at T mouse move X Y");
+    glm::vec2 to = p.Position(4);
+    return {[to](InputDevices& d) { d.MoveMouseTo(to); }, nullptr};
+  }
+  if (verb == "scroll") {
+    p.Expect(6, "at T mouse scroll DX DY");
+    glm::vec2 by(p.Float(4, -kMaxScroll, kMaxScroll, "the scroll"), p.Float(5, -kMaxScroll, kMaxScroll, "the scroll"));
+    return {[by](InputDevices& d) { d.AddScroll(by); }, nullptr};
+  }
+  p.Expect(5, "at T mouse down|up|tap BUTTON");
+  auto button = MouseButtonFromName(p.Word(4));
+  if (!button) p.Fail("unknown mouse button " + LineParser::Quote(p.Word(4)) + " (left, right, middle, forward, back)");
+  MouseButton b = *button;
+  return Press([b](InputDevices& d, bool down) { d.SetMouseButton(b, down); }, p.Action(3));
+}
+
+Effect TouchEffect(const LineParser& p) {
+  long long id = p.Integer(3);
+  const std::string& verb = p.Word(4);
+  if (verb == "down" || verb == "move") {
+    p.Expect(7, "at T touch ID down|move X Y");
+    glm::vec2 at = p.Position(5);
+    if (verb == "down") return {[id, at](InputDevices& d) { d.TouchDown(id, at); }, nullptr};
+    return {[id, at](InputDevices& d) { d.TouchMove(id, at); }, nullptr};
+  }
+  if (verb == "up" || verb == "cancel") {
+    p.Expect(5, "at T touch ID up|cancel");
+    if (verb == "up") return {[id](InputDevices& d) { d.TouchUp(id); }, nullptr};
+    return {[id](InputDevices& d) { d.TouchCancel(id); }, nullptr};
+  }
+  p.Fail("expected touch ID down, move, up or cancel, got " + LineParser::Quote(verb));
+}
+
+Effect GamepadEffect(const LineParser& p) {
+  if (p.Word(3) == "axis") {
+    p.Expect(6, "at T gamepad axis AXIS VALUE");
+    auto axis = GamepadAxisFromName(p.Word(4));
+    if (!axis) p.Fail("unknown gamepad axis " + LineParser::Quote(p.Word(4)));
+    GamepadAxis a = *axis;
+    float value = p.Float(5, -1, 1, "the axis value");
+    return {[a, value](InputDevices& d) { d.SetGamepadAxis(a, value); }, nullptr};
+  }
+  p.Expect(5, "at T gamepad down|up|tap BUTTON");
+  auto button = GamepadButtonFromName(p.Word(4));
+  if (!button) p.Fail("unknown gamepad button " + LineParser::Quote(p.Word(4)));
+  GamepadButton b = *button;
+  return Press([b](InputDevices& d, bool down) { d.SetGamepadButton(b, down); }, p.Action(3));
+}
+
+Effect JoystickEffect(const LineParser& p) {
+  const std::string& verb = p.Word(3);
+  if (verb == "stick" || verb == "hat") {
+    p.Expect(6, "at T joystick stick|hat X Y");
+    glm::vec2 value = p.Axes(4);
+    if (verb == "stick") return {[value](InputDevices& d) { d.SetJoystickStick(value); }, nullptr};
+    return {[value](InputDevices& d) { d.SetJoystickHat(value); }, nullptr};
+  }
+  p.Expect(5, "at T joystick down|up|tap trigger");
+  if (p.Word(4) != "trigger") p.Fail("the joystick's button is 'trigger'");
+  return Press([](InputDevices& d, bool down) { d.SetJoystickTrigger(down); }, p.Action(3));
+}
+
+// What the rest of the line, from its device, does.
+Effect DeviceEffect(const LineParser& p) {
+  const std::string& device = p.Word(2);
+  if (device == "key") return KeyEffect(p);
+  if (device == "mouse") return MouseEffect(p);
+  if (device == "touch") return TouchEffect(p);
+  if (device == "gamepad") return GamepadEffect(p);
+  if (device == "joystick") return JoystickEffect(p);
+  p.Fail("unknown device " + LineParser::Quote(device) + " (key, mouse, touch, gamepad, joystick)");
+}
+
 }  // namespace
 
 InputScript InputScript::LoadFile(const std::filesystem::path& path) {
@@ -115,99 +219,13 @@ InputScript InputScript::Parse(std::string_view text, std::string source) {
     std::vector<std::string> words = Words(line);
     if (words.empty()) continue;
 
-    LineParser p(script.source_, lineNumber, words);
-    if (p.Word(0) != "at") p.Fail("a line starts with 'at SECONDS'");
+    LineParser p(script.source_, lineNumber, std::move(words));
     Command command;
     command.line = lineNumber;
-    if (p.Word(1).starts_with('-')) p.Fail("the time must be zero or more");
-    command.time = p.Number(1, 0, kMaxSeconds, "the time");
-    const std::string& device = p.Word(2);
-
-    // Sets up apply (and release, for a tap) from a press function.
-    auto press = [&](std::function<void(InputDevices&, bool)> set, int action) {
-      if (action == 2) {
-        command.apply = [set](InputDevices& d) { set(d, true); };
-        command.release = [set](InputDevices& d) { set(d, false); };
-      } else {
-        bool down = action == 1;
-        command.apply = [set, down](InputDevices& d) { set(d, down); };
-      }
-    };
-
-    if (device == "key") {
-      p.Expect(5, "at T key down|up|tap NAME");
-      auto key = KeyFromName(p.Word(4));
-      if (!key) p.Fail("unknown key " + LineParser::Quote(p.Word(4)));
-      Key k = *key;
-      press([k](InputDevices& d, bool down) { d.SetKey(k, down); }, p.Action(3));
-    } else if (device == "mouse") {
-      const std::string& verb = p.Word(3);
-      if (verb == "move") {
-        p.Expect(6, "at T mouse move X Y");
-        glm::vec2 to = p.Position(4);
-        command.apply = [to](InputDevices& d) { d.MoveMouseTo(to); };
-      } else if (verb == "scroll") {
-        p.Expect(6, "at T mouse scroll DX DY");
-        glm::vec2 by(p.Float(4, -kMaxScroll, kMaxScroll, "the scroll"), p.Float(5, -kMaxScroll, kMaxScroll, "the scroll"));
-        command.apply = [by](InputDevices& d) { d.AddScroll(by); };
-      } else {
-        p.Expect(5, "at T mouse down|up|tap BUTTON");
-        auto button = MouseButtonFromName(p.Word(4));
-        if (!button) p.Fail("unknown mouse button " + LineParser::Quote(p.Word(4)) + " (left, right, middle, forward, back)");
-        MouseButton b = *button;
-        press([b](InputDevices& d, bool down) { d.SetMouseButton(b, down); }, p.Action(3));
-      }
-    } else if (device == "touch") {
-      long long id = p.Integer(3);
-      const std::string& verb = p.Word(4);
-      if (verb == "down" || verb == "move") {
-        p.Expect(7, "at T touch ID down|move X Y");
-        glm::vec2 at = p.Position(5);
-        if (verb == "down")
-          command.apply = [id, at](InputDevices& d) { d.TouchDown(id, at); };
-        else
-          command.apply = [id, at](InputDevices& d) { d.TouchMove(id, at); };
-      } else if (verb == "up" || verb == "cancel") {
-        p.Expect(5, "at T touch ID up|cancel");
-        if (verb == "up")
-          command.apply = [id](InputDevices& d) { d.TouchUp(id); };
-        else
-          command.apply = [id](InputDevices& d) { d.TouchCancel(id); };
-      } else {
-        p.Fail("expected touch ID down, move, up or cancel, got " + LineParser::Quote(verb));
-      }
-    } else if (device == "gamepad") {
-      if (p.Word(3) == "axis") {
-        p.Expect(6, "at T gamepad axis AXIS VALUE");
-        auto axis = GamepadAxisFromName(p.Word(4));
-        if (!axis) p.Fail("unknown gamepad axis " + LineParser::Quote(p.Word(4)));
-        GamepadAxis a = *axis;
-        float value = p.Float(5, -1, 1, "the axis value");
-        command.apply = [a, value](InputDevices& d) { d.SetGamepadAxis(a, value); };
-      } else {
-        p.Expect(5, "at T gamepad down|up|tap BUTTON");
-        auto button = GamepadButtonFromName(p.Word(4));
-        if (!button) p.Fail("unknown gamepad button " + LineParser::Quote(p.Word(4)));
-        GamepadButton b = *button;
-        press([b](InputDevices& d, bool down) { d.SetGamepadButton(b, down); }, p.Action(3));
-      }
-    } else if (device == "joystick") {
-      const std::string& verb = p.Word(3);
-      if (verb == "stick" || verb == "hat") {
-        p.Expect(6, "at T joystick stick|hat X Y");
-        glm::vec2 value = p.Axes(4);
-        if (verb == "stick")
-          command.apply = [value](InputDevices& d) { d.SetJoystickStick(value); };
-        else
-          command.apply = [value](InputDevices& d) { d.SetJoystickHat(value); };
-      } else {
-        p.Expect(5, "at T joystick down|up|tap trigger");
-        if (p.Word(4) != "trigger") p.Fail("the joystick's button is 'trigger'");
-        press([](InputDevices& d, bool down) { d.SetJoystickTrigger(down); }, p.Action(3));
-      }
-    } else {
-      p.Fail("unknown device " + LineParser::Quote(device) + " (key, mouse, touch, gamepad, joystick)");
-    }
+    command.time = LineTime(p);
+    Effect effect = DeviceEffect(p);
+    command.apply = std::move(effect.apply);
+    command.release = std::move(effect.release);
     script.commands_.push_back(std::move(command));
   }
   std::stable_sort(script.commands_.begin(), script.commands_.end(),

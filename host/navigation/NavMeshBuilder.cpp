@@ -180,6 +180,199 @@ TileData BuildTile(BuildContext& context, const rcConfig& config, const NavMeshB
   return tile;
 }
 
+// Throws std::invalid_argument naming what is unusable in the settings or the geometry.
+void CheckInput(const std::vector<glm::vec3>& vertices, const std::vector<int>& indices,
+                const NavMeshBuildSettings& settings) {
+  if (std::vector<std::string> problems = NavMeshBuilder::Check(settings); !problems.empty()) {
+    std::string text = "navigation mesh settings: " + problems.front();
+    for (size_t i = 1; i < problems.size(); ++i) text += "; " + problems[i];
+    throw std::invalid_argument(text);
+  }
+  if (indices.size() % 3 != 0)
+    throw std::invalid_argument("navigation geometry: " + std::to_string(indices.size()) +
+                                " indices do not make whole triangles");
+  const int vertexCount = static_cast<int>(vertices.size());
+  for (size_t i = 0; i < indices.size(); ++i)
+    if (indices[i] < 0 || indices[i] >= vertexCount)
+      throw std::invalid_argument("navigation geometry: index " + std::to_string(i) + " is " +
+                                  std::to_string(indices[i]) + ", outside the " + std::to_string(vertexCount) +
+                                  " vertices");
+  for (size_t i = 0; i < vertices.size(); ++i)
+    if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z))
+      throw std::invalid_argument("navigation geometry: vertex " + std::to_string(i) + " is not a finite point");
+}
+
+// The triangles of one build as Recast reads them.
+struct Soup {
+  Soup(const std::vector<glm::vec3>& vertexList, const std::vector<int>& indexList)
+      : vertices(vertexList),
+        indices(indexList),
+        raw(&vertexList.front().x),
+        vertexCount(static_cast<int>(vertexList.size())),
+        triangleCount(static_cast<int>(indexList.size() / 3)) {
+    rcCalcBounds(raw, vertexCount, boundsMin, boundsMax);
+  }
+
+  const std::vector<glm::vec3>& vertices;
+  const std::vector<int>& indices;
+  const float* raw;
+  int vertexCount;
+  int triangleCount;
+  float boundsMin[3];
+  float boundsMax[3];
+};
+
+// Each triangle's area: walkable, or null (it only blocks).
+std::vector<unsigned char> WalkableAreas(const Soup& soup, const NavMeshBuildSettings& settings) {
+  BuildContext context;
+  std::vector<unsigned char> areas(static_cast<size_t>(soup.triangleCount), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&context, settings.agentMaxSlope, soup.raw, soup.vertexCount, soup.indices.data(),
+                          soup.triangleCount, areas.data());
+  return areas;
+}
+
+// How the bounds are cut into square tiles, and the bits of a polygon reference the tiles take.
+struct TileGrid {
+  int cells = 0;       // a tile's side in cells
+  int tilesX = 1;
+  int tilesZ = 1;
+  float world = 0.0f;  // a tile's side in metres
+  int tileBits = 0;
+  int polyBits = 0;
+};
+
+TileGrid CutIntoTiles(const Soup& soup, const NavMeshBuildSettings& settings) {
+  int gridWidth = 0;
+  int gridHeight = 0;
+  rcCalcGridSize(soup.boundsMin, soup.boundsMax, settings.cellSize, &gridWidth, &gridHeight);
+  TileGrid grid;
+  grid.cells = settings.tileSize > 0 ? settings.tileSize : std::max(gridWidth, gridHeight);
+  grid.tilesX = std::max(1, (gridWidth + grid.cells - 1) / grid.cells);
+  grid.tilesZ = std::max(1, (gridHeight + grid.cells - 1) / grid.cells);
+  grid.tileBits = BitsFor(grid.tilesX * grid.tilesZ);
+  grid.polyBits = kReferenceBits - grid.tileBits;
+  if (grid.polyBits < 10)
+    throw std::invalid_argument("navigation mesh: " + std::to_string(grid.tilesX * grid.tilesZ) +
+                                " tiles are too many; raise tileSize or cellSize");
+  grid.world = static_cast<float>(grid.cells) * settings.cellSize;
+  return grid;
+}
+
+std::unique_ptr<dtNavMesh, NavMeshFree> EmptyMesh(const Soup& soup, const TileGrid& grid) {
+  dtNavMeshParams meshParams{};
+  rcVcopy(meshParams.orig, soup.boundsMin);
+  meshParams.tileWidth = grid.world;
+  meshParams.tileHeight = grid.world;
+  meshParams.maxTiles = 1 << grid.tileBits;
+  meshParams.maxPolys = 1 << grid.polyBits;
+  std::unique_ptr<dtNavMesh, NavMeshFree> mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(&meshParams)))
+    throw std::runtime_error("navigation mesh could not be set up (out of memory)");
+  return mesh;
+}
+
+// Each tile's triangles (three indices each) and their areas, by tile slot (z * tilesX + x).
+struct TileShares {
+  std::vector<std::vector<int>> triangles;
+  std::vector<std::vector<unsigned char>> areas;
+};
+
+// Each triangle goes to the tiles its bounds (plus the tile border) overlap.
+TileShares ShareOutTriangles(const Soup& soup, const std::vector<unsigned char>& areas, const TileGrid& grid,
+                             float border) {
+  TileShares shares;
+  shares.triangles.resize(static_cast<size_t>(grid.tilesX * grid.tilesZ));
+  shares.areas.resize(shares.triangles.size());
+  const std::vector<int>& indices = soup.indices;
+  for (int t = 0; t < soup.triangleCount; ++t) {
+    const glm::vec3& a = soup.vertices[static_cast<size_t>(indices[3 * t])];
+    const glm::vec3& b = soup.vertices[static_cast<size_t>(indices[3 * t + 1])];
+    const glm::vec3& c = soup.vertices[static_cast<size_t>(indices[3 * t + 2])];
+    auto tileRange = [&](float lo, float hi, float origin, int tiles) {
+      int first = static_cast<int>(std::floor((lo - border - origin) / grid.world));
+      int last = static_cast<int>(std::floor((hi + border - origin) / grid.world));
+      return std::pair{std::clamp(first, 0, tiles - 1), std::clamp(last, 0, tiles - 1)};
+    };
+    auto [x0, x1] = tileRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), soup.boundsMin[0], grid.tilesX);
+    auto [z0, z1] = tileRange(std::min({a.z, b.z, c.z}), std::max({a.z, b.z, c.z}), soup.boundsMin[2], grid.tilesZ);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) {
+        auto& list = shares.triangles[static_cast<size_t>(z * grid.tilesX + x)];
+        list.insert(list.end(), {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]});
+        shares.areas[static_cast<size_t>(z * grid.tilesX + x)].push_back(areas[static_cast<size_t>(t)]);
+      }
+  }
+  return shares;
+}
+
+struct TileJob {
+  int x = 0;
+  int z = 0;
+  TileData tile;
+  std::exception_ptr error;
+};
+
+// Tiles are independent: they are built on a few threads into jobs kept in tile order, so that the
+// mesh is the same whatever the timing.
+std::vector<TileJob> BuildTiles(const Soup& soup, const TileShares& shares, const TileGrid& grid,
+                                const rcConfig& base, const NavMeshBuildSettings& settings, float border) {
+  std::vector<TileJob> jobs;
+  for (int z = 0; z < grid.tilesZ; ++z)
+    for (int x = 0; x < grid.tilesX; ++x)
+      if (!shares.areas[static_cast<size_t>(z * grid.tilesX + x)].empty()) jobs.push_back(TileJob{x, z, {}, nullptr});
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    BuildContext context;
+    for (size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1)) {
+      TileJob& job = jobs[i];
+      const size_t slot = static_cast<size_t>(job.z * grid.tilesX + job.x);
+      rcConfig config = base;
+      config.bmin[0] = soup.boundsMin[0] + static_cast<float>(job.x) * grid.world - border;
+      // Recast rounds span tops up to the next cell; starting the grid just under one cell below
+      // the lowest point keeps surfaces on the height grid (e.g. floors at y = 0) at their height.
+      config.bmin[1] = soup.boundsMin[1] - 0.99f * settings.cellHeight;
+      config.bmin[2] = soup.boundsMin[2] + static_cast<float>(job.z) * grid.world - border;
+      config.bmax[0] = soup.boundsMin[0] + static_cast<float>(job.x + 1) * grid.world + border;
+      config.bmax[1] = soup.boundsMax[1];
+      config.bmax[2] = soup.boundsMin[2] + static_cast<float>(job.z + 1) * grid.world + border;
+      try {
+        job.tile = BuildTile(context, config, settings, soup.raw, soup.vertexCount, shares.triangles[slot],
+                             shares.areas[slot], job.x, job.z);
+      } catch (...) {
+        job.error = std::current_exception();
+      }
+    }
+  };
+  RunOnWorkers(std::min<size_t>(jobs.size(), 8), work);
+  return jobs;
+}
+
+struct MeshCount {
+  int polygons = 0;
+  int tiles = 0;
+};
+
+// Adds the built tiles in order; after the first failure the rest are freed and it is thrown.
+MeshCount AddTiles(dtNavMesh& mesh, std::vector<TileJob>& jobs) {
+  MeshCount count;
+  std::exception_ptr firstError;
+  for (TileJob& job : jobs) {
+    if (job.error && !firstError) firstError = job.error;
+    if (!job.tile.data) continue;
+    if (firstError || dtStatusFailed(mesh.addTile(job.tile.data, job.tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(job.tile.data);
+      if (!firstError)
+        firstError =
+            std::make_exception_ptr(std::runtime_error("navigation mesh build failed: a tile could not be added"));
+      continue;
+    }
+    count.polygons += job.tile.polygons;
+    ++count.tiles;
+  }
+  if (firstError) std::rethrow_exception(firstError);
+  return count;
+}
+
 }  // namespace
 
 namespace {
@@ -262,138 +455,20 @@ NavMeshBuildSettings NavMeshBuilder::Repaired(const NavMeshBuildSettings& settin
 std::unique_ptr<DetourMesh> NavMeshBuilder::Build(const std::vector<glm::vec3>& vertices,
                                                   const std::vector<int>& indices,
                                                   const NavMeshBuildSettings& settings) {
-  if (std::vector<std::string> problems = Check(settings); !problems.empty()) {
-    std::string text = "navigation mesh settings: " + problems.front();
-    for (size_t i = 1; i < problems.size(); ++i) text += "; " + problems[i];
-    throw std::invalid_argument(text);
-  }
-  if (indices.size() % 3 != 0)
-    throw std::invalid_argument("navigation geometry: " + std::to_string(indices.size()) +
-                                " indices do not make whole triangles");
-  const int vertexCount = static_cast<int>(vertices.size());
-  for (size_t i = 0; i < indices.size(); ++i)
-    if (indices[i] < 0 || indices[i] >= vertexCount)
-      throw std::invalid_argument("navigation geometry: index " + std::to_string(i) + " is " +
-                                  std::to_string(indices[i]) + ", outside the " + std::to_string(vertexCount) +
-                                  " vertices");
-  for (size_t i = 0; i < vertices.size(); ++i)
-    if (!std::isfinite(vertices[i].x) || !std::isfinite(vertices[i].y) || !std::isfinite(vertices[i].z))
-      throw std::invalid_argument("navigation geometry: vertex " + std::to_string(i) + " is not a finite point");
+  CheckInput(vertices, indices, settings);
   if (indices.empty()) return nullptr;
-
-  const float* raw = &vertices.front().x;
-  const int triangleCount = static_cast<int>(indices.size() / 3);
-  float boundsMin[3];
-  float boundsMax[3];
-  rcCalcBounds(raw, vertexCount, boundsMin, boundsMax);
-  BuildContext context;  // for the steps before the tiles
-  std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), RC_NULL_AREA);
-  rcMarkWalkableTriangles(&context, settings.agentMaxSlope, raw, vertexCount, indices.data(), triangleCount,
-                          areas.data());
+  const Soup soup(vertices, indices);
+  const std::vector<unsigned char> areas = WalkableAreas(soup, settings);
   if (std::none_of(areas.begin(), areas.end(), [](unsigned char a) { return a == RC_WALKABLE_AREA; })) return nullptr;
-
-  int gridWidth = 0;
-  int gridHeight = 0;
-  rcCalcGridSize(boundsMin, boundsMax, settings.cellSize, &gridWidth, &gridHeight);
-  const int tileCells = settings.tileSize > 0 ? settings.tileSize : std::max(gridWidth, gridHeight);
-  const int tilesX = std::max(1, (gridWidth + tileCells - 1) / tileCells);
-  const int tilesZ = std::max(1, (gridHeight + tileCells - 1) / tileCells);
-  const int tileBits = BitsFor(tilesX * tilesZ);
-  const int polyBits = kReferenceBits - tileBits;
-  if (polyBits < 10)
-    throw std::invalid_argument("navigation mesh: " + std::to_string(tilesX * tilesZ) +
-                                " tiles are too many; raise tileSize or cellSize");
-
-  rcConfig base = BaseConfig(settings, tileCells);
-  const float tileWorld = static_cast<float>(tileCells) * settings.cellSize;
-  dtNavMeshParams meshParams{};
-  rcVcopy(meshParams.orig, boundsMin);
-  meshParams.tileWidth = tileWorld;
-  meshParams.tileHeight = tileWorld;
-  meshParams.maxTiles = 1 << tileBits;
-  meshParams.maxPolys = 1 << polyBits;
-  std::unique_ptr<dtNavMesh, NavMeshFree> mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(&meshParams)))
-    throw std::runtime_error("navigation mesh could not be set up (out of memory)");
-
-  // Each triangle goes to the tiles its bounds (plus the tile border) overlap.
+  const TileGrid grid = CutIntoTiles(soup, settings);
+  const rcConfig base = BaseConfig(settings, grid.cells);
+  std::unique_ptr<dtNavMesh, NavMeshFree> mesh = EmptyMesh(soup, grid);
   const float border = static_cast<float>(base.borderSize) * settings.cellSize;
-  std::vector<std::vector<int>> tileTriangles(static_cast<size_t>(tilesX * tilesZ));
-  std::vector<std::vector<unsigned char>> tileAreas(tileTriangles.size());
-  for (int t = 0; t < triangleCount; ++t) {
-    const glm::vec3& a = vertices[static_cast<size_t>(indices[3 * t])];
-    const glm::vec3& b = vertices[static_cast<size_t>(indices[3 * t + 1])];
-    const glm::vec3& c = vertices[static_cast<size_t>(indices[3 * t + 2])];
-    auto tileRange = [&](float lo, float hi, float origin, int tiles) {
-      int first = static_cast<int>(std::floor((lo - border - origin) / tileWorld));
-      int last = static_cast<int>(std::floor((hi + border - origin) / tileWorld));
-      return std::pair{std::clamp(first, 0, tiles - 1), std::clamp(last, 0, tiles - 1)};
-    };
-    auto [x0, x1] = tileRange(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), boundsMin[0], tilesX);
-    auto [z0, z1] = tileRange(std::min({a.z, b.z, c.z}), std::max({a.z, b.z, c.z}), boundsMin[2], tilesZ);
-    for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) {
-        auto& list = tileTriangles[static_cast<size_t>(z * tilesX + x)];
-        list.insert(list.end(), {indices[3 * t], indices[3 * t + 1], indices[3 * t + 2]});
-        tileAreas[static_cast<size_t>(z * tilesX + x)].push_back(areas[static_cast<size_t>(t)]);
-      }
-  }
-
-  // Tiles are independent: build them on a few threads, then add them in order, so the mesh is the
-  // same whatever the timing.
-  struct Job {
-    int x = 0;
-    int z = 0;
-    TileData tile;
-    std::exception_ptr error;
-  };
-  std::vector<Job> jobs;
-  for (int z = 0; z < tilesZ; ++z)
-    for (int x = 0; x < tilesX; ++x)
-      if (!tileAreas[static_cast<size_t>(z * tilesX + x)].empty()) jobs.push_back(Job{x, z, {}, nullptr});
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    BuildContext context;
-    for (size_t i = next.fetch_add(1); i < jobs.size(); i = next.fetch_add(1)) {
-      Job& job = jobs[i];
-      const size_t slot = static_cast<size_t>(job.z * tilesX + job.x);
-      rcConfig config = base;
-      config.bmin[0] = boundsMin[0] + static_cast<float>(job.x) * tileWorld - border;
-      // Recast rounds span tops up to the next cell; starting the grid just under one cell below
-      // the lowest point keeps surfaces on the height grid (e.g. floors at y = 0) at their height.
-      config.bmin[1] = boundsMin[1] - 0.99f * settings.cellHeight;
-      config.bmin[2] = boundsMin[2] + static_cast<float>(job.z) * tileWorld - border;
-      config.bmax[0] = boundsMin[0] + static_cast<float>(job.x + 1) * tileWorld + border;
-      config.bmax[1] = boundsMax[1];
-      config.bmax[2] = boundsMin[2] + static_cast<float>(job.z + 1) * tileWorld + border;
-      try {
-        job.tile = BuildTile(context, config, settings, raw, vertexCount, tileTriangles[slot], tileAreas[slot], job.x,
-                             job.z);
-      } catch (...) {
-        job.error = std::current_exception();
-      }
-    }
-  };
-  RunOnWorkers(std::min<size_t>(jobs.size(), 8), work);
-
-  int polygons = 0;
-  int tiles = 0;
-  std::exception_ptr firstError;
-  for (Job& job : jobs) {
-    if (job.error && !firstError) firstError = job.error;
-    if (!job.tile.data) continue;
-    if (firstError || dtStatusFailed(mesh->addTile(job.tile.data, job.tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-      dtFree(job.tile.data);
-      if (!firstError)
-        firstError = std::make_exception_ptr(std::runtime_error("navigation mesh build failed: a tile could not be added"));
-      continue;
-    }
-    polygons += job.tile.polygons;
-    ++tiles;
-  }
-  if (firstError) std::rethrow_exception(firstError);
-  if (polygons == 0) return nullptr;
-  return std::make_unique<DetourMesh>(mesh.release(), polygons, tiles);
+  const TileShares shares = ShareOutTriangles(soup, areas, grid, border);
+  std::vector<TileJob> jobs = BuildTiles(soup, shares, grid, base, settings, border);
+  const MeshCount count = AddTiles(*mesh, jobs);
+  if (count.polygons == 0) return nullptr;
+  return std::make_unique<DetourMesh>(mesh.release(), count.polygons, count.tiles);
 }
 
 }  // namespace host

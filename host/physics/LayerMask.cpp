@@ -7,24 +7,13 @@
 
 namespace host {
 
-LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
-  const LayerTable& table = LayerTable::Global();
-  LayerMask mask;
-  for (std::string_view name : names) {
-    std::optional<int> layer = table.IndexOf(name);
-    if (!layer)
-      throw std::invalid_argument("unknown layer '" + std::string(name) + "' (layers: " + table.KnownNames() + ")");
-    mask.bits |= 1u << *layer;
-  }
-  return mask;
+nlohmann::json JsonIO<LayerMask>::Write(const LayerMask& value, JsonWriteContext&) {
+  return static_cast<std::int64_t>(static_cast<std::int32_t>(value.bits));
 }
 
-int LayerMask::NameToLayer(std::string_view name) { return LayerTable::Global().IndexOf(name).value_or(-1); }
-
-std::string LayerMask::LayerToName(int layer) { return LayerTable::Global().NameOf(layer); }
-
-void JsonIO<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, JsonReadContext&) {
-  const LayerTable& table = LayerTable::Global();
+void JsonIO<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, JsonReadContext& context) {
+  const LayerTable builtIn;
+  const LayerTable& table = context.Layers() ? *context.Layers() : builtIn;
   if (j.is_number_integer()) {
     const std::int64_t value = j.get<std::int64_t>();
     if (j.is_number_unsigned() ? j.get<std::uint64_t>() > 0xFFFFFFFFull : value < -2147483648LL)

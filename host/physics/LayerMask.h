@@ -27,11 +27,7 @@ struct LayerMask {
   static constexpr LayerMask Only(int layer) {
     return layer >= 0 && layer < 32 ? LayerMask(1u << layer) : LayerMask();
   }
-  // The layers named, by the global LayerTable. Throws std::invalid_argument for an unknown name.
-  static LayerMask GetMask(std::initializer_list<std::string_view> names);
-  // Index of a layer name (-1 when unknown) and the name of an index ("" when unused).
-  static int NameToLayer(std::string_view name);
-  static std::string LayerToName(int layer);
+  // (The layers named: LayerTable::Mask; a name's index: LayerTable::IndexOf.)
 
   constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((bits >> layer) & 1u) != 0; }
   constexpr LayerMask operator|(LayerMask other) const { return LayerMask(bits | other.bits); }
@@ -44,6 +40,8 @@ struct LayerMask {
 template <>
 struct JsonIO<LayerMask> {
   static void Read(LayerMask& out, const nlohmann::json& j, JsonReadContext& context);
+  // The bits as a number.
+  static nlohmann::json Write(const LayerMask& value, JsonWriteContext& context);
 };
 
 }  // namespace host

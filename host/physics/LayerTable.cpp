@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/physics/LayerMask.h"
 #include "host/platform/FileReader.h"
 #include "host/platform/JsonDocument.h"
 #include "host/platform/TextExcerpt.h"
@@ -26,17 +27,7 @@ std::array<std::string, LayerTable::kCount> BuiltinNames() {
 
 }  // namespace
 
-LayerTable& LayerTable::Global() {
-  static LayerTable table;
-  return table;
-}
-
 LayerTable::LayerTable() : names_(BuiltinNames()) {}
-
-void LayerTable::Reset() {
-  names_ = BuiltinNames();
-  loaded_ = false;
-}
 
 void LayerTable::Load(const std::filesystem::path& file) {
   std::string text, problem;
@@ -108,6 +99,16 @@ int LayerTable::ReadLayer(const nlohmann::json& value) const {
     if (index >= 0 && index < kCount) return static_cast<int>(index);
   }
   throw JsonReadError("expected a layer name or an index 0..31, got " + detail::DescribeJson(value));
+}
+
+LayerMask LayerTable::Mask(std::initializer_list<std::string_view> names) const {
+  LayerMask mask;
+  for (std::string_view name : names) {
+    std::optional<int> layer = IndexOf(name);
+    if (!layer) throw std::invalid_argument("unknown layer '" + std::string(name) + "' (layers: " + KnownNames() + ")");
+    mask.bits |= 1u << *layer;
+  }
+  return mask;
 }
 
 }  // namespace host

@@ -412,8 +412,8 @@ void PhysicsWorld::Attach(Engine& engine) {
   impl_->engine = &engine;
   engine.AttachService<PhysicsWorld>(this);
   engine.AddPhaseHandler(FramePhase::Triggers, [this] { StepTriggers(); });
-  LayerTable& layers = LayerTable::Global();
-  const std::filesystem::path& content = AssetStore::Global().ContentDir();
+  LayerTable& layers = engine.Layers();
+  const std::filesystem::path content = engine.Assets().ContentDir();
   if (!layers.Loaded() && !content.empty()) {
     const std::filesystem::path file = content / "physics" / "layers.json";
     std::error_code error;
@@ -430,8 +430,6 @@ void PhysicsWorld::Attach(Engine& engine) {
     for (Collider* collider : object->GetComponents<Collider>())
       if (collider->IsActiveAndEnabled() && !collider->World()) AddCollider(*collider);
 }
-
-Engine* PhysicsWorld::AttachedEngine() const { return impl_->engine; }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                                 LayerMask mask, bool hitTriggers) const {

@@ -57,10 +57,9 @@ class PhysicsWorld {
   ~PhysicsWorld();
 
   // Becomes `engine`'s physics service and runs StepTriggers in its Triggers phase. Also loads the
-  // layer table from content/physics/layers.json of the asset store's content folder, once, if the
-  // table has not been loaded (an unreadable file is logged and the built-in layers stay).
+  // engine's layer table from content/physics/layers.json of the engine's first content folder, if
+  // the table has not been loaded (an unreadable file is logged and the built-in layers stay).
   void Attach(Engine& engine);
-  Engine* AttachedEngine() const;
 
   // The first collider on the ray from `origin` along `direction` (any length but zero) within
   // `maxDistance`, on a layer of `mask`. Triggers only when `hitTriggers`.

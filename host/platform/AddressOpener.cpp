@@ -85,7 +85,6 @@ std::string AuthorityProblem(std::string_view authority) {
 
 AddressOpener::AddressOpener(std::string launcher, Logger& log) : launcher_(std::move(launcher)), log_(log) {}
 
-AddressOpener::AddressOpener(std::string launcher) : AddressOpener(std::move(launcher), Logger::Global()) {}
 
 std::string AddressOpener::Problem(std::string_view url) {
   if (url.empty()) return "the address is empty";

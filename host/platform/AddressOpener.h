@@ -20,8 +20,6 @@ class AddressOpener {
  public:
   // `launcher` is looked up in PATH when it has no '/'. `log` must outlive the opener.
   AddressOpener(std::string launcher, Logger& log);
-  // Same, logging to the process-wide log.
-  explicit AddressOpener(std::string launcher = "xdg-open");
 
   // Starts the launcher for `url`. A refused address or a failed start logs a warning and returns false.
   bool Open(std::string_view url);

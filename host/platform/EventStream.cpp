@@ -76,7 +76,7 @@ void EventStream::Emit(std::string_view type, const nlohmann::ordered_json& fiel
     }
   }
   std::lock_guard lock(mutex_);
-  if (!file_ && !capture_) return;
+  if (!file_ && !capture_ && !digesting_) return;
 
   nlohmann::ordered_json event = nlohmann::ordered_json::object();
   event["t"] = t_;
@@ -86,13 +86,27 @@ void EventStream::Emit(std::string_view type, const nlohmann::ordered_json& fiel
     for (const auto& [key, value] : fields.items()) event[key] = value;
   }
 
-  if (file_) {
+  if (file_ || digesting_) {
     std::string line = event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     line += '\n';
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
+    if (digesting_) digest_.Add(line);
+    if (file_) {
+      std::fwrite(line.data(), 1, line.size(), file_);
+      std::fflush(file_);
+    }
   }
   if (capture_) captured_.push_back(std::move(event));
+}
+
+void EventStream::StartDigest() {
+  std::lock_guard lock(mutex_);
+  digesting_ = true;
+  digest_ = Fnv1a();
+}
+
+std::uint64_t EventStream::Digest() const {
+  std::lock_guard lock(mutex_);
+  return digest_.Value();
 }
 
 void EventStream::SetCapture(bool capture) {

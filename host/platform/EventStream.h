@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/platform/Fnv1a.h"
+
 namespace host {
 
 // The observable event stream: one JSON object per line,
@@ -40,6 +42,11 @@ class EventStream {
   // Strings that are not valid UTF-8 are written with U+FFFD in place of the bad bytes.
   void Emit(std::string_view type, const nlohmann::ordered_json& fields = nullptr);
 
+  // From now on every emitted line (as it would be written, newline included) feeds a running 64-bit
+  // FNV-1a digest, written to a file or not: a replay keeps it to show that a playback took the same path.
+  void StartDigest();
+  std::uint64_t Digest() const;
+
   // Keeps a copy of every emitted event in memory (for tests). Turning it off drops the copies.
   void SetCapture(bool capture);
   // Events captured so far, oldest first. Not to be read while another thread emits.
@@ -53,6 +60,8 @@ class EventStream {
   double t_ = 0.0;
   std::uint64_t frame_ = 0;
   bool capture_ = false;
+  bool digesting_ = false;
+  Fnv1a digest_;
   std::vector<nlohmann::ordered_json> captured_;
 };
 

@@ -58,11 +58,6 @@ std::string_view LogLevelName(LogLevel level) {
   return "info";
 }
 
-Logger& Logger::Global() {
-  static Logger* global = new Logger();  // never destroyed: may be used during static destruction
-  return *global;
-}
-
 void Logger::Log(LogLevel level, std::string_view text) { Write(level, text, true); }
 
 void Logger::Measurement(std::string_view text) { Write(LogLevel::Plain, text, false); }

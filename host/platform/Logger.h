@@ -48,9 +48,6 @@ class Logger {
   Logger(const Logger&) = delete;
   Logger& operator=(const Logger&) = delete;
 
-  // The process-wide log, used where no other logger is handed in. Lives until the process ends.
-  static Logger& Global();
-
   // Writes one line at `level`.
   void Log(LogLevel level, std::string_view text);
   void Info(std::string_view text) { Log(LogLevel::Plain, text); }

@@ -55,9 +55,6 @@ std::filesystem::path ResourceFolder::DefaultRoot() {
 
 ResourceFolder::ResourceFolder(std::filesystem::path root, Logger& log) : root_(std::move(root)), log_(log) {}
 
-ResourceFolder::ResourceFolder(std::filesystem::path root)
-    : ResourceFolder(std::move(root), Logger::Global()) {}
-
 std::optional<std::filesystem::path> ResourceFolder::Locate(std::string_view name,
                                                             std::string_view extension) const {
   if (const std::string problem = NameProblem(name); !problem.empty()) {

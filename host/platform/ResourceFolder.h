@@ -29,8 +29,6 @@ class ResourceFolder {
 
   // Serves the files below `root`, logging to `log` (which must outlive the folder).
   ResourceFolder(std::filesystem::path root, Logger& log);
-  // Same, logging to the process-wide log.
-  explicit ResourceFolder(std::filesystem::path root = DefaultRoot());
 
   const std::filesystem::path& Root() const { return root_; }
 

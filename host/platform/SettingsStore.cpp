@@ -17,46 +17,18 @@
 
 #include <nlohmann/json.hpp>
 
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#endif
-
+#include "host/platform/AtomicFile.h"
 #include "host/platform/EventStream.h"
 #include "host/platform/FileDescriptor.h"
 #include "host/platform/FileReader.h"
+#include "host/platform/FloatChars.h"
 #include "host/platform/JsonDocument.h"
 #include "host/platform/Logger.h"
 #include "host/platform/TextExcerpt.h"
-#include "host/platform/FloatChars.h"
 
 namespace host {
 
 namespace {
-
-// In the browser the data folder lives in IndexedDB: hand what was just written over to it.
-void StoreUserFiles() {
-#if defined(__EMSCRIPTEN__)
-  EM_ASM({
-    FS.syncfs(false, function(error) {
-      if (error) console.warn("pigfarm: the settings could not be stored: " + error);
-      else window.pigfarmStored = (window.pigfarmStored || 0) + 1;
-    });
-  });
-#endif
-}
-
-// rename() that fails with EEXIST rather than replace `to`; ENOSYS where the C library cannot (the
-// web build's), and the caller checks first instead.
-int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-#if defined(RENAME_NOREPLACE)
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-#else
-  (void)from;
-  (void)to;
-  errno = ENOSYS;
-  return -1;
-#endif
-}
 
 constexpr int kFileVersion = 1;
 
@@ -131,29 +103,6 @@ std::map<std::string, SettingsStore::Value, std::less<>> ParseDocument(const nlo
 }
 
 
-// Opens the temporary file for a save, never through a symbolic link and never reusing a file that is
-// there already: an entry left at its name (by a save that was cut short, or planted) is removed, the
-// entry itself and not what it may point at.
-int CreateTemporary(int dirFd, const char* name) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::openat(dirFd, name, kFlags, 0644);
-  if (fd < 0 && errno == EEXIST && ::unlinkat(dirFd, name, 0) == 0) fd = ::openat(dirFd, name, kFlags, 0644);
-  return fd;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t written = ::write(fd, data.data() + done, data.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::filesystem::path SettingsStore::DefaultDirectory() {
@@ -183,9 +132,6 @@ SettingsStore::SettingsStore(std::filesystem::path directory, Logger& log, Event
   }
   Load();
 }
-
-SettingsStore::SettingsStore(std::filesystem::path directory, EventStream* events)
-    : SettingsStore(std::move(directory), Logger::Global(), events) {}
 
 std::filesystem::path SettingsStore::FilePath() const {
   return directory_ / kFileName;
@@ -231,29 +177,17 @@ std::filesystem::path SettingsStore::TemporaryPath() const {
 
 void SettingsStore::SetAside(const std::filesystem::path& file, const std::string& reason) {
   values_.clear();
-  for (int n = 1;; ++n) {
-    std::filesystem::path aside = file;
-    aside += ".corrupt-" + std::to_string(n);
-    if (RenameNoReplace(file, aside) == 0) {
-      log_.Warning("settings file " + Quote(file) + " is unusable: " + reason + "; moved it to " +
-                   Quote(aside) + " and using defaults");
-      return;
-    }
-    if (errno == EEXIST) continue;
-    if (errno == EINVAL || errno == ENOSYS) {
-      // The file system cannot refuse to replace: check first instead.
-      std::error_code ignored;
-      if (std::filesystem::exists(aside, ignored)) continue;
-      if (std::rename(file.c_str(), aside.c_str()) == 0) {
-        log_.Warning("settings file " + Quote(file) + " is unusable: " + reason + "; moved it to " +
-                     Quote(aside) + " and using defaults");
-        return;
-      }
-    }
-    log_.Error("settings file " + Quote(file) + " is unusable: " + reason + "; cannot move it to " +
-               Quote(aside) + ": " + ErrnoText(errno) + "; using defaults");
-    return;
-  }
+  std::string problem;
+  if (const auto aside = AtomicFile::SetAside(file, ".corrupt", problem))
+    log_.Warning("settings file " + Quote(file) + " is unusable: " + reason + "; moved it to " + Quote(*aside) +
+                 " and using defaults");
+  else
+    log_.Error("settings file " + Quote(file) + " is unusable: " + reason + "; " + problem + "; using defaults");
+}
+
+const SettingsStore::Value* SettingsStore::Find(std::string_view key) const {
+  const auto found = values_.find(key);
+  return found == values_.end() ? nullptr : &found->second;
 }
 
 std::optional<int> SettingsStore::GetInt(std::string_view key) const {
@@ -334,7 +268,6 @@ void SettingsStore::EmitSetting(std::string_view key, const Value* value) {
 
 bool SettingsStore::Save() {
   if (!dirty_) return true;
-  const std::filesystem::path file = FilePath();
 
   nlohmann::ordered_json document;
   document["version"] = kFileVersion;
@@ -350,45 +283,11 @@ bool SettingsStore::Save() {
   const std::string text =
       document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
-  std::error_code dirError;
-  std::filesystem::create_directories(directory_, dirError);
-  if (dirError) {
-    log_.Error("cannot save settings: cannot create folder " + Quote(directory_) + ": " + dirError.message());
-    return false;
-  }
-
-  const std::filesystem::path temp = TemporaryPath();
-  FileDescriptor folder(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0) {
-    log_.Error("cannot save settings: cannot open folder " + Quote(directory_) + ": " + ErrnoText(errno));
-    return false;
-  }
-  FileDescriptor out(CreateTemporary(folder.Get(), kTemporaryName));
-  if (out.Get() < 0) {
-    log_.Error("cannot save settings: cannot create " + Quote(temp) + ": " + ErrnoText(errno));
-    return false;
-  }
-  const bool written = WriteAll(out.Get(), text) && ::fsync(out.Get()) == 0;
-  const int writeErrno = errno;
-  const bool closed = out.Close();
-  if (!written || !closed) {
-    log_.Error("cannot save settings: cannot write " + Quote(temp) + ": " +
-               ErrnoText(written ? errno : writeErrno));
-    ::unlinkat(folder.Get(), kTemporaryName, 0);
-    return false;
-  }
-  if (::renameat(folder.Get(), kTemporaryName, folder.Get(), kFileName) != 0) {
-    log_.Error("cannot save settings: cannot rename " + Quote(temp) + " to " + Quote(file) + ": " +
-               ErrnoText(errno));
-    ::unlinkat(folder.Get(), kTemporaryName, 0);
-    return false;
-  }
-  if (::fsync(folder.Get()) != 0) {
-    log_.Error("cannot save settings: cannot flush folder " + Quote(directory_) + ": " + ErrnoText(errno));
+  if (const auto problem = AtomicFile::Write(directory_, kFileName, kTemporaryName, text)) {
+    log_.Error("cannot save settings: " + *problem);
     return false;
   }
   dirty_ = false;
-  StoreUserFiles();
   return true;
 }
 

@@ -36,8 +36,6 @@ class SettingsStore {
   // `log`; every Set and Delete emits a "setting" event {"key", "value"} to `events` when given.
   // `log` and `events` must outlive the store.
   explicit SettingsStore(std::filesystem::path directory, Logger& log, EventStream* events = nullptr);
-  // Same, logging to the process-wide log.
-  explicit SettingsStore(std::filesystem::path directory, EventStream* events = nullptr);
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -52,6 +50,8 @@ class SettingsStore {
   std::optional<std::string> GetString(std::string_view key) const;
   // True when the key holds a value of any type.
   bool Has(std::string_view key) const;
+  // The stored value as it is, whatever its type; null when absent. Valid until the key changes.
+  const Value* Find(std::string_view key) const;
 
   // Store a value, replacing any earlier one whatever its type. A float that is not finite is refused
   // with a warning (JSON cannot hold it).
@@ -66,6 +66,9 @@ class SettingsStore {
   // On failure logs an error naming the path, leaves the previous file as it was, keeps the changes
   // unsaved and returns false.
   bool Save();
+  // Every value, by key (what a replay keeps as the settings in force).
+  const std::map<std::string, Value, std::less<>>& Values() const { return values_; }
+
   // True when there are changes not yet saved.
   bool Dirty() const { return dirty_; }
 

@@ -19,6 +19,8 @@ struct UserDirectories {
 
   std::filesystem::path Screenshots() const { return data / "screenshots"; }
   std::filesystem::path LastRunLog() const { return state / "last-run.log"; }
+  // The last window sessions' replays.
+  std::filesystem::path Replays() const { return state / "replays"; }
 };
 
 }  // namespace host

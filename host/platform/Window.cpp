@@ -1,9 +1,12 @@
 #include "host/platform/Window.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include <SDL.h>
 #include "host/platform/OpenGl.h"
+#include "host/platform/SdlWindowEvents.h"
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -40,6 +43,7 @@ void RequestContext(int samples) {
 struct Window::Handles {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  std::vector<SDL_GameController*> controllers;  // opened as they are plugged in
 };
 
 Window::Window(const WindowSettings& settings) : handles_(std::make_unique<Handles>()) {
@@ -87,6 +91,7 @@ Window::Window(const WindowSettings& settings) : handles_(std::make_unique<Handl
 }
 
 Window::~Window() {
+  for (SDL_GameController* controller : handles_->controllers) SDL_GameControllerClose(controller);
   if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_ShowCursor(SDL_ENABLE);
   SDL_GL_DeleteContext(handles_->context);
@@ -103,6 +108,24 @@ glm::ivec2 Window::DrawableSize() const {
 void Window::SetFullscreen(bool fullscreen) {
   if (SDL_SetWindowFullscreen(handles_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
     fullscreen_ = fullscreen;
+}
+
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(handles_->window, width, height);
+  SDL_SetWindowPosition(handles_->window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+glm::ivec2 Window::Size() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(handles_->window, &width, &height);
+  return {width, height};
+}
+
+glm::ivec2 Window::DesktopSize() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(handles_->window);
+  if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) return Size();
+  return {mode.w, mode.h};
 }
 
 bool Window::SetVsync(bool on) {
@@ -124,7 +147,27 @@ void Window::SetPointer(bool captured, bool visible) {
 
 bool Window::HasFocus() const { return (SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
-bool Window::PollEvent(SDL_Event& event) { return SDL_PollEvent(&event) != 0; }
+bool Window::PollEvent(WindowEvent& event) {
+  SDL_Event sdl;
+  while (SDL_PollEvent(&sdl) != 0) {
+    if (sdl.type == SDL_CONTROLLERDEVICEADDED) {
+      // A controller sends its events once opened; one that will not open is not there for the game.
+      SDL_GameController* controller = SDL_GameControllerOpen(sdl.cdevice.which);
+      if (!controller) continue;
+      handles_->controllers.push_back(controller);
+    } else if (sdl.type == SDL_CONTROLLERDEVICEREMOVED) {
+      if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(sdl.cdevice.which)) {
+        std::erase(handles_->controllers, controller);
+        SDL_GameControllerClose(controller);
+      }
+    }
+    if (auto converted = ToWindowEvent(sdl)) {
+      event = *converted;
+      return true;
+    }
+  }
+  return false;
+}
 
 void Window::Swap() { SDL_GL_SwapWindow(handles_->window); }
 

@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-union SDL_Event;
+#include "host/platform/WindowEvent.h"
 
 namespace host {
 
@@ -24,7 +24,7 @@ struct WindowSettings {
 
 // The SDL2 window with its OpenGL 3.3 core context, current on the calling thread for the window's
 // life. Opening starts SDL's video, game-controller and joystick parts and closes them again on
-// destruction. One window at a time.
+// destruction; the game controllers plugged in are opened while the window is. One window at a time.
 class Window {
  public:
   // Opens the window; throws std::runtime_error with SDL's reason when there is no display or no
@@ -38,6 +38,11 @@ class Window {
   glm::ivec2 DrawableSize() const;
   bool IsFullscreen() const { return fullscreen_; }
   void SetFullscreen(bool fullscreen);
+  // The windowed size in screen units; a fullscreen window takes it when it leaves fullscreen.
+  void SetSize(int width, int height);
+  glm::ivec2 Size() const;
+  // Size of the display the window is on (its own size when SDL cannot tell).
+  glm::ivec2 DesktopSize() const;
   // Vsync on or off (a driver may refuse; then it stays as it was). Returns whether it is on.
   bool SetVsync(bool on);
   bool Vsync() const { return vsync_; }
@@ -48,7 +53,7 @@ class Window {
   // Whether the window has keyboard focus.
   bool HasFocus() const;
   // The next pending event, false when there is none.
-  bool PollEvent(SDL_Event& event);
+  bool PollEvent(WindowEvent& event);
   // Shows what was drawn this frame.
   void Swap();
   // "renderer (version)" of the OpenGL context, for the log.

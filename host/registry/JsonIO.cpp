@@ -6,7 +6,9 @@
 #include "host/MathUtil.h"
 #include "host/Object.h"
 #include "host/platform/TextExcerpt.h"
+#include "host/registry/MemberInfo.h"
 #include "host/registry/Registry.h"
+#include "host/registry/TypeInfo.h"
 
 namespace host {
 
@@ -95,6 +97,32 @@ void RequireJsonArray(const nlohmann::json& j) {
   if (!j.is_array()) throw JsonReadError("expected an array, got " + DescribeJson(j));
 }
 
+nlohmann::json WriteJsonReal(double value) {
+  if (!std::isfinite(value)) throw JsonWriteError("a number that is not finite has no JSON form");
+  return value;
+}
+
+nlohmann::json WriteJsonEnum(std::int64_t value, const TypeInfo& type) {
+  if (const std::string* name = type.EnumName(value)) return *name;
+  return value;
+}
+
+nlohmann::json WriteJsonReference(const Object* object, JsonWriteContext& context) {
+  if (!object) return nullptr;
+  return context.WriteReference(*object);
+}
+
+nlohmann::json WriteJsonFields(const void* instance, const TypeInfo& type, JsonWriteContext& context) {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* level = &type; level; level = level->Base()) chain.insert(chain.begin(), level);
+  nlohmann::json out = nlohmann::json::object();
+  for (const TypeInfo* level : chain)
+    for (const MemberInfo* member : level->Members())
+      if (member->Kind() == MemberKind::Field && !member->IsStatic() && member->CanWrite())
+        out[member->Name()] = member->WriteJson(const_cast<void*>(instance), context);
+  return out;
+}
+
 namespace {
 
 template <int N>
@@ -123,6 +151,36 @@ int HexDigit(char c) {
 void JsonIO<bool>::Read(bool& out, const nlohmann::json& j, JsonReadContext&) {
   if (!j.is_boolean()) throw JsonReadError("expected true or false, got " + detail::DescribeJson(j));
   out = j.get<bool>();
+}
+
+nlohmann::json JsonIO<bool>::Write(const bool& value, JsonWriteContext&) { return value; }
+
+nlohmann::json JsonIO<std::string>::Write(const std::string& value, JsonWriteContext&) { return value; }
+
+nlohmann::json JsonIO<glm::vec2>::Write(const glm::vec2& value, JsonWriteContext&) {
+  return {detail::WriteJsonReal(value.x), detail::WriteJsonReal(value.y)};
+}
+
+nlohmann::json JsonIO<glm::vec3>::Write(const glm::vec3& value, JsonWriteContext&) {
+  return {detail::WriteJsonReal(value.x), detail::WriteJsonReal(value.y), detail::WriteJsonReal(value.z)};
+}
+
+nlohmann::json JsonIO<glm::vec4>::Write(const glm::vec4& value, JsonWriteContext&) {
+  return {detail::WriteJsonReal(value.x), detail::WriteJsonReal(value.y), detail::WriteJsonReal(value.z),
+          detail::WriteJsonReal(value.w)};
+}
+
+// Exact components: Euler degrees would not read back bit for bit.
+nlohmann::json JsonIO<glm::quat>::Write(const glm::quat& value, JsonWriteContext&) {
+  return {{"x", detail::WriteJsonReal(value.x)},
+          {"y", detail::WriteJsonReal(value.y)},
+          {"z", detail::WriteJsonReal(value.z)},
+          {"w", detail::WriteJsonReal(value.w)}};
+}
+
+nlohmann::json JsonIO<Color>::Write(const Color& value, JsonWriteContext&) {
+  return {detail::WriteJsonReal(value.r), detail::WriteJsonReal(value.g), detail::WriteJsonReal(value.b),
+          detail::WriteJsonReal(value.a)};
 }
 
 void JsonIO<std::string>::Read(std::string& out, const nlohmann::json& j, JsonReadContext&) {
@@ -162,7 +220,8 @@ void JsonIO<glm::quat>::Read(glm::quat& out, const nlohmann::json& j, JsonReadCo
   const glm::quat q(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
   const float length = glm::length(q);
   if (!(length > 1e-6f)) throw JsonReadError("a quaternion of length 0 is not a rotation");
-  out = q / length;
+  // A quaternion written by Write is kept bit for bit; others are made unit length.
+  out = std::abs(length - 1.0f) <= 1e-5f ? q : q / length;
 }
 
 void JsonIO<Color>::Read(Color& out, const nlohmann::json& j, JsonReadContext&) {

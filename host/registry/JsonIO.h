@@ -15,6 +15,7 @@
 #include "host/Ref.h"
 #include "host/registry/JsonReadContext.h"
 #include "host/registry/JsonReadError.h"
+#include "host/registry/JsonWriteContext.h"
 #include "host/registry/List.h"
 #include "host/registry/MultiArray.h"
 #include "host/registry/TypeOf.h"
@@ -40,6 +41,11 @@ namespace host {
 //   registered struct    an object of field names (unknown names are errors; missing ones keep
 //                        their value)
 //   Ref<T>               null, or an object resolved by JsonReadContext::ResolveReference
+//
+// Write(value, context) gives the JSON that Read turns back into the same value: numbers exactly
+// (a float as the double it converts to), enums by name, Quaternion as {"x", "y", "z", "w"}, Color
+// as [r, g, b, a], registered structs with every writable field, Refs through
+// JsonWriteContext::WriteReference. A float that is not finite throws JsonWriteError.
 template <class T>
 struct JsonIO;
 
@@ -54,6 +60,28 @@ std::int64_t ReadJsonEnum(const nlohmann::json& j, const TypeInfo& type);
 Object* ReadJsonReference(const nlohmann::json& j, const TypeInfo& wanted, JsonReadContext& context);
 std::int64_t ParseJsonIntegerKey(const std::string& key, const TypeInfo& type);
 void RequireJsonArray(const nlohmann::json& j);
+nlohmann::json WriteJsonReal(double value);
+nlohmann::json WriteJsonEnum(std::int64_t value, const TypeInfo& type);
+nlohmann::json WriteJsonReference(const Object* object, JsonWriteContext& context);
+// Every writable instance field of a registered struct, bases first.
+nlohmann::json WriteJsonFields(const void* instance, const TypeInfo& type, JsonWriteContext& context);
+
+template <class K>
+std::string WriteJsonKey(const K& key) {
+  if constexpr (std::is_same_v<K, std::string>)
+    return key;
+  else if constexpr (std::is_enum_v<K>)
+    return WriteJsonEnum(static_cast<std::int64_t>(key), TypeOf<K>()).template get<std::string>();
+  else
+    return std::to_string(key);
+}
+
+template <class T>
+nlohmann::json WriteJsonSequence(const std::vector<T>& items, JsonWriteContext& context) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const T& item : items) out.push_back(JsonIO<T>::Write(item, context));
+  return out;
+}
 
 // Runs `read`, putting `segment` in front of the path of a JsonReadError it throws.
 template <class F>
@@ -122,35 +150,56 @@ struct JsonIO {
       out = std::move(copy);
     }
   }
+
+  static nlohmann::json Write(const T& value, JsonWriteContext& context) {
+    if constexpr (std::is_same_v<T, bool>) {
+      return value;
+    } else if constexpr (std::is_integral_v<T>) {
+      return value;
+    } else if constexpr (std::is_floating_point_v<T>) {
+      return detail::WriteJsonReal(static_cast<double>(value));
+    } else if constexpr (std::is_enum_v<T>) {
+      return detail::WriteJsonEnum(static_cast<std::int64_t>(value), TypeOf<T>());
+    } else {
+      return detail::WriteJsonFields(&value, TypeOf<T>(), context);
+    }
+  }
 };
 
 template <>
 struct JsonIO<bool> {
   static void Read(bool& out, const nlohmann::json& j, JsonReadContext& context);
+  static nlohmann::json Write(const bool& value, JsonWriteContext& context);
 };
 template <>
 struct JsonIO<std::string> {
   static void Read(std::string& out, const nlohmann::json& j, JsonReadContext& context);
+  static nlohmann::json Write(const std::string& value, JsonWriteContext& context);
 };
 template <>
 struct JsonIO<glm::vec2> {
   static void Read(glm::vec2& out, const nlohmann::json& j, JsonReadContext& context);
+  static nlohmann::json Write(const glm::vec2& value, JsonWriteContext& context);
 };
 template <>
 struct JsonIO<glm::vec3> {
   static void Read(glm::vec3& out, const nlohmann::json& j, JsonReadContext& context);
+  static nlohmann::json Write(const glm::vec3& value, JsonWriteContext& context);
 };
 template <>
 struct JsonIO<glm::vec4> {
   static void Read(glm::vec4& out, const nlohmann::json& j, JsonReadContext& context);
+  static nlohmann::json Write(const glm::vec4& value, JsonWriteContext& context);
 };
 template <>
 struct JsonIO<glm::quat> {
   static void Read(glm::quat& out, const nlohmann::json& j, JsonReadContext& context);
+  static nlohmann::json Write(const glm::quat& value, JsonWriteContext& context);
 };
 template <>
 struct JsonIO<Color> {
   static void Read(Color& out, const nlohmann::json& j, JsonReadContext& context);
+  static nlohmann::json Write(const Color& value, JsonWriteContext& context);
 };
 
 template <class T>
@@ -158,12 +207,18 @@ struct JsonIO<Ref<T>> {
   static void Read(Ref<T>& out, const nlohmann::json& j, JsonReadContext& context) {
     static_cast<RefBase&>(out).Reset(detail::ReadJsonReference(j, TypeOf<T>(), context));
   }
+  static nlohmann::json Write(const Ref<T>& value, JsonWriteContext& context) {
+    return detail::WriteJsonReference(value.GetObject(), context);
+  }
 };
 
 template <class T>
 struct JsonIO<std::vector<T>> {
   static void Read(std::vector<T>& out, const nlohmann::json& j, JsonReadContext& context) {
     detail::ReadJsonSequence(out, j, context);
+  }
+  static nlohmann::json Write(const std::vector<T>& value, JsonWriteContext& context) {
+    return detail::WriteJsonSequence(value, context);
   }
 };
 
@@ -173,6 +228,11 @@ struct JsonIO<List<T>> {
     std::vector<T> items;
     detail::ReadJsonSequence(items, j, context);
     out = List<T>(std::move(items));
+  }
+  static nlohmann::json Write(const List<T>& value, JsonWriteContext& context) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const T& item : value) out.push_back(JsonIO<T>::Write(item, context));
+    return out;
   }
 };
 
@@ -198,7 +258,23 @@ struct JsonIO<MultiArray<T, Rank>> {
     out = std::move(result);
   }
 
+  static nlohmann::json Write(const Array& value, JsonWriteContext& context) {
+    size_t flat = 0;
+    return WriteLevel(value, 0, flat, context);
+  }
+
  private:
+  static nlohmann::json WriteLevel(const Array& value, size_t d, size_t& flat, JsonWriteContext& context) {
+    nlohmann::json out = nlohmann::json::array();
+    for (size_t i = 0; i < value.Dimension(d); ++i) {
+      if (d + 1 == Rank)
+        out.push_back(JsonIO<T>::Write(value.Data()[flat++], context));
+      else
+        out.push_back(WriteLevel(value, d + 1, flat, context));
+    }
+    return out;
+  }
+
   static void CheckShape(const nlohmann::json& j, size_t d, const typename Array::Index& dims) {
     detail::RequireJsonArray(j);
     if (j.size() != dims[d])
@@ -258,6 +334,12 @@ struct JsonIO<std::map<K, V>> {
       throw JsonReadError("expected an object or an array of [key, value] pairs, got " + detail::DescribeJson(j));
     }
     out = std::move(result);
+  }
+
+  static nlohmann::json Write(const std::map<K, V>& value, JsonWriteContext& context) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [key, item] : value) out[detail::WriteJsonKey(key)] = JsonIO<V>::Write(item, context);
+    return out;
   }
 };
 

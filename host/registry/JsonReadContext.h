@@ -4,6 +4,7 @@
 
 namespace host {
 
+class LayerTable;
 class Object;
 class TypeInfo;
 
@@ -17,6 +18,9 @@ class JsonReadContext {
   // derive from `wanted`. Throws JsonReadError when there is none. The base version knows no
   // objects and always throws.
   virtual Object* ResolveReference(const nlohmann::json& j, const TypeInfo& wanted);
+  // The names of the physics layers that layer and mask fields are read by; null for the built-in
+  // ones.
+  virtual const LayerTable* Layers() const { return nullptr; }
 };
 
 }  // namespace host

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "host/registry/Value.h"
 
 namespace host {
@@ -17,6 +19,10 @@ Value MemberAccess::Invoke(void*, const Value&) const { throw std::logic_error("
 
 void MemberAccess::ReadJson(void*, const nlohmann::json&, JsonReadContext&) const {
   throw std::logic_error("member cannot be read from JSON");
+}
+
+nlohmann::json MemberAccess::WriteJson(void*, JsonWriteContext&) const {
+  throw std::logic_error("member cannot be written as JSON");
 }
 
 Value MemberAccess::ReadJsonArgument(const nlohmann::json&, JsonReadContext&) const {

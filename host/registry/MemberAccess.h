@@ -5,6 +5,7 @@
 namespace host {
 
 class JsonReadContext;
+class JsonWriteContext;
 class Value;
 
 // How one member is reached; implemented by the templates in TypeBuilder.h. Instances are
@@ -19,6 +20,8 @@ class MemberAccess {
   virtual void* Address(void* instance) const;
   virtual Value Invoke(void* instance, const Value& argument) const;
   virtual void ReadJson(void* instance, const nlohmann::json& j, JsonReadContext& context) const;
+  // A field's value as JSON (JsonIO<T>::Write).
+  virtual nlohmann::json WriteJson(void* instance, JsonWriteContext& context) const;
   // A method's argument read from JSON as a value of the parameter type.
   virtual Value ReadJsonArgument(const nlohmann::json& j, JsonReadContext& context) const;
 };

@@ -5,6 +5,7 @@
 
 #include "host/registry/ConversionError.h"
 #include "host/registry/JsonReadError.h"
+#include "host/registry/JsonWriteContext.h"
 #include "host/registry/TypeInfo.h"
 #include "host/registry/Value.h"
 
@@ -85,6 +86,16 @@ void MemberInfo::ReadJson(void* instance, const nlohmann::json& j, JsonReadConte
     access_->ReadJson(instance, j, context);
   } catch (const JsonReadError& error) {
     throw error.Within(name_);
+  }
+}
+
+nlohmann::json MemberInfo::WriteJson(void* instance, JsonWriteContext& context) const {
+  if (kind_ != MemberKind::Field) Fail("is not a field");
+  if (!static_ && !instance) Fail("needs an instance");
+  try {
+    return access_->WriteJson(instance, context);
+  } catch (const JsonWriteError& error) {
+    throw JsonWriteError(name_ + ": " + error.what());
   }
 }
 

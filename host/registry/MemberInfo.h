@@ -13,6 +13,7 @@
 namespace host {
 
 class JsonReadContext;
+class JsonWriteContext;
 class TypeInfo;
 class Value;
 template <class T>
@@ -92,6 +93,9 @@ class MemberInfo {
   // Sets a writable field or property from JSON (see JsonIO.h for the formats). Throws
   // JsonReadError whose path starts with this member's name.
   void ReadJson(void* instance, const nlohmann::json& j, JsonReadContext& context) const;
+  // A field's value as JSON that ReadJson reads back (see JsonIO.h). Throws JsonWriteError (with
+  // this member's name) for a value without a JSON form, std::invalid_argument for a non-field.
+  nlohmann::json WriteJson(void* instance, JsonWriteContext& context) const;
   // A method's argument from JSON, as a value of the parameter type (JsonReadError on bad input).
   Value ReadJsonArgument(const nlohmann::json& j, JsonReadContext& context) const;
 

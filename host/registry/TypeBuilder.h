@@ -208,6 +208,9 @@ class FieldAccess final : public MemberAccess {
   void ReadJson(void* instance, const nlohmann::json& j, JsonReadContext& context) const override {
     if constexpr (!std::is_const_v<M>) JsonIO<M>::Read(Slot(instance), j, context);
   }
+  nlohmann::json WriteJson(void* instance, JsonWriteContext& context) const override {
+    return JsonIO<std::remove_cv_t<M>>::Write(Slot(instance), context);
+  }
 
  private:
   M& Slot(void* instance) const { return static_cast<C*>(instance)->*field_; }
@@ -225,6 +228,9 @@ class StaticFieldAccess final : public MemberAccess {
   void* Address(void*) const override { return const_cast<std::remove_cv_t<M>*>(field_); }
   void ReadJson(void*, const nlohmann::json& j, JsonReadContext& context) const override {
     if constexpr (!std::is_const_v<M>) JsonIO<M>::Read(*field_, j, context);
+  }
+  nlohmann::json WriteJson(void*, JsonWriteContext& context) const override {
+    return JsonIO<std::remove_cv_t<M>>::Write(*field_, context);
   }
 
  private:
@@ -463,6 +469,12 @@ class TypeBuilder {
   TypeBuilder& Private() {
     if (!last_) throw std::logic_error(type_.Name() + ": Private() needs a member before it");
     last_->public_ = false;
+    return *this;
+  }
+
+  // How asset stores make assets of this type (and of types deriving from it) from files.
+  TypeBuilder& LoadsAssets(AssetLoader loader) {
+    Edit().assetLoader = std::move(loader);
     return *this;
   }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -25,6 +27,9 @@ class Value;
 namespace detail {
 struct TypeEditor;
 }  // namespace detail
+
+// Makes the asset `name` of a type from a content folder, or throws std::runtime_error saying why.
+using AssetLoader = std::function<std::unique_ptr<Object>(const std::filesystem::path& contentDir, std::string_view name)>;
 
 // What a type is, as far as reflection cares.
 enum class TypeKind {
@@ -107,6 +112,8 @@ class TypeInfo {
   bool IsInstance(const Object& object) const;
   // Order of this type's lifecycle hooks relative to other types (lower first); default 0.
   int ExecutionOrder() const { return d_.executionOrder; }
+  // How asset stores make assets of this type from files (null when it has no files of its own).
+  const AssetLoader* Loader() const { return d_.assetLoader ? &d_.assetLoader : nullptr; }
   // Value of a type attribute (declared before any member), if present.
   std::optional<std::string> Attribute(std::string_view name) const;
 
@@ -197,6 +204,7 @@ class TypeInfo {
     bool valueType = false;
     const TypeInfo* base = nullptr;
     int executionOrder = 0;
+    AssetLoader assetLoader;
     const ValueOps* ops = nullptr;
     const std::type_info* cppType = nullptr;
     std::unique_ptr<Object> (*create)() = nullptr;

@@ -15,7 +15,7 @@ class Light;
 // time, `speed` changes a second. The noise comes from this component's own generator seeded with
 // `randomSeed` (the game's random sequence is untouched), so a run repeats exactly and the same time
 // gives the same light whatever the frame rate. Disabling puts the intensity back.
-class LightFlicker : public Component {
+class LightFlicker : public Component, public Updates {
  public:
   float amount = 0.08f;
   float speed = 7.0f;

@@ -8,7 +8,7 @@
 #include "host/render/MeshFile.h"
 
 HOST_REGISTER_NAMED(host::Mesh, "Mesh") {
-  type.Base<host::Object>().Property("name", &host::Mesh::Name);
+  type.Base<host::Object>().LoadsAssets(host::Mesh::Loader()).Property("name", &host::Mesh::Name);
 }
 
 namespace host {
@@ -24,14 +24,5 @@ AssetStore::Loader Mesh::Loader() {
     throw std::runtime_error("no mesh file " + (contentDir / name).string() + ".obj or .json");
   };
 }
-
-namespace {
-
-const bool registered = [] {
-  AssetStore::Global().RegisterLoader(TypeOf<Mesh>(), Mesh::Loader());
-  return true;
-}();
-
-}  // namespace
 
 }  // namespace host

@@ -19,7 +19,7 @@ class Mesh : public Object {
   const MeshData& Data() const { return data_; }
   const MeshBounds& Bounds() const { return bounds_; }
 
-  // Loads `name` from `contentDir`, trying ".obj" then ".json"; registered with the global asset store.
+  // Loads `name` from `contentDir`, trying ".obj" then ".json"; the loader every asset store uses for meshes.
   static AssetStore::Loader Loader();
 
  private:

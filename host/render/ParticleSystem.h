@@ -29,7 +29,7 @@ struct Particle {
 // `startLifetime`; size and colour blend from start to end over a particle's life. Simulated on game
 // time in the frame update, with draws from its own generator (the game's random sequence is not
 // touched), so headless runs see the same particles as a window. Joins the RenderScene while enabled.
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public Updates {
  public:
   float duration = 1.0f;
   bool loop = true;

@@ -1,5 +1,6 @@
 #include "host/ui/Button.h"
 
+#include "host/Engine.h"
 #include "host/registry/TypeBuilder.h"
 
 HOST_REGISTER_NAMED(host::Button, "Button") {
@@ -10,8 +11,8 @@ namespace host {
 
 bool Button::Click() {
   if (!CanUse()) return false;
-  onClick.Invoke();
-  listeners_.Invoke("Button.onClick on '" + GetOwner().name + "'");
+  onClick.Invoke(GetEngine().Log());
+  listeners_.Invoke(GetEngine().Log(), "Button.onClick on '" + GetOwner().name + "'");
   return true;
 }
 

@@ -40,14 +40,14 @@ class ListenerList {
   size_t Count() const { return listeners_.size(); }
 
   // Calls each listener on a snapshot (added or removed meanwhile: from the next call). A throwing
-  // listener is logged as an error naming `event`; the rest still run.
-  void Invoke(const std::string& event, Args... args) const {
+  // listener is logged to `log` as an error naming `event`; the rest still run.
+  void Invoke(Logger& log, const std::string& event, Args... args) const {
     auto snapshot = listeners_;
     for (const auto& entry : snapshot) {
       try {
         entry.second(args...);
       } catch (const std::exception& error) {
-        Logger::Global().Error(event + " listener failed: " + error.what());
+        log.Error(event + " listener failed: " + error.what());
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Engine.h"
 #include "host/registry/TypeBuilder.h"
 
 HOST_REGISTER_ENUM_NAMED(host::SliderDirection, "SliderDirection",
@@ -57,8 +58,8 @@ void Slider::Set(float value, bool notify) {
   value_ = clamped;
   UpdateVisuals();
   if (!notify) return;
-  onValueChanged.Invoke(host::Value::From(value_));
-  listeners_.Invoke("Slider.onValueChanged on '" + GetOwner().name + "'", value_);
+  onValueChanged.Invoke(GetEngine().Log(), host::Value::From(value_));
+  listeners_.Invoke(GetEngine().Log(), "Slider.onValueChanged on '" + GetOwner().name + "'", value_);
 }
 
 void Slider::SetMinValue(float minValue) {

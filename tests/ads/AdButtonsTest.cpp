@@ -21,7 +21,7 @@ class AdButtons : public ::testing::Test {
  protected:
   void SetUp() override {
     world.Load("AdMenu");
-    world.Frames(1);
+    world.Step(1);
     world.ClearEvents();
   }
   host::Button& ButtonOf(const std::string& name) { return *world.Object(name).GetComponent<host::Button>(); }
@@ -96,7 +96,7 @@ TEST_F(AdButtons, StartRequestsTheNextSceneThenTheTreasureBoxThenTheInterstitial
   ButtonOf("Start Button").Click();
   EXPECT_EQ(world.AdKinds(), (Kinds{"treasureBox", "interstitial2"}));
   EXPECT_EQ(world.engine.CurrentSceneName(), "AdMenu");  // the load happens at the end of the frame
-  world.Frames(1);
+  world.Step(1);
   EXPECT_EQ(world.engine.CurrentSceneName(), "AdLevel");
   // The ad canvas with its manager came along.
   EXPECT_EQ(world.ObjectsNamed("Ad Canvas").size(), 1u);

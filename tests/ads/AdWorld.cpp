@@ -2,7 +2,7 @@
 
 namespace ads_testing {
 
-AdWorld::AdWorld() : GameWorld({}, PIGFARM_TEST_DATA_DIR "/../ads/data") {}
+AdWorld::AdWorld() : TestWorld(testing_support::TestScenes({}, PIGFARM_TEST_DATA_DIR "/../ads/data")) {}
 
 std::vector<std::string> AdWorld::AdKinds() const {
   std::vector<std::string> kinds;

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "game/GameWorld.h"
+#include "support/TestScenes.h"
 
 namespace ads_testing {
 
 // The game's headless test world (the desktop ad service included) over the scenes of tests/ads/data,
 // with the ad requests read back from the event stream.
-class AdWorld : public testing_support::GameWorld {
+class AdWorld : public testing_support::TestWorld {
  public:
   AdWorld();
 

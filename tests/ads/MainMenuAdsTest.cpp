@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/flow/GameState.h"
 #include "ads/TreasureBoxManager.h"
 #include "host/input/InputDevices.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using content_testing::ContentWorld;
+using testing_support::TestWorld;
 using Kinds = std::vector<std::string>;
 
 class MainMenuAds : public ::testing::Test {
@@ -33,9 +33,9 @@ class MainMenuAds : public ::testing::Test {
     for (const auto& event : world.Take("ad")) kinds.push_back(event["kind"]);
     return kinds;
   }
-  void Click(const std::string& name) { world.FindByName(name)->GetComponent<host::Button>()->Click(); }
+  void Click(const std::string& name) { world.Find(name)->GetComponent<host::Button>()->Click(); }
 
-  ContentWorld world;
+  TestWorld world;
 };
 
 TEST_F(MainMenuAds, AFirstVisitAsksForNothingUntilStart) {
@@ -52,7 +52,7 @@ TEST_F(MainMenuAds, TheThanksPanelAsksAfterAnEnding) {
 
 TEST_F(MainMenuAds, TheGiftOpensATranslatedTreasureBoxThatPaysOutAndStaysForTheFarm) {
   Open(false);
-  host::SceneObject& panel = *world.FindByName("Treasure Box Panel");
+  host::SceneObject& panel = *world.Find("Treasure Box Panel");
   EXPECT_FALSE(panel.ActiveInHierarchy());
   Click("Gift Button");
   EXPECT_TRUE(panel.ActiveInHierarchy());
@@ -67,13 +67,13 @@ TEST_F(MainMenuAds, TheGiftOpensATranslatedTreasureBoxThatPaysOutAndStaysForTheF
   Click("Start Button");
   world.Run(1.0f);
   ASSERT_EQ(world.engine.CurrentSceneName(), "Game");
-  EXPECT_NE(world.FindByName("Ad Canvas"), nullptr);
+  EXPECT_NE(world.Find("Ad Canvas"), nullptr);
   EXPECT_THAT(world.Problems(), ::testing::IsEmpty());
 }
 
 TEST_F(MainMenuAds, TheTreasureBoxIsOpaqueAndClosesWithItsButtonOrEscWithoutOpening) {
   Open(false);
-  host::SceneObject& panel = *world.FindByName("Treasure Box Panel");
+  host::SceneObject& panel = *world.Find("Treasure Box Panel");
   EXPECT_FLOAT_EQ(panel.GetComponent<host::Image>()->color.a, 1.0f);
   for (int way = 0; way < 2; ++way) {
     Click("Gift Button");
@@ -95,7 +95,7 @@ TEST_F(MainMenuAds, TheTreasureBoxIsOpaqueAndClosesWithItsButtonOrEscWithoutOpen
     EXPECT_FALSE(panel.ActiveSelf()) << (way == 0 ? "close button" : "Esc");
     EXPECT_FALSE(panel.GetComponent<TreasureBoxManager>()->IsFinish);
     EXPECT_THAT(TakeKinds(), ::testing::IsEmpty());  // no rewarded video for a box left shut
-    EXPECT_TRUE(world.FindByName("Start Button")->ActiveInHierarchy());
+    EXPECT_TRUE(world.Find("Start Button")->ActiveInHierarchy());
   }
 }
 

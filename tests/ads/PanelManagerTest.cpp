@@ -32,15 +32,15 @@ class PanelManagerTest : public ::testing::Test {
 };
 
 TEST_F(PanelManagerTest, ASecondTipReplacesTheTextAndTheFirstHideStillComes) {
-  world.Frames(1);
+  world.Step(1);
   Manager().ShowTipText("first");
   EXPECT_EQ(TipShown(), "first");
-  world.Seconds(1.0f);
+  world.Run(1.0f);
   Manager().ShowTipText("second");
   EXPECT_EQ(TipShown(), "second");
-  world.Seconds(0.45f);
+  world.Run(0.45f);
   EXPECT_EQ(TipShown(), "second");
-  world.Seconds(0.1f);  // 1.5 s after the first call
+  world.Run(0.1f);  // 1.5 s after the first call
   EXPECT_EQ(TipShown(), "<hidden>");
   EXPECT_EQ(Tip().GetComponent<host::Text>()->GetText(), "");
 }
@@ -48,7 +48,7 @@ TEST_F(PanelManagerTest, ASecondTipReplacesTheTextAndTheFirstHideStillComes) {
 TEST_F(PanelManagerTest, TheTreasureBoxPanelStartsClosedAndOpensOnRequest) {
   host::SceneObject& panel = world.Object("Treasure Box Panel");
   panel.SetActive(true);  // a designer left it open: the first frame closes it
-  world.Frames(1);
+  world.Step(1);
   EXPECT_FALSE(panel.ActiveSelf());
   EXPECT_EQ(Manager().Opentation, 0);
   Manager().ShowBoxHanler();
@@ -59,40 +59,40 @@ TEST_F(PanelManagerTest, TheTreasureBoxPanelStartsClosedAndOpensOnRequest) {
 }
 
 TEST_F(PanelManagerTest, TimedTreasureBoxAdsComeAfter180sThenEvery120s) {
-  world.Seconds(421.0f);
+  world.Run(421.0f);
   EXPECT_THAT(world.AdTimes("treasureBox"),
               ElementsAre(DoubleNear(180, kSlack), DoubleNear(300, kSlack), DoubleNear(420, kSlack)));
 }
 
 TEST_F(PanelManagerTest, TimedAdsWaitWhileGameTimeStands) {
-  world.Seconds(100.0f);
+  world.Run(100.0f);
   world.engine.Time().SetTimeScale(0.0f);
-  world.Seconds(200.0f);
+  world.Run(200.0f);
   EXPECT_THAT(world.AdTimes("treasureBox"), IsEmpty());
   world.engine.Time().SetTimeScale(1.0f);
-  world.Seconds(81.0f);
+  world.Run(81.0f);
   EXPECT_EQ(world.AdTimes("treasureBox").size(), 1u);
   EXPECT_NEAR(world.engine.Time().UnscaledTime() - world.engine.Time().Time(), 200.0, 0.1);
 }
 
 TEST_F(PanelManagerTest, WithoutTheTimerNoTimedAds) {
   Manager().IsTimeBox = false;
-  world.Seconds(200.0f);
+  world.Run(200.0f);
   EXPECT_THAT(world.AdTimes("treasureBox"), IsEmpty());
 }
 
 TEST_F(PanelManagerTest, LoadingTheSceneAgainAddsAManagerWithItsOwnTimer) {
-  world.Seconds(60.0f);
+  world.Run(60.0f);
   world.engine.LoadScene("AdMenu");
-  world.Frames(1);
+  world.Step(1);
   EXPECT_EQ(world.ObjectsNamed("Ad Canvas").size(), 2u);
-  world.Seconds(301.0f);
+  world.Run(301.0f);
   EXPECT_THAT(world.AdTimes("treasureBox"), ElementsAre(DoubleNear(180, kSlack), DoubleNear(240, kSlack),
                                                         DoubleNear(300, kSlack), DoubleNear(360, kSlack)));
 }
 
 TEST_F(PanelManagerTest, AMissingEntryIsAnErrorNamingTheManager) {
-  world.Frames(1);
+  world.Step(1);
   Manager().TipText.clear();
   try {
     Manager().ShowTipText("tip");

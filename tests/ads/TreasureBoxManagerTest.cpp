@@ -23,7 +23,7 @@ class TreasureBox : public ::testing::Test {
  protected:
   void SetUp() override {
     world.Load("AdMenu");
-    world.Frames(1);
+    world.Step(1);
     Open();
   }
   void Open() { world.Object("Ad Canvas").GetComponent<PanelManager>()->ShowBoxHanler(); }
@@ -56,27 +56,27 @@ TEST_F(TreasureBox, EachOpeningStartsEmptyWithANewMarkWithinRange) {
 
 TEST_F(TreasureBox, TapsAddBetween5And30) {
   world.engine.Time().SetTimeScale(0.0f);  // no drain between taps
-  world.Frames(1);
+  world.Step(1);
   for (int tap = 0; tap < 20 && !Box().IsFinish; ++tap) {
     const float before = Fill().Value();
     Tap();
     EXPECT_GE(Box().randomIncrement, 5.0f);
     EXPECT_LE(Box().randomIncrement, 30.0f);
     EXPECT_FLOAT_EQ(Fill().Value(), std::min(100.0f, before + Box().randomIncrement));
-    world.Frames(1);
+    world.Step(1);
   }
 }
 
 TEST_F(TreasureBox, DrainsBy2ASecondOfGameTimeAndStandsAtTimeScale0) {
   Box().TriggerValue = 200.0f;  // never opens here
   Fill().SetValue(50.0f);
-  world.Seconds(5.0f);
+  world.Run(5.0f);
   EXPECT_NEAR(Fill().Value(), 40.0f, 0.05f);
   world.engine.Time().SetTimeScale(0.0f);
-  world.Seconds(5.0f);
+  world.Run(5.0f);
   EXPECT_NEAR(Fill().Value(), 40.0f, 0.05f);
   world.engine.Time().SetTimeScale(1.0f);
-  world.Seconds(30.0f);
+  world.Run(30.0f);
   EXPECT_EQ(Fill().Value(), 0.0f);
 }
 
@@ -87,7 +87,7 @@ TEST_F(TreasureBox, ReachingTheMarkAsksForTheVideoClosesThePanelAndRunsTime) {
   while (Panel().ActiveSelf() && taps < 30) {
     Tap();
     ++taps;
-    world.Frames(1);
+    world.Step(1);
   }
   EXPECT_GE(taps, 1);
   EXPECT_LE(taps, 14);  // 70 at 5 a tap

@@ -22,10 +22,10 @@ TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
 TEST(CommandLine, ReadsTheWindowOptions) {
   app::Options options = app::ParseCommandLine({"--fullscreen", "--width", "800", "--height=600", "--no-vsync",
                                                 "--max-fps", "144", "--screenshot", "shot.png", "--screenshot-at=2.5"});
-  EXPECT_TRUE(options.fullscreen);
+  EXPECT_EQ(options.fullscreen, true);
   EXPECT_EQ(options.width, 800);
   EXPECT_EQ(options.height, 600);
-  EXPECT_FALSE(options.vsync);
+  EXPECT_EQ(options.vsync, false);
   EXPECT_EQ(options.maxFps, 144.0);
   EXPECT_EQ(options.screenshot, "shot.png");
   EXPECT_DOUBLE_EQ(options.screenshotAt, 2.5);
@@ -33,10 +33,14 @@ TEST(CommandLine, ReadsTheWindowOptions) {
   EXPECT_EQ(app::ParseCommandLine({"--quality=high"}).quality, host::RenderQuality::High);
 
   app::Options defaults = app::ParseCommandLine({});
+  // Unset: the saved settings decide.
   EXPECT_FALSE(defaults.fullscreen);
-  EXPECT_EQ(defaults.width, 1280);
-  EXPECT_EQ(defaults.height, 720);
-  EXPECT_TRUE(defaults.vsync);
+  EXPECT_FALSE(defaults.width);
+  EXPECT_FALSE(defaults.height);
+  EXPECT_FALSE(defaults.vsync);
+  EXPECT_FALSE(defaults.language);
+  EXPECT_EQ(app::ParseCommandLine({"--language", "en"}).language, "en");
+  EXPECT_EQ(app::ParseCommandLine({"--language=zh"}).language, "zh");
   EXPECT_FALSE(defaults.maxFps);
   EXPECT_FALSE(defaults.screenshot);
   EXPECT_FALSE(defaults.touch);
@@ -46,7 +50,7 @@ TEST(CommandLine, ReadsTheWindowOptions) {
   EXPECT_TRUE(touch.verbose);
   EXPECT_FALSE(defaults.quality);  // the setting or the renderer's default decides
   // The last of --fullscreen and --windowed wins.
-  EXPECT_FALSE(app::ParseCommandLine({"--fullscreen", "--windowed"}).fullscreen);
+  EXPECT_EQ(app::ParseCommandLine({"--fullscreen", "--windowed"}).fullscreen, false);
   // Head-related sound: on, off, or (without either) the stored setting's.
   EXPECT_EQ(app::ParseCommandLine({"--hrtf"}).hrtf, true);
   EXPECT_EQ(app::ParseCommandLine({"--hrtf", "--no-hrtf"}).hrtf, false);
@@ -60,7 +64,7 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
       {"--width", "10"}, {"--height", "wide"}, {"--max-fps", "0"}, {"--no-vsync=1"},
       {"--screenshot-at", "2"}, {"--screenshot", "a.png", "--screenshot-at", "-1"},
       {"--headless", "--screenshot", "a.png"}, {"--screenshot"}, {"--touch=1"}, {"--verbose=yes"}, {"--hrtf=1"},
-      {"--quality"}, {"--quality", "ultra"}, {"--quality", "High"}};
+      {"--quality"}, {"--quality", "ultra"}, {"--quality", "High"}, {"--language", "de"}, {"--language"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 }
 
@@ -92,7 +96,7 @@ TEST(CommandLine, HelpMentionsEveryOption) {
   for (const char* flag : {"--help", "--version", "--headless", "--scene", "--seconds", "--frames", "--seed",
                            "--data-dir", "--content", "--events", "--step", "--fullscreen", "--windowed",
                            "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at", "--touch", "--verbose",
-                           "--hrtf", "--no-hrtf", "--quality"})
+                           "--hrtf", "--no-hrtf", "--quality", "--record", "--replay"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
@@ -103,16 +107,57 @@ TEST(CommandLine, ReadsTheAutoplayOptionsAndRefusesBadOnes) {
   EXPECT_DOUBLE_EQ(window.autoplaySpeed, 4.0);
   EXPECT_FALSE(app::ParseCommandLine({}).autoplay);
   EXPECT_DOUBLE_EQ(app::ParseCommandLine({}).autoplaySpeed, 1.0);
+  EXPECT_EQ(app::ParseCommandLine({"--autoplay", "ending1", "--autoplay-stop-day", "4"}).autoplayStopDay, 4);
+  EXPECT_TRUE(app::ParseCommandLine({"--autoplay", "ending1", "--autoplay-stop-day", "4", "--script", "s"}).script);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--autoplay"}, {"--autoplay", "ending3"}, {"--autoplay-speed", "2"},
       {"--autoplay", "ending1", "--autoplay-speed", "0.5"},
       {"--autoplay", "ending1", "--autoplay-speed", "2", "--headless"},
-      {"--autoplay", "ending1", "--script", "input.txt"}, {"--autoplay", "ending1", "--scene", "Game"}};
+      {"--autoplay", "ending1", "--script", "input.txt"}, {"--autoplay", "ending1", "--scene", "Game"},
+      {"--autoplay-stop-day", "3"}, {"--autoplay", "ending1", "--autoplay-stop-day", "1"},
+      {"--autoplay", "ending1", "--autoplay-stop-day", "10"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 
   const std::string help = app::HelpText();
-  for (const char* flag : {"--autoplay", "--autoplay-speed"}) EXPECT_NE(help.find(flag), std::string::npos) << flag;
+  for (const char* flag : {"--autoplay", "--autoplay-speed", "--autoplay-stop-day"}) EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
 }  // namespace
+
+// A playback is headless unless a window is asked for (or a picture, which needs one); the replay
+// holds the session, so options that would change it are refused naming themselves.
+TEST(CommandLine, ReadsTheReplayOptionsAndRefusesWhatTheReplayHolds) {
+  const app::Options headless = app::ParseCommandLine({"--replay", "a.replay", "--events", "-"});
+  EXPECT_EQ(headless.replay, "a.replay");
+  EXPECT_TRUE(headless.headless);
+  EXPECT_FALSE(app::ParseCommandLine({"--replay", "a.replay", "--windowed"}).headless);
+  const app::Options picture = app::ParseCommandLine({"--replay", "runs/a.replay", "--screenshot-at", "12.5"});
+  EXPECT_FALSE(picture.headless);
+  EXPECT_EQ(picture.screenshot, "runs/a-at-12.5s.png");
+  EXPECT_EQ(app::ParseCommandLine({"--record", "b.replay", "--headless"}).record, "b.replay");
+
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--replay", "a.replay", "--seed", "3"}, "--seed does not go with --replay: the replay holds the session"},
+      {{"--replay", "a.replay", "--scene", "Game"}, "--scene does not go with --replay"},
+      {{"--replay", "a.replay", "--script", "in.txt"}, "--script does not go with --replay"},
+      {{"--replay", "a.replay", "--record", "b.replay"}, "--record does not go with --replay"},
+      {{"--replay", "a.replay", "--headless", "--windowed"}, "--replay --headless plays without a window"},
+      {{"--record", "b.replay", "--autoplay", "ending1"}, "--record does not go with --autoplay"},
+      {{"--record", ""}, "--record needs a file name"},
+      {{"--replay"}, "--replay needs a value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      app::ParseCommandLine(c.arguments);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+    }
+  }
+}

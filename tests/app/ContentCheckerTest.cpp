@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 
 #include "app/ContentChecker.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ class BrokenContent : public ::testing::Test {
     english.erase(english.rfind('\n', english.size() - 2) + 1);
     std::ofstream(dir / "Resources/Translation_English.txt", std::ios::binary) << english;
   }
-  host::testing::TempDir root;
+  testing_support::TempDir root;
   fs::path dir = root / "content";
 };
 
@@ -100,7 +100,7 @@ TEST_F(BrokenContent, TheProgramPrintsEachProblemAndExitsWithOne) {
 }
 
 TEST(ContentCheck, AFolderWithoutContentIsOneProblem) {
-  host::testing::TempDir empty;
+  testing_support::TempDir empty;
   const std::vector<app::ContentProblem> problems = app::ContentChecker({.dir = empty.Path()}).Run();
   ASSERT_FALSE(problems.empty());
   for (const app::ContentProblem& problem : problems) EXPECT_EQ(problem.file, empty.Path().string());

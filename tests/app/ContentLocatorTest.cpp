@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/ContentLocator.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 void MakeContent(const fs::path& dir) {
   for (const std::string& part : app::ContentLocator::RequiredParts()) {
-    if (fs::path(part).has_extension()) host::testing::WriteFile(dir / part, "{}");
+    if (fs::path(part).has_extension()) testing_support::WriteFile(dir / part, "{}");
     else fs::create_directories(dir / part);
   }
 }
@@ -31,7 +31,7 @@ class ContentLocatorTest : public ::testing::Test {
     search.buildContent = root / "source/content";
     search.buildGenerated = root / "build/content";
   }
-  host::testing::TempDir root;
+  testing_support::TempDir root;
   app::ContentSearch search;
 };
 
@@ -92,7 +92,7 @@ TEST_F(ContentLocatorTest, AnInstalledProgramNeverFallsBackToTheSourceTree) {
 
 TEST_F(ContentLocatorTest, AnIncompleteFolderIsNamedWithWhatItLacks) {
   fs::create_directories(root / "half/scenes");
-  host::testing::WriteFile(root / "half/scenes/build.json", "{}");
+  testing_support::WriteFile(root / "half/scenes/build.json", "{}");
   app::ContentSearch s = search;
   s.executable = root / "build/pigfarm";
   s.flag = root / "half";

@@ -63,7 +63,7 @@ TEST_F(WindowRunnerTest, ScreenshotOptionWritesThePictureAndQuits) {
 
 // The quality of a window run: --quality for the run, else the saved setting, else the renderer's
 // default (llvmpipe here: low). Every level draws the fixture without a GL error, and the level
-// chosen is logged once.
+// chosen is logged once (in the run's log: it tells of the machine, so the event stream leaves it out).
 TEST_F(WindowRunnerTest, TheQualityComesFromTheCommandLineTheSettingOrTheRenderer) {
   struct Case {
     std::vector<std::string> arguments;
@@ -80,7 +80,8 @@ TEST_F(WindowRunnerTest, TheQualityComesFromTheCommandLineTheSettingOrTheRendere
   for (const Case& c : cases) {
     const std::filesystem::path folder = FreshFolder("window-quality");
     if (c.saved) {
-      host::SettingsStore store(folder / "data");
+      host::Logger log;
+      host::SettingsStore store(folder / "data", log);
       store.SetString("Quality", *c.saved);
       ASSERT_TRUE(store.Save());
     }
@@ -91,18 +92,18 @@ TEST_F(WindowRunnerTest, TheQualityComesFromTheCommandLineTheSettingOrTheRendere
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     ASSERT_EQ(app::Application().Run(app::ParseCommandLine(arguments)), 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "shot.png"));
-    std::ifstream events(folder / "events.jsonl");
+    std::ifstream runLog(folder / "data" / "last-run.log");
     std::string line, logged;
     int qualityLines = 0;
     bool glError = false, warnedOfTheSetting = false;
-    while (std::getline(events, line)) {
-      if (line.find("\"type\":\"log\"") == std::string::npos) continue;
+    while (std::getline(runLog, line)) {
       if (line.find("quality: ") != std::string::npos) {
         ++qualityLines;
         logged = line;
       }
       glError = glError || line.find("OpenGL error") != std::string::npos;
-      warnedOfTheSetting = warnedOfTheSetting || line.find("Quality is 'ultra'") != std::string::npos;
+      // The settings check puts the bad value back to the game's own choice, naming the key.
+      warnedOfTheSetting = warnedOfTheSetting || line.find("setting Quality is \"ultra\"") != std::string::npos;
     }
     EXPECT_EQ(qualityLines, 1) << c.logged;
     EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;

@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/player/Interactable.h"
 #include "game/presentation/AmbienceManager.h"
@@ -20,11 +20,12 @@
 #include "host/physics/CharacterController.h"
 #include "host/physics/Collider.h"
 #include "host/physics/LayerMask.h"
+#include "host/physics/LayerTable.h"
 #include "host/render/Camera.h"
 
 namespace {
 
-using content_testing::ContentWorld;
+using testing_support::TestWorld;
 
 // Days 1 to 8 each ask for the day's wheat; the last day harvests nothing, and cut stalks never return.
 constexpr int kDaysWithWheat = 8;
@@ -38,7 +39,7 @@ class GameScene : public ::testing::Test {
 
   // The tag of the walkable ground straight below `point`, or "" when there is none.
   std::string GroundTagBelow(const glm::vec3& point) const {
-    auto hit = world.physics.Raycast(point, {0, -1, 0}, 5.0f, host::LayerMask::GetMask({"Ground"}));
+    auto hit = world.physics.Raycast(point, {0, -1, 0}, 5.0f, world.engine.Layers().Mask({"Ground"}));
     return hit && hit->object ? hit->object->tag : "";
   }
 
@@ -46,14 +47,14 @@ class GameScene : public ::testing::Test {
     return world.navigation.CalculatePath(from, to).status == host::NavMeshPathStatus::Complete;
   }
 
-  ContentWorld world;
+  TestWorld world;
 };
 
 TEST_F(GameScene, PlayerBodyCarriesTheCameraAndTheHandItems) {
   std::vector<host::SceneObject*> players = world.engine.FindAllWithTag("Player");
   ASSERT_EQ(players.size(), 1u);
   host::SceneObject& player = *players[0];
-  EXPECT_EQ(player.layer, host::LayerMask::NameToLayer("Player"));
+  EXPECT_EQ(player.layer, world.engine.Layers().IndexOf("Player").value_or(-1));
   EXPECT_NE(player.GetComponent<host::CharacterController>(), nullptr);
   EXPECT_EQ(GroundTagBelow(player.GetTransform().Position() + glm::vec3(0, 0.5f, 0)), "Wood");
   // Standing still under gravity, the body rests on the floor (top at 0.1) rather than sinking or floating.
@@ -127,7 +128,7 @@ TEST_F(GameScene, CreaturesStandOnTheNavigationMesh) {
   }
   int pigMen = 0;
   for (host::SceneObject* object : world.Objects()) {
-    if (object->layer != host::LayerMask::NameToLayer("PigMan") || !object->GetComponent<host::NavMeshAgent>()) continue;
+    if (object->layer != world.engine.Layers().IndexOf("PigMan").value_or(-1) || !object->GetComponent<host::NavMeshAgent>()) continue;
     ++pigMen;
     // Dormant until the gate, with its agent off: it must stand where the agent will find the mesh.
     const auto onMesh = world.navigation.SamplePosition(object->GetTransform().Position(), 0.3f);

@@ -3,13 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/flow/GameState.h"
 #include "host/ui/Button.h"
 
 namespace {
 
-using content_testing::ContentWorld;
+using testing_support::TestWorld;
 
 class MainMenuScene : public ::testing::Test {
  protected:
@@ -22,17 +22,17 @@ class MainMenuScene : public ::testing::Test {
   }
 
   host::Button& ButtonNamed(const std::string& name) {
-    host::SceneObject* object = world.FindByName(name);
+    host::SceneObject* object = world.Find(name);
     if (!object || !object->GetComponent<host::Button>()) throw std::runtime_error("no button '" + name + "'");
     return *object->GetComponent<host::Button>();
   }
 
   bool Shown(const std::string& name) const {
-    host::SceneObject* object = world.FindByName(name);
+    host::SceneObject* object = world.Find(name);
     return object && object->ActiveInHierarchy();
   }
 
-  ContentWorld world;
+  TestWorld world;
 };
 
 TEST_F(MainMenuScene, StartButtonLoadsTheFarmAndTheFarmRuns) {

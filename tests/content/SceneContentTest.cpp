@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/ContentChecker.h"
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "host/CallbackList.h"
 #include "host/AssetStore.h"
 #include "host/SceneCatalog.h"
@@ -28,8 +28,8 @@
 
 namespace {
 
-using content_testing::ContentDir;
-using content_testing::ContentWorld;
+using testing_support::ShippedContentDir;
+using testing_support::TestWorld;
 
 std::string PathOf(const host::SceneObject& object) {
   std::string path = object.name;
@@ -39,14 +39,14 @@ std::string PathOf(const host::SceneObject& object) {
 }
 
 TEST(SceneContent, BuildOrderStartsAtTheMainMenu) {
-  host::SceneCatalog catalog(ContentDir());
+  host::SceneCatalog catalog(ShippedContentDir());
   EXPECT_EQ(catalog.BuildOrder(), (std::vector<std::string>{"MainMenu", "Game"}));
 }
 
 class ShippedScene : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedScene, LoadsAndRunsWithoutWarnings) {
-  ContentWorld world;
+  TestWorld world;
   ASSERT_NO_THROW(world.Load(GetParam()));
   EXPECT_EQ(world.engine.CurrentSceneName(), GetParam());
   world.Run(4.0f);
@@ -54,7 +54,7 @@ TEST_P(ShippedScene, LoadsAndRunsWithoutWarnings) {
 }
 
 TEST_P(ShippedScene, EveryReferenceAndCallbackReachesSomething) {
-  ContentWorld world;
+  TestWorld world;
   world.Load(GetParam());
   world.Run(1.0f / 60.0f);
   std::vector<std::string> faults;
@@ -67,11 +67,11 @@ TEST_P(ShippedScene, EveryReferenceAndCallbackReachesSomething) {
 // Every image a material names (scenes and the prefabs they place, active or not) is in a content
 // folder: a misspelt name would only warn at run time and draw the surface untextured.
 TEST_P(ShippedScene, EveryMaterialImageExists) {
-  ContentWorld world;
+  TestWorld world;
   world.Load(GetParam());
   std::vector<std::string> missing;
-  auto exists = [](const std::string& name) {
-    for (const std::filesystem::path& dir : host::AssetStore::Global().ContentDirs())
+  auto exists = [&world](const std::string& name) {
+    for (const std::filesystem::path& dir : world.engine.Assets().ContentDirs())
       for (const char* extension : {".png", ".jpg"})
         if (std::error_code error; std::filesystem::exists(dir / (name + extension), error)) return true;
     return false;
@@ -118,7 +118,7 @@ std::vector<std::string> TranslatedTexts(const host::Component& component) {
 // its mark and every text has its line in the language files. Objects that start inactive are
 // translated when they are first shown; the file check below covers them.
 TEST_P(ShippedScene, EveryShownTextIsTranslated) {
-  ContentWorld world;
+  TestWorld world;
   world.Load(GetParam());
   std::vector<std::string> english;
   for (host::SceneObject* object : world.Objects()) {
@@ -155,7 +155,7 @@ TEST(SceneContent, EveryObjectWithTextsCarriesATranslateMark) {
     for (const nlohmann::json& child : object.value("children", nlohmann::json::array())) walk(child, file);
   };
   for (const char* folder : {"scenes", "prefabs"})
-    for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(ShippedContentDir() / folder)) {
       if (entry.path().extension() != ".json" || entry.path().filename() == "build.json") continue;
       std::ifstream in(entry.path());
       const nlohmann::json file = nlohmann::json::parse(in);
@@ -171,7 +171,7 @@ TEST(SceneContent, EveryObjectWithTextsCarriesATranslateMark) {
 // The whole farm stays within a budget of objects that keeps a headless frame cheap (the frame
 // itself is measured by BM_GameSceneFrame; this catches a scene that grows by accident).
 TEST_P(ShippedScene, StaysWithinTheObjectBudget) {
-  ContentWorld world;
+  TestWorld world;
   world.Load(GetParam());
   EXPECT_LT(world.Objects().size(), 640u);
 }

@@ -7,13 +7,13 @@
 
 #include <glm/geometric.hpp>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "host/render/MeshFile.h"
 
 namespace {
 
 TEST(ShippedMeshes, BuildNonDegenerateLowPolySolids) {
-  const std::filesystem::path folder = content_testing::ContentDir() / "meshes";
+  const std::filesystem::path folder = testing_support::ShippedContentDir() / "meshes";
   int meshes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();

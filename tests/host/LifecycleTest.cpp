@@ -131,6 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
              {"q:disable", "q:destroy"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+TEST_F(Lifecycle, AComponentsStateFollowsItsHooks) {
+  engine.LoadSceneNow("Lifecycle");
+  Recorder& a = RecorderOf("A");
+  EXPECT_EQ(a.Lifecycle(), host::LifecycleState::Enabled);
+  EXPECT_EQ(RecorderOf("D").Lifecycle(), host::LifecycleState::Constructed);  // its object starts inactive
+  engine.Step(1.0f / 60);
+  EXPECT_EQ(a.Lifecycle(), host::LifecycleState::Running);
+  a.SetEnabled(false);
+  EXPECT_EQ(a.Lifecycle(), host::LifecycleState::Disabled);
+  engine.Destroy(a);
+  EXPECT_EQ(a.Lifecycle(), host::LifecycleState::Destroying);
+  EXPECT_TRUE(a.IsDestroyed());
+}
+
 TEST_F(Lifecycle, RefsReadNullOnceTheFrameRemovesTheTarget) {
   engine.LoadSceneNow("Lifecycle");
   host::Ref<host::SceneObject> p = &Find("P");
@@ -212,7 +226,7 @@ TEST_F(Lifecycle, FindByTagSkipsInactiveAndKeepsSceneOrder) {
 }
 
 TEST_F(Lifecycle, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
-  struct Thrower : host::Component {
+  struct Thrower : host::Component, host::Updates {
     void OnUpdate() override { throw std::runtime_error("boom"); }
   };
   auto& object = engine.CreateObject("Bad");

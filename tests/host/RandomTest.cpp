@@ -6,6 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "host/Engine.h"
+#include "host/platform/Logger.h"
+
 namespace host {
 namespace {
 
@@ -115,11 +118,17 @@ TEST(RandomTest, EmptyOrReversedIntRangeGivesTheMinimum) {
   }
 }
 
-TEST(RandomTest, GlobalGeneratorIsOneInstance) {
-  EXPECT_EQ(&GlobalRandom(), &GlobalRandom());
-  GlobalRandom().Seed(3);
+TEST(RandomTest, EachEngineHasOneGeneratorOfItsOwn) {
+  Logger log;
+  Engine engine(log);
+  Engine other(log);
+  EXPECT_EQ(&engine.GetRandom(), &engine.GetRandom());
+  EXPECT_NE(&engine.GetRandom(), &other.GetRandom());
+  engine.GetRandom().Seed(3);
   Random same(3);
-  EXPECT_EQ(GlobalRandom().NextBits(), same.NextBits());
+  Random unseeded;
+  EXPECT_EQ(engine.GetRandom().NextBits(), same.NextBits());
+  EXPECT_EQ(other.GetRandom().NextBits(), unseeded.NextBits());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace testing_support {
 
 std::vector<std::string>& Journal();
 
-class Recorder : public host::Component {
+class Recorder : public host::Component, public host::Updates, public host::LateUpdates {
   HOST_REFLECT(Recorder)
 
  public:

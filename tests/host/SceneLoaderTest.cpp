@@ -4,11 +4,13 @@
 #include "host/CallbackList.h"
 #include "host/Engine.h"
 #include "host/RecorderComponents.h"
+#include "host/AssetStore.h"
 #include "host/SceneCatalog.h"
 #include "host/SceneLoader.h"
 #include "host/TemplateStore.h"
+#include "host/physics/LayerTable.h"
 #include "host/platform/Logger.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ TEST_F(SceneLoading, ReferencesAndCallbackListsAreResolved) {
   EXPECT_EQ(wiring->recorder.Get(), lamp->GetComponent<Recorder>());
   EXPECT_EQ(wiring->counter.Get(), Find("Bulb")->GetComponent<Counter>());
   Journal().clear();
-  wiring->onUse.Invoke();
+  wiring->onUse.Invoke(log);
   EXPECT_EQ(Journal(), (std::vector<std::string>{"lamp:ping", "lamp:disable"}));
   EXPECT_EQ(wiring->counter->total, 5);
   EXPECT_FALSE(lamp->ActiveSelf());
@@ -135,7 +137,9 @@ class MalformedScenes : public ::testing::TestWithParam<Malformed> {};
 
 TEST_P(MalformedScenes, AreRejectedNamingTheFileAndThePlace) {
   host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
-  host::SceneLoader loader(catalog);
+  host::AssetStore assets;
+  const host::LayerTable layers;
+  host::SceneLoader loader(catalog, assets, layers);
   try {
     loader.LoadText(GetParam().text, "scenes/Bad.json", "Bad");
     FAIL() << "accepted";
@@ -183,7 +187,9 @@ namespace {
 
 TEST(SceneLoadLimits, DeepNestingAndHugeNumbersAreRefusedNotFatal) {
   host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
-  host::SceneLoader loader(catalog);
+  host::AssetStore assets;
+  const host::LayerTable layers;
+  host::SceneLoader loader(catalog, assets, layers);
   std::string deep = R"({"objects": [)";
   for (int i = 0; i < 300; ++i) deep += R"({"children": [)";
   for (int i = 0; i < 300; ++i) deep += "]}";
@@ -200,7 +206,9 @@ TEST(SceneLoadLimits, DeepNestingAndHugeNumbersAreRefusedNotFatal) {
 
 TEST(SceneLoadLimits, DeeplyNestedFieldValuesAreRefusedWithAShortMessage) {
   host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
-  host::SceneLoader loader(catalog);
+  host::AssetStore assets;
+  const host::LayerTable layers;
+  host::SceneLoader loader(catalog, assets, layers);
   // 1,000 levels overflowed the stack while the error message was written; a million crashed any build.
   for (const int depth : {1000, 1000000}) {
     SCOPED_TRACE(depth);
@@ -219,7 +227,9 @@ TEST(SceneLoadLimits, DeeplyNestedFieldValuesAreRefusedWithAShortMessage) {
 
 TEST(SceneLoadLimits, BadValuesAreQuotedAsShortExcerpts) {
   host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
-  host::SceneLoader loader(catalog);
+  host::AssetStore assets;
+  const host::LayerTable layers;
+  host::SceneLoader loader(catalog, assets, layers);
   const std::string text = R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "fields": {"label": [")" +
                            std::string(100000, 'x') + R"("]}}]}]})";
   try {
@@ -231,16 +241,16 @@ TEST(SceneLoadLimits, BadValuesAreQuotedAsShortExcerpts) {
 }
 
 TEST(SceneCatalogCheck, ASceneListNamingAMissingSceneIsRefusedAtOnce) {
-  host::testing::TempDir content;
-  host::testing::WriteFile(content / "scenes/Here.json", R"({"objects": []})");
-  host::testing::WriteFile(content / "scenes/build.json", R"({"scenes": ["Here", "Gone"]})");
+  testing_support::TempDir content;
+  testing_support::WriteFile(content / "scenes/Here.json", R"({"objects": []})");
+  testing_support::WriteFile(content / "scenes/build.json", R"({"scenes": ["Here", "Gone"]})");
   try {
     host::SceneCatalog catalog(content.Path());
     ADD_FAILURE() << "accepted";
   } catch (const host::SceneLoadError& error) {
     EXPECT_THAT(error.what(), ::testing::HasSubstr("build.json: scenes[1]: no scene 'Gone'"));
   }
-  host::testing::WriteFile(content / "scenes/build.json", "{\"scenes\": [\"Here\"], \"x\": 1e999}");
+  testing_support::WriteFile(content / "scenes/build.json", "{\"scenes\": [\"Here\"], \"x\": 1e999}");
   EXPECT_THROW(host::SceneCatalog{content.Path()}, host::SceneLoadError);
 }
 

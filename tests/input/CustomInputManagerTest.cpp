@@ -6,6 +6,7 @@
 #include "input/CustomInputManager.h"
 #include "input/InputWorld.h"
 #include "input/UIController.h"
+#include "support/TestInputMapping.h"
 
 namespace {
 
@@ -13,32 +14,6 @@ using host::GamepadAxis;
 using host::InputDevices;
 using host::Key;
 using testing_support::InputWorld;
-
-const char* const kMapping = R"({
-  "actions": [
-    {"name": "H1_Action", "type": "axis"}, {"name": "V1_Action", "type": "axis"},
-    {"name": "RotateHorizontal", "type": "axis"}, {"name": "RotateVertical", "type": "axis"},
-    {"name": "E_Down_BtnAction", "type": "button"}, {"name": "Mouse0", "type": "button"},
-    {"name": "R_Down_BtnAction", "type": "button"}, {"name": "G_Down_BtnAction", "type": "button"},
-    {"name": "Space_BtnAction", "type": "button"}, {"name": "PauseAction", "type": "button"},
-    {"name": "Escape", "type": "button"}, {"name": "Explode", "type": "button"}, {"name": "Run", "type": "button"}
-  ],
-  "players": [{"id": 0, "elements": [
-    {"action": "H1_Action", "control": "<Gamepad>/leftStick/x"},
-    {"action": "V1_Action", "control": "<Gamepad>/leftStick/y"},
-    {"action": "RotateHorizontal", "control": "<Gamepad>/rightStick/x"},
-    {"action": "RotateVertical", "control": "<Gamepad>/rightStick/y"},
-    {"action": "E_Down_BtnAction", "control": "<Keyboard>/e"},
-    {"action": "Mouse0", "control": "<Mouse>/leftButton"},
-    {"action": "R_Down_BtnAction", "control": "<Keyboard>/r"},
-    {"action": "G_Down_BtnAction", "control": "<Keyboard>/g"},
-    {"action": "Space_BtnAction", "control": "<Keyboard>/space"},
-    {"action": "PauseAction", "control": "<Keyboard>/p"},
-    {"action": "Escape", "control": "<Keyboard>/escape"},
-    {"action": "Explode", "control": "<Keyboard>/x"},
-    {"action": "Run", "control": "<OnScreen>/Run_Btn"}
-  ]}]
-})";
 
 class CustomInputManagerTest : public ::testing::Test {
  protected:
@@ -80,7 +55,7 @@ TEST_F(CustomInputManagerTest, PressHoldReleaseSequencesSetTheFlags) {
   // press, hold, hold, release, idle; then a press and release inside one frame.
   for (const ButtonCase& c : cases) {
     CustomInputManager::instance = nullptr;
-    InputWorld world(kMapping);
+    InputWorld world(testing_support::kTestInputMapping);
     CustomInputManager& manager = MakeManager(world);
     const bool hasUp = std::string(c.name) != "R";
     std::vector<Flags> seen;
@@ -106,7 +81,7 @@ TEST_F(CustomInputManagerTest, PressHoldReleaseSequencesSetTheFlags) {
 }
 
 TEST_F(CustomInputManagerTest, OtherButtonsWentDownForOnePoll) {
-  InputWorld world(kMapping);
+  InputWorld world(testing_support::kTestInputMapping);
   CustomInputManager& manager = MakeManager(world);
   const std::vector<std::pair<Key, bool CustomInputManager::*>> cases = {
       {Key::G, &CustomInputManager::G键_Btn_OnClick},       {Key::Space, &CustomInputManager::Space_Btn_OnClick},
@@ -123,7 +98,7 @@ TEST_F(CustomInputManagerTest, OtherButtonsWentDownForOnePoll) {
 }
 
 TEST_F(CustomInputManagerTest, AxesFillTheVectorsAndTheRotationIsDoubled) {
-  InputWorld world(kMapping);
+  InputWorld world(testing_support::kTestInputMapping);
   CustomInputManager& manager = MakeManager(world);
   world.Frame([](InputDevices& d) {
     d.SetGamepadAxis(GamepadAxis::LeftStickX, 0.25f);
@@ -136,7 +111,7 @@ TEST_F(CustomInputManagerTest, AxesFillTheVectorsAndTheRotationIsDoubled) {
 }
 
 TEST_F(CustomInputManagerTest, TwoReleasesOfRunTurnRunningOffAndBothImagesWhite) {
-  InputWorld world(kMapping);
+  InputWorld world(testing_support::kTestInputMapping);
   CustomInputManager& manager = MakeManager(world);
   host::SceneObject& panelObject = world.engine.CreateObject("Panel");
   host::Image& fill = world.engine.CreateObject("Run fill").AddComponent<host::Image>();
@@ -177,7 +152,7 @@ TEST_F(CustomInputManagerTest, NotReadyChangesNothingAndAMissingPlayerIsLoggedEa
     EXPECT_FALSE(Logged(world, "player不为空"));
   }
   CustomInputManager::instance = nullptr;
-  InputWorld world(kMapping);
+  InputWorld world(testing_support::kTestInputMapping);
   CustomInputManager& manager = MakeManager(world);
   EXPECT_TRUE(Logged(world, "player不为空"));
   manager.playerId = 7;
@@ -191,7 +166,7 @@ TEST_F(CustomInputManagerTest, NotReadyChangesNothingAndAMissingPlayerIsLoggedEa
 }
 
 TEST_F(CustomInputManagerTest, DisablingRemovesEveryHandler) {
-  InputWorld world(kMapping);
+  InputWorld world(testing_support::kTestInputMapping);
   CustomInputManager& manager = MakeManager(world);
   host::InputMappingPlayer* player = world.input.Mapping().GetPlayer(0);
   EXPECT_EQ(player->SubscriptionCount(), 7u);
@@ -202,7 +177,7 @@ TEST_F(CustomInputManagerTest, DisablingRemovesEveryHandler) {
 }
 
 TEST_F(CustomInputManagerTest, ASecondManagerInANewSceneRemovesItselfAndTheFirstKeepsItsState) {
-  InputWorld world(kMapping);
+  InputWorld world(testing_support::kTestInputMapping);
   world.engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(PIGFARM_TEST_DATA_DIR));
   world.engine.LoadSceneNow(InputWorld::DataDir() + "/ManagerScene.json");
   world.Frame();

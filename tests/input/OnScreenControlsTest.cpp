@@ -10,7 +10,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/player/Interactable.h"
 #include "game/player/Look.h"
 #include "game/presentation/HUDController.h"
@@ -95,7 +95,7 @@ class OnScreenControls : public ::testing::TestWithParam<Pointer> {
 
   // The named element is shown and the first under the pointer at its centre.
   bool Reachable(const std::string& name) {
-    host::SceneObject* object = world.FindByName(name);
+    host::SceneObject* object = world.Find(name);
     if (!object || !object->ActiveInHierarchy()) return false;
     const std::vector<host::UiHit> hits = world.ui.Raycast(CentreOf(name), world.input.Devices().ViewSize());
     return !hits.empty() && hits.front().object == object;
@@ -103,7 +103,7 @@ class OnScreenControls : public ::testing::TestWithParam<Pointer> {
 
   // Centre of a touch-panel element on the view, in pixels.
   glm::vec2 CentreOf(const std::string& name) {
-    host::SceneObject* object = world.FindByName(name);
+    host::SceneObject* object = world.Find(name);
     EXPECT_NE(object, nullptr) << name;
     if (!object) return {};
     EXPECT_TRUE(object->ActiveInHierarchy()) << name;
@@ -114,7 +114,7 @@ class OnScreenControls : public ::testing::TestWithParam<Pointer> {
   }
 
   static constexpr long long kTouchId = 7;
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
   CustomInputManager* manager = nullptr;
 
  private:
@@ -123,7 +123,7 @@ class OnScreenControls : public ::testing::TestWithParam<Pointer> {
 
 TEST_P(OnScreenControls, ADragOnTheJoystickMovesThePlayersMoveAxes) {
   const glm::vec2 centre = CentreOf("Joystick");
-  const auto* stick = world.FindByName("Joystick")->GetComponent<host::OnScreenStick>();
+  const auto* stick = world.Find("Joystick")->GetComponent<host::OnScreenStick>();
   ASSERT_NE(stick, nullptr);
   // The stick's full range in view pixels: its canvas units scaled from 1920 x 1080 to the view.
   const float range = stick->movementRange * world.input.Devices().ViewSize().y / 1080.0f;

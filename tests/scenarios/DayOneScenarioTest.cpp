@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "scenarios/ScenarioRun.h"
 
 namespace {
@@ -22,7 +22,7 @@ TEST(DayOneScenario, TheFarmOpensBehindTheTransitionAndTeachesTheControls) {
   EXPECT_NEAR(screens[1]["t"].get<double>(), 3.0, 0.05);
   EXPECT_EQ(run.Messages(), (std::vector<std::string>{"交互键 互动，吃键 食用食物", "点击任务键查看当前任务", "暂停键 查看控制"}));
   for (const auto& line : run.Of("log"))
-    EXPECT_TRUE(line["level"] != "error" || content_testing::IsProgressNote(line["text"])) << line.dump();
+    EXPECT_TRUE(line["level"] != "error" || testing_support::IsProgressNote(line["text"])) << line.dump();
 }
 
 TEST(DayOneScenario, EscapeOpensAndClosesThePauseMenu) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/creatures/PigManAI.h"
 #include "game/flow/DayManager.h"
 #include "game/flow/GameState.h"
@@ -49,7 +49,7 @@ class Playthrough : public ::testing::Test {
   }
   void Use(const std::string& name) { Use(Usable(name)); }
   void PlayerTo(const glm::vec3& where) {
-    world.FindByName("Player")->GetTransform().SetPosition(where);
+    world.Find("Player")->GetTransform().SetPosition(where);
     world.Run(0.2f);
   }
   ObjectiveManager& Objectives() { return *ObjectiveManager::instance; }
@@ -113,7 +113,7 @@ class Playthrough : public ::testing::Test {
   }
   void Sleep() {
     PlayerTo({3.2f, 0.1f, -1.6f});  // by the bed, inside
-    Door& door = *world.FindByName("Farmhouse Door")->GetComponent<Door>();
+    Door& door = *world.Find("Farmhouse Door")->GetComponent<Door>();
     if (door.isOpen) Use("Farmhouse Door");
     const int day = Day();
     Use("Bed");
@@ -125,7 +125,7 @@ class Playthrough : public ::testing::Test {
     world.Run(1.5f);  // breakfast is eaten for the player
     Use("Lantern");
     Use("Farmhouse Door");
-    PlayerTo(world.FindByName("Family Pile")->GetTransform().Position() + glm::vec3(0, 0.2f, -2.0f));
+    PlayerTo(world.Find("Family Pile")->GetTransform().Position() + glm::vec3(0, 0.2f, -2.0f));
     Use("Family Pile");
     ASSERT_TRUE(Objectives().investigateNoise);
     world.Run(4.5f);
@@ -140,7 +140,7 @@ class Playthrough : public ::testing::Test {
     return days;
   }
 
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
 };
 
 TEST_F(Playthrough, NineDaysOfChoresThenThePigManEndsItAndTheMenuReturns) {
@@ -153,7 +153,7 @@ TEST_F(Playthrough, NineDaysOfChoresThenThePigManEndsItAndTheMenuReturns) {
   ASSERT_EQ(Day(), 9);
   EXPECT_THAT(DaysSetUp(), ::testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9));
   OutOfTheFarm();
-  PigManAI& pigMan = *world.FindByName("Pig Man")->GetComponent<PigManAI>();
+  PigManAI& pigMan = *world.Find("Pig Man")->GetComponent<PigManAI>();
   world.Run(pigMan.awakeningDelay + 0.5f);
   EXPECT_TRUE(pigMan.awakened);
   for (int second = 0; second < 30 && !pigMan.hasAttacked; ++second) world.Run(1.0f);  // down the road
@@ -180,10 +180,10 @@ TEST_F(Playthrough, WithTheKnowledgeOfAnEndingTheBuriedHandgunKillsThePigMan) {
   ASSERT_TRUE(ItemManager::instance->hasGlock);
   OutOfTheFarm();
   EXPECT_EQ(ItemManager::instance->currentItemId, 3);  // in hand since the pile was investigated
-  PigManAI& pigMan = *world.FindByName("Pig Man")->GetComponent<PigManAI>();
+  PigManAI& pigMan = *world.Find("Pig Man")->GetComponent<PigManAI>();
   world.Run(pigMan.awakeningDelay + 1.0f);
   // Aim down the road at it and shoot.
-  host::Transform& camera = world.FindByName("Main Camera")->GetTransform();
+  host::Transform& camera = world.Find("Main Camera")->GetTransform();
   camera.LookAt(pigMan.GetTransform().Position() + glm::vec3(0, 1.25f, 0));
   GLOCK* glock = nullptr;
   for (host::SceneObject* object : world.Objects())

@@ -15,7 +15,7 @@ namespace testing_support {
 
 ScenarioRun ScenarioRun::Play(const std::string& scene, double seconds, const std::string& script, unsigned seed,
                               const std::vector<std::string>& options) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   std::vector<std::string> arguments = {PIGFARM_EXECUTABLE, "--headless",
                                         "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
                                         "--data-dir", (dir / "settings").string(),
@@ -23,7 +23,7 @@ ScenarioRun ScenarioRun::Play(const std::string& scene, double seconds, const st
   if (!scene.empty()) arguments.insert(arguments.end(), {"--scene", scene});
   arguments.insert(arguments.end(), options.begin(), options.end());
   if (!script.empty()) {
-    host::testing::WriteFile(dir / "input.script", script);
+    testing_support::WriteFile(dir / "input.script", script);
     arguments.insert(arguments.end(), {"--script", (dir / "input.script").string()});
   }
   std::vector<char*> argv;

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 // Runs the real game headless, in this process, on the real content, and reads back its event stream.
 namespace testing_support {

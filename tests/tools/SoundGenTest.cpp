@@ -8,42 +8,20 @@
 #include <set>
 #include <string>
 
-#include <unistd.h>
-
 #include "host/AssetStore.h"
 #include "host/audio/AudioClip.h"
+#include "support/NameList.h"
+#include "support/TempDir.h"
 #include "tools/clipreport/ClipReport.h"
 #include "tools/soundgen/ClipCatalog.h"
 #include "tools/soundgen/Loudness.h"
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
-
-// A fresh folder for one test's output, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() : path_(std::filesystem::temp_directory_path() / ("pigfarm_soundgen_" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::ReadFile;
 
 TEST(SoundGen, CatalogueMatchesTheBuildsListOfClips) {
-  std::set<std::string> listed;
-  std::ifstream names(PIGFARM_CLIP_NAMES_FILE);
-  for (std::string line; std::getline(names, line);)
-    if (!line.empty() && line[0] != '#') listed.insert(line);
+  const std::set<std::string> listed = testing_support::ReadNameList(PIGFARM_CLIP_NAMES_FILE);
   std::set<std::string> made;
   for (const soundgen::ClipRecipe& clip : soundgen::Catalog()) {
     EXPECT_TRUE(made.insert(clip.name).second) << "twice: " << clip.name;
@@ -56,13 +34,12 @@ TEST(SoundGen, CatalogueMatchesTheBuildsListOfClips) {
 // One run of the generator's library: every clip is written, loads through the game's clip loader
 // from a second content folder, and sounds as meant; the bytes equal those of the build's run.
 TEST(SoundGen, WritesEveryClipAsAPlayableReproducibleWav) {
-  ScratchDir out;
+  testing_support::TempDir out;
   std::size_t written = 0;
   soundgen::WriteAll(out.Path(), [&written](const soundgen::ClipRecipe&) { ++written; });
   ASSERT_EQ(written, soundgen::Catalog().size());
 
-  host::AssetStore& store = host::AssetStore::Global();
-  store.Clear();
+  host::AssetStore store;
   store.SetContentDir(PIGFARM_SOURCE_CONTENT_DIR);
   store.AddContentDir(out.Path());
   for (const soundgen::ClipRecipe& recipe : soundgen::Catalog()) {

@@ -10,17 +10,13 @@
 #include <stb_image.h>
 
 #include "host/AssetStore.h"
+#include "support/NameList.h"
+#include "support/TempDir.h"
 #include "tools/texgen/TextureCatalog.h"
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  std::string bytes(in ? static_cast<std::size_t>(in.tellg()) : 0, '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
+using testing_support::ReadFile;
 
 double Luminance(const std::uint8_t* p) { return (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0; }
 
@@ -47,10 +43,7 @@ const std::set<std::string> kPromised = {
     "textures/stone_n",     "textures/roof_shingles_n"};
 
 TEST(TexGen, CatalogueMatchesTheBuildsListAndKeepsEveryPromisedName) {
-  std::set<std::string> listed;
-  std::ifstream names(PIGFARM_TEXTURE_NAMES_FILE);
-  for (std::string line; std::getline(names, line);)
-    if (!line.empty() && line[0] != '#') listed.insert(line);
+  const std::set<std::string> listed = testing_support::ReadNameList(PIGFARM_TEXTURE_NAMES_FILE);
   std::set<std::string> made;
   for (const std::string& name : texgen::OutputNames()) {
     EXPECT_TRUE(made.insert(name).second) << "twice: " << name;

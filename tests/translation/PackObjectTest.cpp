@@ -9,6 +9,7 @@
 #include "host/platform/Logger.h"
 #include "translation/GSContainer.h"
 #include "translation/TranslationFixtures.h"
+#include "translation/TranslatorManager.h"
 #include "translation/TranslatorUtils.h"
 
 namespace {
@@ -22,9 +23,9 @@ class Pack : public ::testing::Test {
  protected:
   Pack() {
     log.SetEcho(false);
-    host::Logger::Global().SetEcho(false);
-    host::Logger::Global().SetCapture(true);
-    host::Logger::Global().ClearCaptured();
+    TranslatorManager::Log().SetEcho(false);
+    TranslatorManager::Log().SetCapture(true);
+    TranslatorManager::Log().ClearCaptured();
   }
 
   host::Value Start() { return host::Value::Reference(&probe); }
@@ -47,7 +48,7 @@ class Pack : public ::testing::Test {
     }
   }
 
-  static std::vector<host::LogLine> Logged() { return host::Logger::Global().Captured(); }
+  static std::vector<host::LogLine> Logged() { return TranslatorManager::Log().Captured(); }
 
   host::Logger log;
   host::Engine engine{log};

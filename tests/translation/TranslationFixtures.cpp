@@ -30,7 +30,7 @@ void HoverWitness::OnCreate() { Seen().push_back(target ? target->hoverMessage :
 Content::Content() { Write("scenes/build.json", R"({"scenes": []})"); }
 
 void Content::Write(const std::string& relative, const std::string& text) const {
-  host::testing::WriteFile(dir_.Path() / relative, text);
+  testing_support::WriteFile(dir_.Path() / relative, text);
 }
 
 void Content::WriteLanguage(const std::string& keys, const std::string& chinese) const {

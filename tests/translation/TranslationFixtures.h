@@ -15,7 +15,7 @@
 #include "host/registry/List.h"
 #include "host/registry/MultiArray.h"
 #include "host/registry/Reflect.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 #include "translation/DataAsset.h"
 
 // Registered test types for the translation layer: objects with every kind of slot the walk meets.
@@ -126,7 +126,7 @@ class Content {
   void WriteLanguage(const std::string& keys, const std::string& chinese) const;
 
  private:
-  host::testing::TempDir dir_;
+  testing_support::TempDir dir_;
 };
 
 }  // namespace translation_testing

@@ -94,15 +94,15 @@ TEST(TranslatorConfig, FirstFailedRuleWins) {
 }
 
 TEST(TranslatorConfig, ValueTypeWarningOncePerPieceStartingOnAValue) {
-  host::Logger::Global().SetEcho(false);
-  host::Logger::Global().SetCapture(true);
-  host::Logger::Global().ClearCaptured();
+  TranslatorManager::Log().SetEcho(false);
+  TranslatorManager::Log().SetCapture(true);
+  TranslatorManager::Log().ClearCaptured();
   EXPECT_EQ(Refusal({{ProbeType(), "frame.inner.caption"}}), "");
   const std::vector<host::LogLine> expected{
       {host::LogLevel::Warning, "TranslationProbeFrame 为值类型或结构体,可能导致翻译不生效"},
       {host::LogLevel::Warning, "TranslationProbeCaption 为值类型或结构体,可能导致翻译不生效"},
   };
-  EXPECT_EQ(host::Logger::Global().Captured(), expected);
+  EXPECT_EQ(TranslatorManager::Log().Captured(), expected);
 }
 
 TEST(TranslatorConfig, MarkedStaticMembersFollowTheirOwnRules) {
@@ -139,11 +139,11 @@ TEST(TranslatorConfig, KeepsACopyOfTheRowsAndFiltersByBaseType) {
 }
 
 TEST(TranslatorConfig, ShippedTableHasTheRowsInOrderAndPassesWithoutWarning) {
-  host::Logger::Global().SetEcho(false);
-  host::Logger::Global().SetCapture(true);
-  host::Logger::Global().ClearCaptured();
+  TranslatorManager::Log().SetEcho(false);
+  TranslatorManager::Log().SetCapture(true);
+  TranslatorManager::Log().ClearCaptured();
   const TranslatorConfig& config = TranslatorManager::Config();
-  EXPECT_TRUE(host::Logger::Global().Captured().empty());
+  EXPECT_TRUE(TranslatorManager::Log().Captured().empty());
   EXPECT_EQ(config.Type(), LanguageFileType::Chinese);
   std::vector<std::string> rows;
   for (const auto& [type, path] : config.FilterWith<host::Component>()) rows.push_back(type->Name() + " " + path);

@@ -10,6 +10,7 @@
 #include "host/platform/ResourceFolder.h"
 #include "translation/TranslationFixtures.h"
 #include "translation/TranslatorEntry.h"
+#include "translation/TranslatorManager.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ class TranslatorEntryWarnings : public TranslatorEntryLink {
       if (line.level == host::LogLevel::Warning) texts.push_back(line.text);
     return texts;
   }
-  host::Logger& global = host::Logger::Global();
+  host::Logger& global = TranslatorManager::Log();
 };
 
 TEST_F(TranslatorEntryWarnings, UnusableFilesAreToldNamingTheFileAndTheLines) {

@@ -186,7 +186,7 @@ TEST_F(TranslatorManagerAssets, TemplatesOfTheListAreTranslatedInPlace) {
   node->label = "Locked";
   auto* asset = node.get();
   const std::string assetName = "translation-tests/node-" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
-  host::AssetStore::Global().Add(host::TypeOf<translation_testing::ProbeNode>(), assetName, std::move(node));
+  engine.Assets().Add(host::TypeOf<translation_testing::ProbeNode>(), assetName, std::move(node));
   content.Write("Resources/Translation_Assets.json",
                 R"({"items": [{"prefab": "Sign"}, null, {"asset": ")" + assetName + R"(", "type": "TranslationProbeNode"}]})");
   std::vector<TranslationAssets*> loaded;

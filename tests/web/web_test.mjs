@@ -63,7 +63,10 @@ async function headlessStream(browser, address) {
   const native = spawnSync(options.native, [...args.map((a) => (a === "/tmp/farm.script" ? path.join(here, "farm.script") : a)),
                                             "--data-dir", scratch], { encoding: "utf8", maxBuffer: 1 << 28 });
   check(native.status === 0, `native headless run exits 0 (${native.status})`);
-  const page = await browser.newPage();
+  // Each part in a browser context of its own: an empty IndexedDB, as on a first visit (a day saved by
+  // one part would put Continue on the next part's menu).
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.evaluateOnNewDocument((text) => { window.pigfarmFiles = { "/tmp/farm.script": text }; }, script);
   await page.goto(pageUrl(address, args));
   await waitFor(page, () => window.pigfarm && window.pigfarm.exitCode !== null, 300000, "the web headless run ends");
@@ -81,7 +84,7 @@ async function headlessStream(browser, address) {
   }
   check(web === native.stdout, `the web event stream equals the native one byte for byte (${lines} lines)`);
   check(web.includes('"type":"objective","name":"eatbreakfast"'), "the scripted run eats the bread (the stream covers the farm)");
-  await page.close();
+  await context.close();
 }
 
 // ---- 2. Interactive touch run ----
@@ -150,7 +153,8 @@ async function tap(client, x, y) {
 }
 
 async function interactive(browser, address) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: false });
   const client = await page.createCDPSession();
   const opened = Date.now();
@@ -186,38 +190,53 @@ async function interactive(browser, address) {
   // Look: drag on the right half, to the left (turning towards the kitchen table).
   await drag(client, 2, [1000, 360], [780, 360], 11, 40);
   // Walk: the joystick (centre 280, 280 from the bottom left) pushed forward, for three footsteps.
-  const stepsBefore = await countOf(isStep);
   const stick = [280 * scale, 720 - 280 * scale];
-  await touch(client, "touchStart", [[stick[0], stick[1], 1]]);
-  for (let i = 1; i <= 10; ++i) {
-    await touch(client, "touchMove", [[stick[0], stick[1] - 9 * i, 1]]);
-    await new Promise((r) => setTimeout(r, 30));
-  }
-  for (let waited = 0; waited < 20000 && (await countOf(isStep)) - stepsBefore < 3; waited += 50)
-    await new Promise((r) => setTimeout(r, 50));
-  await touch(client, "touchEnd", []);
-  check((await countOf(isStep)) - stepsBefore >= 3, "the joystick walks (footsteps on the boards)");
-
-  // Look towards the bread (left, down): small drags over a grid around it until it is under the
-  // crosshair. The drags are separate touches, as a player's thumb makes them.
-  const breadHovered = async () => (await countOf((e) => e.type === "hover" && e.text === "拿起面包")) > 0;
-  const look = async (dx, dy) => {
-    await drag(client, 3, [1000, 360], [1000 + dx, 360 + dy], 5, 30);
-    await new Promise((r) => setTimeout(r, 150));
+  const walk = async (footsteps) => {
+    const before = await countOf(isStep);
+    await touch(client, "touchStart", [[stick[0], stick[1], 1]]);
+    for (let i = 1; i <= 10; ++i) {
+      await touch(client, "touchMove", [[stick[0], stick[1] - 9 * i, 1]]);
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    for (let waited = 0; waited < 20000 && (await countOf(isStep)) - before < footsteps; waited += 50)
+      await new Promise((r) => setTimeout(r, 50));
+    await touch(client, "touchEnd", []);
+    return (await countOf(isStep)) - before;
   };
-  // The bread lies below and a little to the left: one finger held on the right half, moved slowly
-  // that way (past the drag threshold first) and back, until the bread is hovered.
-  let hovered = await breadHovered();
-  let finger = [1000, 200];
-  await touch(client, "touchStart", [[finger[0], finger[1], 4]]);
-  const path_ = [];
-  for (let i = 0; i < 90; ++i) path_.push([-1, 3]);
-  for (let i = 0; i < 60; ++i) path_.push([2, -2]);
-  for (let i = 0; i < path_.length && !hovered; ++i) {
-    finger = [finger[0] + path_[i][0], finger[1] + path_[i][1]];
+  check((await walk(3)) >= 3, "the joystick walks (footsteps on the boards)");
+
+  // Look towards the bread (below the view, a little to the left) as a player aims: one finger held on
+  // the right half and moved slowly, a few pixels at a time, row by row (down a little, then across),
+  // until the bread is under the crosshair.
+  const breadHovered = async () => (await countOf((e) => e.type === "hover" && e.text === "拿起面包")) > 0;
+  let finger;
+  const moveFinger = async (dx, dy) => {
+    finger = [finger[0] + dx, finger[1] + dy];
     await touch(client, "touchMove", [[finger[0], finger[1], 4]]);
     await new Promise((r) => setTimeout(r, 40));
-    if (i % 3 === 2) hovered = await breadHovered();
+  };
+  // Rows 3 pixels (under a degree) apart going down, each swept across 36 pixels either side; then the
+  // view goes back up. Where the bread is out of reach, a step nearer and the same again.
+  let hovered = await breadHovered();
+  for (let attempt = 0; attempt < 3 && !hovered; ++attempt) {
+    if (attempt > 0) await walk(1);
+    finger = [1000, 150];
+    await touch(client, "touchStart", [[finger[0], finger[1], 4]]);
+    for (let i = 0; i < 4; ++i) await moveFinger(0, 3);  // past the drag threshold
+    for (let i = 0; i < 12 && !hovered; ++i) await moveFinger(-3, 0);
+    let rows = 0;
+    for (; rows < 40 && !hovered; ++rows) {
+      await moveFinger(0, 3);
+      const direction = rows % 2 === 0 ? 1 : -1;
+      for (let i = 0; i < 24 && !hovered; ++i) {
+        await moveFinger(3 * direction, 0);
+        hovered = await breadHovered();
+      }
+    }
+    if (!hovered) {
+      for (let i = 0; i < rows + 4; ++i) await moveFinger(0, -3);
+      await touch(client, "touchEnd", []);
+    }
   }
   await touch(client, "touchEnd", []);
   await new Promise((r) => setTimeout(r, 200));
@@ -233,19 +252,19 @@ async function interactive(browser, address) {
     const all = parsed(await events(page));
     check(all.some((e) => e.type === "objective" && e.name === "eatbreakfast"), "tapping E takes the bread (and eating it ends breakfast)");
   }
+  fs.writeFileSync(path.join(options.out, "interactive-events.jsonl"), (await events(page)).join("\n") + "\n");
   const nativeFarm = path.join(options.out, "farm-native.png");
   if (nativeScreenshot(nativeFarm, 3.1, ["--scene", "Game", "--quality", "low"])) {
     const diff = await compareImages(browser, farmStart, nativeFarm);
     check(diff.mean < 20, `the farm looks as natively (mean difference ${diff.mean.toFixed(2)} of 255)`);
   }
-  await page.close();
+  await context.close();
 }
 
 // ---- 3. Settings survive a reload ----
 // The farm's first start stores the look sensitivity; after a reload the file is read back from
 // IndexedDB before the game starts.
 async function settingsSurviveReload(browser, address) {
-  // A context of its own: its IndexedDB starts empty, whatever the other tests stored.
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.goto(pageUrl(address, ["--headless", "--scene", "Game", "--seconds", "1"]));

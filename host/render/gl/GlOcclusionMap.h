@@ -14,7 +14,9 @@ class RenderScene;
 
 // The OcclusionGrid of each frame as a texture, and its lookup in the lit shader: the ambient light
 // of a point is scaled by AmbientOcclusion, 1 in the open, less by kPerMetre for each metre of cover
-// over it, at least 1 - kStrength. Needs a current context for its whole life.
+// over it, at least 1 - kStrength. Per pixel where there are shadow maps; per vertex at the lowest
+// quality, which has none, and where SunOpen also keeps the sun out of sheltered places. Needs a
+// current context for its whole life.
 class GlOcclusionMap {
  public:
   static constexpr int kUnit = 6;  // texture unit
@@ -27,10 +29,12 @@ class GlOcclusionMap {
   GlOcclusionMap& operator=(const GlOcclusionMap&) = delete;
   ~GlOcclusionMap();
 
-  // GLSL put before the lit fragment shader: `float AmbientOcclusion(vec3 world)`.
-  static const char* FragmentSource();
+  // GLSL put before the lit shader that looks it up: `float AmbientOcclusion(vec3 world)` and
+  // `float SunOpen(vec3 world, vec3 normal)`.
+  static const char* LookupSource();
 
-  // Builds the grid around `centre` and uploads it.
+  // Builds the grid around `centre` and uploads it when it changed, into the other of two textures:
+  // a software rasteriser may still be drawing the last frame with the one in use.
   void Update(const RenderScene& scene, glm::vec3 centre, int cullingMask);
   // Sets the lookup's uniforms on `program` (in use) and binds the texture to kUnit.
   void Bind(GlProgram& program) const;
@@ -39,8 +43,11 @@ class GlOcclusionMap {
  private:
   OcclusionGrid grid_;
   std::vector<std::uint8_t> texels_;
+  std::vector<std::uint8_t> uploaded_;
   float base_ = 0.0f;  // the height of a texel's 0
-  unsigned texture_ = 0;
+  float uploadedBase_ = 0.0f;
+  unsigned textures_[2] = {0, 0};
+  int current_ = 0;
 };
 
 }  // namespace host

@@ -22,6 +22,8 @@ uniform vec2 uInverseSize;
 uniform float uHeadroom;
 uniform float uTime;
 uniform float uNight;
+uniform float uBrightness;
+uniform int uPlain;
 out vec4 outColor;
 // Integer hashing: the same grain on every driver (a sine-based hash differs with its precision).
 float Hash(uvec2 p, uint seed) {
@@ -42,6 +44,11 @@ void main() {
   vec2 uv = gl_FragCoord.xy * uInverseSize;
   vec3 stored = texture(uScene, uv).rgb;
   vec3 c = stored * stored * uHeadroom;
+  if (uPlain != 0) {
+    // Only the player's brightness: a gamma curve over the picture as the low level draws it.
+    outColor = vec4(pow(sqrt(c), vec3(1.0 / uBrightness)), 1.0);
+    return;
+  }
   float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
   // Night takes colour from the dark and the moonlit, not from what a flame lights.
   c = mix(c, vec3(luma), 0.4 * uNight * (1.0 - smoothstep(0.02, 0.2, luma)));
@@ -57,6 +64,7 @@ void main() {
   int m = p.x ^ p.y;
   float bayer = float(((m & 1) << 3) | ((p.y & 1) << 2) | (((m >> 1) & 1) << 1) | ((p.y >> 1) & 1));
   s += (bayer + 0.5) / 16.0 / 255.0 - 0.5 / 255.0;
+  if (uBrightness != 1.0) s = pow(max(s, vec3(0.0)), vec3(1.0 / uBrightness));
   outColor = vec4(s, 1.0);
 }
 )";
@@ -65,7 +73,7 @@ void main() {
 
 unsigned GlPostProcess::ColorFormat() { return GL_RGB10_A2; }
 
-GlPostProcess::GlPostProcess() {
+GlPostProcess::GlPostProcess(bool plain) : plain_(plain) {
   program_ = std::make_unique<GlProgram>("post-processing", kVertex, kFragment);
   glGenVertexArrays(1, &vertexArray_);
 }
@@ -112,8 +120,10 @@ bool GlPostProcess::Prepare(glm::ivec2 size) {
   return true;
 }
 
-void GlPostProcess::Draw(glm::ivec2 size, float time, float night) {
+void GlPostProcess::Draw(glm::ivec2 size, float time, float night, float brightness) {
   program_->Use();
+  program_->Set("uPlain", plain_ ? 1 : 0);
+  program_->Set("uBrightness", brightness);
   program_->Set("uScene", 0);
   program_->Set("uInverseSize", glm::vec2(1.0f / size.x, 1.0f / size.y));
   program_->Set("uHeadroom", kHeadroom);

@@ -20,7 +20,8 @@ class GlPostProcess {
   // The colour format of the target (a multisampled scene resolved into it uses the same).
   static unsigned ColorFormat();
 
-  GlPostProcess();
+  // `plain`: only the brightness curve (the low level has no tone mapping, vignette or grain).
+  explicit GlPostProcess(bool plain = false);
   GlPostProcess(const GlPostProcess&) = delete;
   GlPostProcess& operator=(const GlPostProcess&) = delete;
   ~GlPostProcess();
@@ -30,11 +31,14 @@ class GlPostProcess {
   unsigned Framebuffer() const { return framebuffer_; }
   // Draws the target over the bound framebuffer's `size` pixels (no depth test, no depth writes).
   // `time` moves the grain (game time: the same frame gives the same picture); `night` 0 to 1.
-  void Draw(glm::ivec2 size, float time, float night);
+  // `brightness` is the gamma of the result (1: unchanged, above 1 brighter).
+  void Draw(glm::ivec2 size, float time, float night, float brightness = 1.0f);
+  bool Plain() const { return plain_; }
 
  private:
   void Free();
 
+  bool plain_ = false;
   std::unique_ptr<GlProgram> program_;
   unsigned vertexArray_ = 0;
   unsigned framebuffer_ = 0;

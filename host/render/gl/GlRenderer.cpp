@@ -22,8 +22,10 @@
 #include "host/render/ParticleSystem.h"
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
+#include "host/render/gl/GlFrame.h"
 #include "host/render/gl/GlFrustum.h"
 #include "host/render/gl/GlMeshCache.h"
+#include "host/render/gl/GlMeshPass.h"
 #include "host/render/gl/GlOcclusionMap.h"
 #include "host/render/gl/GlPostProcess.h"
 #include "host/render/gl/GlProgram.h"
@@ -73,6 +75,9 @@ uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+#if VERTEX_OCCLUSION
+out vec2 vShelter;  // x the sky light's share, y the sun's
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   world.xyz = Sway(world.xyz, aPosition, uModel[3].xyz);
@@ -83,6 +88,9 @@ void main() {
 #if SHADOWS
   SunShadowCoordinates(vWorld, vNormal);
 #endif
+#if VERTEX_OCCLUSION
+  vShelter = vec2(AmbientOcclusion(vWorld), SunOpen(vWorld, normalize(vNormal)));
+#endif
   gl_Position = uViewProjection * world;
 }
 )";
@@ -91,6 +99,9 @@ constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+#if VERTEX_OCCLUSION
+in vec2 vShelter;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uAmbient;
@@ -134,12 +145,18 @@ void main() {
 #endif
 #if SHADOWS
   float sunLit = SunShadow(length(vWorld - uCameraPosition));
+#elif VERTEX_OCCLUSION
+  float sunLit = vShelter.y;
 #else
   float sunLit = 1.0;
 #endif
   vec3 sun = uSunColor * sunLit;
 #if OCCLUSION
   float open = AmbientOcclusion(vWorld);
+#elif VERTEX_OCCLUSION
+  float open = vShelter.x;
+#endif
+#if OCCLUSION || VERTEX_OCCLUSION
   vec3 light = uAmbient * open + sun * max(dot(n, -uSunDirection), 0.0);
 #else
   vec3 light = uAmbient + sun * max(dot(n, -uSunDirection), 0.0);
@@ -184,7 +201,7 @@ void main() {
 #else
   vec3 fog = uFogColor;
 #endif
-#if OCCLUSION
+#if OCCLUSION || VERTEX_OCCLUSION
   // Sheltered air (under a roof) catches less of the daylight: a dark room is not veiled in bright fog.
   fog *= open * open;
 #endif
@@ -283,10 +300,6 @@ void main() {
 }
 )";
 
-glm::vec3 Linear(const Color& c) {
-  return {c.r * c.r, c.g * c.g, c.b * c.b};
-}
-
 std::string WithCommon(const char* body) { return std::string(kCommon) + body; }
 
 bool IsNightSky(const std::string& name) {
@@ -296,32 +309,6 @@ bool IsNightSky(const std::string& name) {
 }
 
 }  // namespace
-
-// Per-camera values shared by the passes.
-struct GlRenderer::Frame {
-  glm::ivec2 viewport{0};
-  float time = 0.0f;
-  glm::mat4 viewProjection{1.0f};
-  glm::vec3 cameraPosition{0.0f};
-  glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
-  glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
-  glm::vec3 sunDirection{0.0f, -1.0f, 0.0f};
-  glm::vec3 sunColor{0.0f};
-  int fogMode = 0;
-  glm::vec3 fogParams{0.0f};
-  glm::vec3 fogColor{0.0f};
-  const Light* sun = nullptr;
-  float encodeScale = 1.0f;  // see uEncodeScale
-  glm::vec3 fogGlow{0.0f};   // see uFogGlow
-};
-
-// A mesh to draw: opaque ones by the depth of their nearest point, blended ones by distance.
-struct GlRenderer::DrawItem {
-  const MeshRenderer* renderer;
-  const MeshData* mesh;
-  MeshBounds box;
-  float distance;
-};
 
 GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(const std::string&)> warn,
                        int msaaSamples)
@@ -335,6 +322,7 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(cons
     msaaSamples_ = std::min(msaaSamples, static_cast<int>(most));
   }
   // The plain lit shader is always needed; the other variants come on first use.
+  occlusion_ = std::make_unique<GlOcclusionMap>();
   LitProgram(SurfaceFeatures{});
   sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, WithCommon(kSkyFragment));
   particle_ = std::make_unique<GlProgram>("particle", kParticleVertex, WithCommon(kParticleFragment));
@@ -359,14 +347,13 @@ void GlRenderer::SetQuality(RenderQuality quality) {
   quality_ = quality;
   shadows_.reset();
   post_.reset();
-  occlusion_.reset();
   for (std::unique_ptr<GlProgram>& program : lit_) program.reset();  // built for the old level
   FreeTarget();  // its colour format follows the post-processing
+  if (!occlusion_) occlusion_ = std::make_unique<GlOcclusionMap>();  // every level shades by it
   if (quality != RenderQuality::Low) {
     try {
       shadows_ = std::make_unique<GlShadows>(*meshes_, quality == RenderQuality::High);
       post_ = std::make_unique<GlPostProcess>();
-      occlusion_ = std::make_unique<GlOcclusionMap>();
       LitProgram(SurfaceFeatures{});
       CheckErrors("preparing the shadows and post-processing");
     } catch (const std::runtime_error& error) {
@@ -374,11 +361,32 @@ void GlRenderer::SetQuality(RenderQuality quality) {
       quality_ = RenderQuality::Low;
       shadows_.reset();
       post_.reset();
-      occlusion_.reset();
       for (std::unique_ptr<GlProgram>& program : lit_) program.reset();
     }
   }
   LitProgram(SurfaceFeatures{});
+  FollowBrightness();
+}
+
+void GlRenderer::SetBrightness(float gamma) {
+  if (!(gamma > 0.0f)) gamma = 1.0f;
+  if (gamma == brightness_) return;
+  brightness_ = gamma;
+  FollowBrightness();
+}
+
+void GlRenderer::FollowBrightness() {
+  if (quality_ != RenderQuality::Low) return;
+  // The low level draws straight into the window; a brightness other than 1 needs a final pass.
+  const bool wanted = brightness_ != 1.0f;
+  if (wanted == static_cast<bool>(post_)) return;
+  FreeTarget();
+  try {
+    post_ = wanted ? std::make_unique<GlPostProcess>(true) : nullptr;
+  } catch (const std::runtime_error& error) {
+    if (warn_) warn_(std::string("drawing without the brightness pass: ") + error.what());
+    post_.reset();
+  }
 }
 
 GlRenderer::~GlRenderer() {
@@ -401,13 +409,13 @@ GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features, bool localSha
     const bool shadows = quality_ != RenderQuality::Low;
     const char* on = shadows ? "1" : "0";
     const std::string defines = features.Defines() + "#define SHADOWS " + on + "\n#define OCCLUSION " + on +
-                                "\n#define FOG_GLOW " + on + "\n#define LOCAL_SHADOWS " +
-                                (localShadows ? "1" : "0") + "\n";
-    const std::string vertex =
-        defines + kSurfaceVertex + kSwayVertex + (shadows ? GlShadows::VertexSource() : "") + kLitVertex;
+                                "\n#define VERTEX_OCCLUSION " + (shadows ? "0" : "1") + "\n#define FOG_GLOW " +
+                                on + "\n#define LOCAL_SHADOWS " + (localShadows ? "1" : "0") + "\n";
+    const std::string vertex = defines + kSurfaceVertex + kSwayVertex +
+                               (shadows ? GlShadows::VertexSource() : GlOcclusionMap::LookupSource()) + kLitVertex;
     const std::string fragment = defines + kCommon + kSurfaceFragment +
                                  (shadows ? GlShadows::FragmentSource() : "") +
-                                 (shadows ? GlOcclusionMap::FragmentSource() : "") + kLitFragment;
+                                 (shadows ? GlOcclusionMap::LookupSource() : "") + kLitFragment;
     program = std::make_unique<GlProgram>("lit (" + std::to_string(index) + ")", vertex, fragment);
     program->Use();
     program->Set("uTexture", kColorTextureUnit);
@@ -482,7 +490,7 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
   // post-processing texture, and draws straight to the window without post-processing.
   const bool resolve = msaaSamples_ > 0 && (post || !kOpenGlEs) && viewport.x > 0 && viewport.y > 0 && PrepareTarget(viewport);
   const unsigned sceneTarget = resolve ? targetFramebuffer_ : post ? post_->Framebuffer() : 0;
-  Frame frame;
+  GlFrame frame;
   frame.viewport = viewport;
   frame.time = time;
   if (settings.fog) {
@@ -532,7 +540,7 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (post) {
-      post_->Draw(viewport, time, IsNightSky(settings.skybox) ? 1.0f : 0.0f);
+      post_->Draw(viewport, time, IsNightSky(settings.skybox) ? 1.0f : 0.0f, brightness_);
       ++stats_.drawCalls;
     }
   }
@@ -543,8 +551,28 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings,
-                            Frame& frame) {
+                            GlFrame& frame) {
   ++stats_.cameras;
+  SetCameraValues(camera, frame);
+  const bool sky = Clear(camera, settings, frame);
+  GlMeshPass pass({*textures_, *meshes_, shadows_.get(), occlusion_.get(),
+                   [this](const SurfaceFeatures& features, bool localShadows) -> GlProgram& {
+                     return LitProgram(features, localShadows);
+                   },
+                   stats_, frameNumber_, software_},
+                  scene, settings, frame);
+  pass.Gather(camera, scene, opaque_, blended_);
+  pass.DrawOpaque(opaque_);
+  if (sky) {
+    DrawSky(camera, settings, frame);
+    pass.Resume();
+  }
+  pass.DrawBlended(blended_);
+  pass.Finish();
+  DrawParticles(scene, frame);
+}
+
+void GlRenderer::SetCameraValues(const Camera& camera, GlFrame& frame) {
   const float aspect = frame.viewport.y > 0 ? static_cast<float>(frame.viewport.x) / frame.viewport.y : 1.0f;
   const glm::mat4 view = camera.ViewMatrix();
   frame.viewProjection = camera.ProjectionMatrix(aspect) * view;
@@ -553,7 +581,9 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
   glm::mat4 cameraToWorld = glm::inverse(view);
   frame.cameraRight = glm::normalize(glm::vec3(cameraToWorld[0]));
   frame.cameraUp = glm::normalize(glm::vec3(cameraToWorld[1]));
+}
 
+bool GlRenderer::Clear(const Camera& camera, const RenderSettings& settings, const GlFrame& frame) {
   const Color& background = camera.backgroundColor;
   const bool sky = camera.clearFlags == CameraClearFlags::Skybox && !settings.skybox.empty();
   switch (camera.clearFlags) {
@@ -576,262 +606,10 @@ void GlRenderer::DrawCamera(const Camera& camera, const RenderScene& scene, cons
     case CameraClearFlags::Nothing:
       break;
   }
-
-  // Local lights nearest the camera (by the distance to the edge of their reach).
-  struct Local {
-    const Light* light;
-    float score;
-  };
-  std::vector<Local> locals;
-  const FrustumPlanes frustum = FrustumPlanesOf(frame.viewProjection);
-  for (const Light* light : scene.Lights())
-    if (light->type != LightType::Directional && light->intensity > 0.0f && light->range > 0.0f &&
-        SphereVisible(frustum, light->GetTransform().Position(), light->range))  // else it lights nothing in view
-      locals.push_back({light, glm::length(light->GetTransform().Position() - frame.cameraPosition) - light->range});
-  std::sort(locals.begin(), locals.end(), [](const Local& a, const Local& b) { return a.score < b.score; });
-  // Each mesh is lit by the nearest of these whose reach touches it, at most kMaxLights.
-  struct LightValues {
-    glm::vec4 position, color, spot;
-  };
-  std::vector<LightValues> lights;
-  for (const Local& local : locals) {
-    const Light& light = *local.light;
-    float cosine = light.type == LightType::Spot ? std::cos(glm::radians(light.spotAngle * 0.5f)) : -2.0f;
-    lights.push_back({glm::vec4(light.GetTransform().Position(), light.range),  // w: 1 / range^2 when bound
-                      glm::vec4(Linear(light.color) * light.intensity, shadows_ ? shadows_->SlotOf(&light) : 0.0f),
-                      glm::vec4(light.type == LightType::Spot ? light.Direction() : glm::vec3(0.0f), cosine)});
-  }
-  stats_.lights = static_cast<int>(lights.size()) + (glm::length(frame.sunColor) > 0.0f ? 1 : 0);
-  std::array<glm::vec4, kMaxLights> positions{}, colors{}, spots{};
-  GlProgram* current = nullptr;  // the lit program in use; the lights are bound to it
-  struct LightSet {
-    int count = 0;
-    std::array<int, kMaxLights> lights{};
-    bool operator==(const LightSet& other) const {
-      return count == other.count && std::equal(lights.begin(), lights.begin() + count, other.lights.begin());
-    }
-  };
-  auto lightsFor = [&](const MeshBounds& box) {
-    LightSet set;
-    for (size_t i = 0; i < lights.size() && set.count < kMaxLights; ++i) {
-      glm::vec3 centre(lights[i].position);
-      glm::vec3 nearest = glm::clamp(centre, box.min, box.max);
-      float reach = lights[i].position.w;
-      if (glm::dot(nearest - centre, nearest - centre) < reach * reach) set.lights[set.count++] = static_cast<int>(i);
-    }
-    return set;
-  };
-  std::optional<LightSet> bound;  // what `current` has
-  std::optional<glm::vec3> swayBound;  // the sway `current` has
-  auto bindLights = [&](const LightSet& set) {
-    if (bound == set) return;
-    // Lights with a shadow map (a slot in the colour's w) go first.
-    int shadowed = 0;
-    std::array<int, kMaxLights> order{};
-    for (int pass = 0, k = 0; pass < 2; ++pass)
-      for (int j = 0; j < set.count; ++j)
-        if ((lights[set.lights[j]].color.w > 0.0f) == (pass == 0)) {
-          order[k++] = set.lights[j];
-          if (pass == 0) ++shadowed;
-        }
-    for (int k = 0; k < set.count; ++k) {
-      positions[k] = lights[order[k]].position;
-      positions[k].w = 1.0f / (positions[k].w * positions[k].w);
-      colors[k] = lights[order[k]].color;
-      spots[k] = lights[order[k]].spot;
-    }
-    current->Set("uLightCount", set.count);
-    current->Set("uShadowedCount", shadowed);  // (only the programs with local shadows have it)
-    if (set.count > 0) {
-      current->SetArray("uLightPosition", positions.data(), set.count);
-      current->SetArray("uLightColor", colors.data(), set.count);
-      current->SetArray("uLightSpot", spots.data(), set.count);
-    }
-    bound = set;
-  };
-
-  // Each lit variant gets this camera's values (and the shadow maps') when it is first used in the pass.
-  std::array<bool, std::tuple_size_v<decltype(lit_)>> prepared{};
-  auto useLit = [&](const SurfaceFeatures& features, bool localShadows) {
-    GlProgram& lit = LitProgram(features, localShadows);
-    if (&lit == current) return;
-    lit.Use();
-    current = &lit;
-    bound.reset();  // the other program's lights are not this one's
-    swayBound.reset();
-    const auto slot = std::find_if(lit_.begin(), lit_.end(), [&](const auto& program) { return program.get() == &lit; });
-    bool& done = prepared[static_cast<size_t>(slot - lit_.begin())];
-    if (done) return;
-    done = true;
-    lit.Set("uViewProjection", frame.viewProjection);
-    lit.Set("uCameraPosition", frame.cameraPosition);
-    lit.Set("uAmbient", Linear(settings.ambientLight));
-    lit.Set("uSunDirection", frame.sunDirection);
-    lit.Set("uSunColor", frame.sunColor);
-    lit.Set("uFogMode", frame.fogMode);
-    lit.Set("uFogParams", frame.fogParams);
-    lit.Set("uFogColor", frame.fogColor);
-    lit.Set("uFogGlow", frame.fogGlow);
-    lit.Set("uFogGlowDirection", -frame.sunDirection);
-    lit.Set("uEncodeScale", frame.encodeScale);
-    if (shadows_) shadows_->Bind(lit);
-    if (occlusion_) occlusion_->Bind(lit);
-  };
-  const bool localShadows = shadows_ && shadows_->LocalShadows();
-  useLit(SurfaceFeatures{}, false);
-
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // our front faces wind clockwise, and clip space keeps the handedness
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-
-  std::vector<DrawItem>& opaque = opaque_;
-  std::vector<DrawItem>& blended = blended_;
-  opaque.clear();
-  blended.clear();
-  unsigned boundVertexArray = 0;
-  std::array<unsigned, 2> boundTextures{};  // by texture unit
-  auto bindTexture = [&](int unit, unsigned id) {
-    if (boundTextures[static_cast<size_t>(unit)] == id) return;
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, boundTextures[static_cast<size_t>(unit)] = id);
-  };
-  for (int unit : {kNormalTextureUnit, kColorTextureUnit}) {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_2D, 0);
-  }
-  const unsigned surfaceSampler = textures_->SurfaceSampler();
-  glBindSampler(kColorTextureUnit, surfaceSampler);
-  glBindSampler(kNormalTextureUnit, surfaceSampler);
-  auto drawItem = [&](const DrawItem& item) {
-    const MeshRenderer& renderer = *item.renderer;
-    const Material& material = renderer.material;
-    const GlTextureCache::Texture* texture = material.texture.empty() ? nullptr : textures_->Get(material.texture);
-    const GlTextureCache::Texture* normals = material.normalMap.empty() ? nullptr : textures_->Get(material.normalMap);
-    const SurfaceFeatures features = SurfaceFeatures::Of(texture != nullptr, normals != nullptr, material.roughness);
-    if (features.detailed) {
-      if (!texture) texture = &textures_->White();
-      if (!normals) normals = &textures_->FlatNormal();
-    }
-    const LightSet whole = lightsFor(item.box);
-    const glm::mat4 model = renderer.GetTransform().LocalToWorld();
-    // The program for the material and a set of lights (with the local shadow lookups only when
-    // one of them has a map: its slot is in its colour's w), given this mesh's values when it
-    // first draws with it.
-    GlProgram* itemProgram = nullptr;
-    auto useProgramFor = [&](const LightSet& set) {
-      bool shadowedLight = false;
-      for (int k = 0; k < set.count && localShadows; ++k)
-        shadowedLight = shadowedLight || lights[set.lights[k]].color.w > 0.0f;
-      useLit(features, shadowedLight);
-      if (current == itemProgram) return;
-      itemProgram = current;
-      GlProgram& lit = *current;
-      lit.Set("uModel", model);
-      lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
-      if (const glm::vec3 sway = SwayOf(renderer, frame.time); sway != swayBound) lit.Set("uSway", *(swayBound = sway));
-      lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
-      lit.Set("uEmission", Linear(material.emissionColor));
-      SetSurfaceUniforms(lit, features, material, !renderer.mesh, model);
-      if (shadows_) lit.Set("uReceiveShadows", renderer.receiveShadows ? 1.0f : 0.0f);
-    };
-    if (texture) bindTexture(kColorTextureUnit, texture->id);
-    if (normals) bindTexture(kNormalTextureUnit, normals->id);
-    const GlMeshCache::Entry& entry = meshes_->Get(*item.mesh, frameNumber_);
-    if (entry.vertexArray != boundVertexArray) glBindVertexArray(boundVertexArray = entry.vertexArray);
-    ++stats_.meshes;
-    auto draw = [&](int firstIndex, int indexCount) {
-      glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)));
-      ++stats_.drawCalls;
-      stats_.triangles += indexCount / 3;
-    };
-    const glm::vec3 extent = item.box.Size();
-    if (entry.parts.empty() || whole.count < 2 || std::max({extent.x, extent.y, extent.z}) < kPartedMeshSize) {
-      useProgramFor(whole);
-      bindLights(whole);
-      draw(0, entry.indexCount);
-      return;
-    }
-    // A large mesh under several lights: each part gets only the lights that reach it (every pixel
-    // pays for each light it is given), parts out of view are skipped, and neighbours in the index
-    // order with the same lights are drawn together.
-    int runFirst = 0, runCount = 0;
-    LightSet runLights;
-    for (const GlMeshCache::Part& part : entry.parts) {
-      const MeshBounds box = part.box.Transformed(model);
-      if (!BoxVisible(frustum, box)) continue;
-      const LightSet partLights = lightsFor(box);
-      if (runCount > 0 && part.firstIndex == runFirst + runCount && partLights == runLights) {
-        runCount += part.indexCount;
-        continue;
-      }
-      if (runCount > 0) {
-        useProgramFor(runLights);
-        bindLights(runLights);
-        draw(runFirst, runCount);
-      }
-      runFirst = part.firstIndex;
-      runCount = part.indexCount;
-      runLights = partLights;
-    }
-    if (runCount > 0) {
-      useProgramFor(runLights);
-      bindLights(runLights);
-      draw(runFirst, runCount);
-    }
-  };
-  for (const MeshRenderer* renderer : scene.MeshRenderers()) {
-    if (!(camera.cullingMask & (1 << (renderer->GetOwner().layer & 31)))) continue;
-    const MeshData* mesh = renderer->GetMeshData();
-    if (!mesh || mesh->indices.empty()) continue;
-    const MeshBounds box = renderer->WorldBounds();
-    if (!BoxVisible(frustum, box)) continue;
-    if (renderer->material.color.a < 1.0f) {
-      blended.push_back({renderer, mesh, box, glm::length(renderer->GetTransform().Position() - frame.cameraPosition)});
-      continue;
-    }
-    // Distance to the box's nearest point: drawing near things first lets the depth test skip
-    // shading what they hide. (The depth along the view would put the ground and the walls around
-    // the camera first, and they hide little of what stands on them.)
-    const float nearest = glm::length(glm::clamp(frame.cameraPosition, box.min, box.max) - frame.cameraPosition);
-    opaque.push_back({renderer, mesh, box, nearest});
-  }
-  std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
-  for (size_t i = 0; i < opaque.size(); ++i) {
-    drawItem(opaque[i]);
-    // A software rasteriser starts shading what it has been given at a flush while this thread
-    // goes on preparing the rest, instead of doing all of one and then all of the other.
-    if (software_ && (i + 1) % kFlushEvery == 0) glFlush();
-  }
-  if (sky) {
-    DrawSky(camera, settings, frame);
-    current->Use();
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    boundVertexArray = 0;
-  }
-  if (!blended.empty()) {
-    std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const DrawItem& item : blended) drawItem(item);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-  bindTexture(kNormalTextureUnit, 0);
-  bindTexture(kColorTextureUnit, 0);
-  glActiveTexture(GL_TEXTURE0);  // as the UI drawing expects
-  glBindSampler(kColorTextureUnit, 0);
-  glBindSampler(kNormalTextureUnit, 0);
-  DrawParticles(scene, frame);
+  return sky;
 }
 
-void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, Frame& frame) {
+void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, GlFrame& frame) {
   GlProgram& sky = *sky_;
   sky.Use();
   const float aspect = frame.viewport.y > 0 ? static_cast<float>(frame.viewport.x) / frame.viewport.y : 1.0f;
@@ -840,15 +618,8 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, F
   view[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   sky.Set("uInverseViewProjection", glm::inverse(camera.ProjectionMatrix(aspect) * view));
   sky.Set("uNight", IsNightSky(settings.skybox) ? 1 : 0);
-  sky.Set("uSunDirection", frame.sunDirection);
-  sky.Set("uSunColor", frame.sunColor);
   sky.Set("uTime", frame.time);
-  sky.Set("uFogMode", frame.fogMode);
-  sky.Set("uFogParams", frame.fogParams);
-  sky.Set("uFogColor", frame.fogColor);
-  sky.Set("uFogGlow", frame.fogGlow);
-  sky.Set("uFogGlowDirection", -frame.sunDirection);
-  sky.Set("uEncodeScale", frame.encodeScale);
+  SetSunAndFog(sky, frame);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
@@ -860,7 +631,7 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, F
   ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawParticles(const RenderScene& scene, Frame& frame) {
+void GlRenderer::DrawParticles(const RenderScene& scene, GlFrame& frame) {
   std::vector<float> vertices;
   for (const ParticleSystem* system : scene.ParticleSystems())
     for (const Particle& particle : system->Particles()) {

@@ -23,6 +23,8 @@ class GlShadows;
 class GlTextureCache;
 class RenderScene;
 class RenderSettings;
+struct GlDrawItem;
+struct GlFrame;
 struct SurfaceFeatures;
 
 // What the last frame drew.
@@ -83,6 +85,10 @@ class GlRenderer {
   // low with a warning.
   void SetQuality(RenderQuality quality);
   RenderQuality Quality() const { return quality_; }
+  // The player's brightness, a gamma curve applied in the final pass (1: none; the low level then
+  // adds a pass of its own only while it is not 1).
+  void SetBrightness(float gamma);
+  float Brightness() const { return brightness_; }
   // Textures shared with the UI drawing.
   GlTextureCache& Textures() { return *textures_; }
 
@@ -90,11 +96,14 @@ class GlRenderer {
   static void CheckErrors(const char* where);
 
  private:
-  struct Frame;
-  struct DrawItem;
-  void DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings, Frame& frame);
-  void DrawSky(const Camera& camera, const RenderSettings& settings, Frame& frame);
-  void DrawParticles(const RenderScene& scene, Frame& frame);
+  // One camera: its values, its clear, its meshes (GlMeshPass) with the sky between the opaque and
+  // the blended ones, its particles.
+  void DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings, GlFrame& frame);
+  static void SetCameraValues(const Camera& camera, GlFrame& frame);
+  // Clears as the camera asks; true when the sky is to be drawn where no mesh is.
+  static bool Clear(const Camera& camera, const RenderSettings& settings, const GlFrame& frame);
+  void DrawSky(const Camera& camera, const RenderSettings& settings, GlFrame& frame);
+  void DrawParticles(const RenderScene& scene, GlFrame& frame);
   // Makes the multisampled target `size` big; false (and no more anti-aliasing) when the driver refuses.
   bool PrepareTarget(glm::ivec2 size);
   void FreeTarget();
@@ -109,6 +118,8 @@ class GlRenderer {
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> particle_;
   RenderQuality quality_ = RenderQuality::Low;
+  float brightness_ = 1.0f;
+  void FollowBrightness();
   std::unique_ptr<GlShadows> shadows_;     // medium and high
   std::unique_ptr<GlPostProcess> post_;    // medium and high
   std::unique_ptr<GlOcclusionMap> occlusion_;  // medium and high
@@ -125,8 +136,8 @@ class GlRenderer {
   std::function<void(const std::string&)> warn_;
   std::uint64_t frameNumber_ = 0;
   // Meshes of the camera being drawn, kept between frames to reuse their memory.
-  std::vector<DrawItem> opaque_;
-  std::vector<DrawItem> blended_;
+  std::vector<GlDrawItem> opaque_;
+  std::vector<GlDrawItem> blended_;
   RenderStats stats_;
 };
 

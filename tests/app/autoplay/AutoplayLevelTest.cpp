@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay/AutoplayRun.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void CopyContentWithTheStileWalledUp(const std::filesystem::path& to) {
 }
 
 TEST(AutoplayLevel, APenWithNoWayInStopsTheRunAndSaysWhatCannotBeReached) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   ASSERT_NO_FATAL_FAILURE(CopyContentWithTheStileWalledUp(dir / "content"));
   const AutoplayRun run = AutoplayRun::Play(1, 7, dir / "content");
 

@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/creatures/PigManAI.h"
 #include "game/creatures/PigmanAwakener.h"
 #include "game/flow/GameState.h"
@@ -28,12 +28,12 @@ class PigMan : public ::testing::Test {
     GameState::finishedGame = false;
     world.Load("Game");
     world.Run(4.0f);  // past the morning's transition screen
-    pigMan = world.FindByName("Pig Man")->GetComponent<PigManAI>();
+    pigMan = world.Find("Pig Man")->GetComponent<PigManAI>();
     for (const char* type : {"sound", "screen", "message", "scene"}) world.Take(type);
   }
   void TearDown() override { GameState::finishedGame = false; }
 
-  host::Transform& Player() { return world.FindByName("Player")->GetTransform(); }
+  host::Transform& Player() { return world.Find("Player")->GetTransform(); }
   void PlayerTo(const glm::vec3& where) {
     Player().SetPosition(where);
     world.Run(0.1f);
@@ -55,7 +55,7 @@ class PigMan : public ::testing::Test {
   }
   bool PlayerInControl() { return Look::instance->lookEnabled && Movement::instance->movementEnabled; }
 
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
   PigManAI* pigMan = nullptr;
 };
 
@@ -69,7 +69,7 @@ TEST_F(PigMan, DormantUntilTheGateThenAwakeOnceAfterTheDelay) {
   EXPECT_EQ(pigMan->GetTransform().Rotation(), facing);
 
   // Through the awakener from the farm side to the road side.
-  auto& awakener = *world.FindByName("Pigman Awakener")->GetComponent<PigmanAwakener>();
+  auto& awakener = *world.Find("Pigman Awakener")->GetComponent<PigmanAwakener>();
   PlayerTo({0, 0.1f, 31});
   PlayerTo({0, 0.1f, 35});
   EXPECT_TRUE(ObjectiveManager::instance->farmGateOpened);
@@ -115,7 +115,7 @@ TEST_F(PigMan, TheAttackKillsThePlayerAndTheFirstEndingReturnsToTheMenu) {
   ASSERT_TRUE(pigMan->hasAttacked);
   EXPECT_FALSE(PlayerInControl());
   EXPECT_FALSE(HUDController::instance->canPause);
-  host::Transform& camera = world.FindByName("Main Camera")->GetTransform();
+  host::Transform& camera = world.Find("Main Camera")->GetTransform();
   const glm::vec3 toTarget = glm::normalize(pigMan->attackCameraTarget->Position() - camera.Position());
   EXPECT_GT(glm::dot(camera.Forward(), toTarget), 0.999f);
   const float eyeHeight = camera.Position().y;
@@ -135,7 +135,7 @@ TEST_F(PigMan, AShotBeforeTheFallSavesThePlayerAndTheSecondEndingFollows) {
   AwakeOnTheRoad(1.0f);
   world.Run(1.0f / 60.0f);
   ASSERT_TRUE(pigMan->hasAttacked);
-  host::Transform& camera = world.FindByName("Main Camera")->GetTransform();
+  host::Transform& camera = world.Find("Main Camera")->GetTransform();
   const float eyeHeight = camera.Position().y;
   world.Run(pigMan->playerDiesDelay / 2);
   pigMan->GetShot();

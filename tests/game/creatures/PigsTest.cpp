@@ -8,7 +8,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/GameWorld.h"
+#include "support/TestScenes.h"
 #include "game/creatures/PigAI.h"
 #include "game/creatures/PigGore.h"
 #include "game/creatures/PigSounds.h"
@@ -53,7 +53,7 @@ class Pigs : public ::testing::Test {
   template <class Done>
   float SecondsUntil(Done done, float limit) {
     for (int frame = 1; frame <= static_cast<int>(limit / kFrame); ++frame) {
-      world.Frames(1);
+      world.Step(1);
       if (done()) return frame * kFrame;
     }
     return -1.0f;
@@ -67,7 +67,7 @@ class Pigs : public ::testing::Test {
     return found;
   }
 
-  testing_support::GameWorld world;
+  testing_support::TestWorld world{testing_support::TestScenes()};
 };
 
 // --- Wandering -----------------------------------------------------------------------------------
@@ -75,7 +75,7 @@ class Pigs : public ::testing::Test {
 TEST_F(Pigs, PigWalksToAReachablePointNearItThenPausesOneToCooldownSeconds) {
   PigAI& pig = Pig(2);
   const glm::vec3 start = pig.GetTransform().Position();
-  world.Frames(1);
+  world.Step(1);
   ASSERT_TRUE(pig.walkPointSet);
   EXPECT_LE(std::abs(pig.walkPoint.x - start.x), pig.walkPointRange + 1.0f);
   EXPECT_LE(std::abs(pig.walkPoint.z - start.z), pig.walkPointRange + 1.0f);
@@ -102,14 +102,14 @@ TEST_P(PigsWithoutAPoint, StandsForOneToCooldownSecondsBeforeSearchingAgain) {
   PigAI& pig = Pig(2);
   pig.GetTransform().SetPosition(GetParam().position);
   pig.maxSearchAttempts = GetParam().maxSearchAttempts;
-  world.Frames(1);
+  world.Step(1);
   EXPECT_FALSE(pig.walkPointSet);
   EXPECT_FALSE(pig.canWander);
   EXPECT_FALSE(pig.agent->HasPath());
   const float pause = SecondsUntil([&] { return pig.canWander; }, 5.0f);
   EXPECT_GE(pause, 1.0f - kFrame);
   EXPECT_LE(pause, pig.wanderCooldown + kFrame);
-  world.Frames(1);  // the next search fails the same way
+  world.Step(1);  // the next search fails the same way
   EXPECT_FALSE(pig.canWander);
 }
 
@@ -123,11 +123,11 @@ TEST_F(Pigs, PigHeldStillOnItsPathDropsItAfterForceResetCooldown) {
   pig.agent->speed = 0.0f;
   WalkNorth(pig);
   const glm::vec3 walkPoint = pig.walkPoint;
-  world.Seconds(pig.forceResetCooldown - 0.2f);
+  world.Run(pig.forceResetCooldown - 0.2f);
   EXPECT_TRUE(pig.walkPointSet);
   EXPECT_EQ(pig.walkPoint, walkPoint);
   EXPECT_TRUE(pig.IsCallPending("ResetIfStuck"));
-  world.Seconds(0.4f);
+  world.Run(0.4f);
   EXPECT_NE(pig.walkPoint, walkPoint) << "the path was not dropped for a new search";
 }
 
@@ -137,12 +137,12 @@ TEST_F(Pigs, PigThatMovesAgainBeforeTheResetKeepsItsWalkPoint) {
   pig.agent->speed = 0.0f;
   WalkNorth(pig);
   const glm::vec3 walkPoint = pig.walkPoint;
-  world.Seconds(pig.forceResetCooldown - 1.0f);
+  world.Run(pig.forceResetCooldown - 1.0f);
   ASSERT_TRUE(pig.IsCallPending("ResetIfStuck"));
   pig.agent->speed = speed;
-  world.Seconds(0.5f);
+  world.Run(0.5f);
   EXPECT_FALSE(pig.IsCallPending("ResetIfStuck"));
-  world.Seconds(1.0f);  // past the first reset's time
+  world.Run(1.0f);  // past the first reset's time
   EXPECT_TRUE(pig.walkPointSet);
   EXPECT_EQ(pig.walkPoint, walkPoint);
   EXPECT_TRUE(pig.agent->HasPath());
@@ -164,7 +164,7 @@ TEST_P(ChosenPigs, OnlyAChosenActivatedPigStopsToFaceThePlayer) {
   world.Object("Player").GetTransform().SetPosition({6, 1, 6});
   WalkNorth(pig);
   const glm::vec3 start = pig.GetTransform().Position();
-  world.Seconds(0.5f);
+  world.Run(0.5f);
   const glm::vec3 forward = pig.GetTransform().Rotation() * glm::vec3(0, 0, 1);
   if (GetParam().facesPlayer) {
     EXPECT_NEAR(forward.x, std::sqrt(0.5f), 1e-3f);
@@ -188,11 +188,11 @@ TEST_F(Pigs, CheckIfMovingSetsTheAnimatorsIsMoving) {
   host::Animator& animator = *world.Object("Pig 2").GetComponentInChildren<host::Animator>();
   ASSERT_EQ(pig.animator.Get(), &animator);
   WalkNorth(pig);
-  world.Seconds(0.5f);
+  world.Run(0.5f);
   pig.CheckIfMoving();
   EXPECT_TRUE(animator.GetBool("IsMoving"));
   pig.agent->speed = 0.0f;
-  world.Seconds(1.0f);
+  world.Run(1.0f);
   pig.CheckIfMoving();
   EXPECT_FALSE(animator.GetBool("IsMoving"));
 }
@@ -201,9 +201,9 @@ TEST_F(Pigs, CheckIfMovingSetsTheAnimatorsIsMoving) {
 
 TEST_F(Pigs, SlaughterClosesTheOtherPigsPlaysTheSoundAndRemovesThePigOncePerDay) {
   ObjectiveManager::instance->feedPigs = true;  // not the last chore
-  world.Frames(1);
+  world.Step(1);
   Use(1).Interact();
-  world.Frames(1);
+  world.Step(1);
   EXPECT_TRUE(ObjectiveManager::instance->slaughteredPig);
   EXPECT_THROW(world.Object("Pig 1"), std::out_of_range);
   EXPECT_FALSE(Use(2).canInteract);
@@ -214,21 +214,21 @@ TEST_F(Pigs, SlaughterClosesTheOtherPigsPlaysTheSoundAndRemovesThePigOncePerDay)
   EXPECT_FLOAT_EQ(sounds[0]["volume"].get<float>(), 0.9f);
 
   Pig(2).SlaughterPig();
-  world.Frames(1);
+  world.Step(1);
   EXPECT_EQ(SoundsOf("Player").size(), 1u);
   EXPECT_NO_THROW(world.Object("Pig 2"));
 }
 
 TEST_F(Pigs, LastChoreSlaughterStillClosesTheOthersAndDinnerOpensThemAgain) {
-  world.Frames(1);
+  world.Step(1);
   Use(1).Interact();
-  world.Frames(1);
+  world.Step(1);
   ASSERT_TRUE(ObjectiveManager::instance->DayObjectivesDone());
   EXPECT_FALSE(Use(2).canInteract);
   EXPECT_FALSE(Use(3).canInteract);
 
   world.Object("Carcass Pile").SetActive(true);
-  world.Frames(1);
+  world.Step(1);
   PigGore::instance->EatSomeBacon();
   EXPECT_TRUE(ObjectiveManager::instance->ateDinner);
   EXPECT_TRUE(Use(2).canInteract);
@@ -238,7 +238,7 @@ TEST_F(Pigs, LastChoreSlaughterStillClosesTheOthersAndDinnerOpensThemAgain) {
 // --- Pen noises ----------------------------------------------------------------------------------
 
 TEST_F(Pigs, PenNoisesLoopTheirClipsOverTheirRange) {
-  world.Frames(1);
+  world.Step(1);
   const PigSounds& sounds = *world.Object("Pig Noises").GetComponent<PigSounds>();
   for (const host::AudioSource* source : {sounds.source1.Get(), sounds.source2.Get()}) {
     EXPECT_TRUE(source->loop);
@@ -262,7 +262,7 @@ TEST_P(PenNoises, VolumesFollowTheIndoorState) {
   PigSounds& sounds = *world.Object("Pig Noises").GetComponent<PigSounds>();
   if (GetParam().indoorFactor > 0) sounds.indoorFactor = GetParam().indoorFactor;
   AmbienceManager::instance->isIndoors = GetParam().indoors;
-  world.Frames(2);
+  world.Step(2);
   EXPECT_FLOAT_EQ(sounds.source1->volume, 0.4f * GetParam().factor);
   EXPECT_FLOAT_EQ(sounds.source2->volume, 0.3f * GetParam().factor);
 }
@@ -279,7 +279,7 @@ class Pile : public Pigs {
   void SetUp() override {
     Pigs::SetUp();
     world.Object("Carcass Pile").SetActive(true);
-    world.Frames(1);
+    world.Step(1);
     pile = PigGore::instance.Get();
     ASSERT_NE(pile, nullptr);
   }
@@ -290,7 +290,7 @@ TEST_F(Pile, EnabledPileIsTheInstanceAndASecondOneRemovesItself) {
   EXPECT_TRUE(pile->activated);
   EXPECT_EQ(&pile->GetOwner(), &world.Object("Carcass Pile"));
   world.Object("Second Pile").SetActive(true);
-  world.Frames(1);
+  world.Step(1);
   EXPECT_THROW(world.Object("Second Pile"), std::out_of_range);
   EXPECT_EQ(PigGore::instance.Get(), pile);
 }
@@ -324,7 +324,7 @@ TEST_P(Bacon, EatingFromThePile) {
   objectives.ateDinner = GetParam().ateDinner;
   const size_t messages = Count("message");
   pile->EatSomeBacon();
-  world.Frames(1);
+  world.Step(1);
 
   const auto shown = world.Events("message");
   if (GetParam().message) {

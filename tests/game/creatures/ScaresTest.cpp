@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/creatures/PenScare.h"
 #include "game/creatures/PigManBedScare.h"
 #include "game/flow/ObjectiveManager.h"
@@ -25,7 +25,7 @@ class Scares : public ::testing::Test {
     for (const char* type : {"sound", "objective"}) world.Take(type);
   }
   void PlayerTo(const glm::vec3& where) {
-    world.FindByName("Player")->GetTransform().SetPosition(where);
+    world.Find("Player")->GetTransform().SetPosition(where);
     world.Run(0.1f);
   }
   std::vector<std::string> Completed() {
@@ -46,11 +46,11 @@ class Scares : public ::testing::Test {
     objectives.wheatCollected = objectives.wheatTarget;
   }
 
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
 };
 
 TEST_F(Scares, TheEmptyPenCountsThePigChoresAndSendsFootstepsAcrossIt) {
-  host::SceneObject& trigger = *world.FindByName("Pen Scare Trigger");
+  host::SceneObject& trigger = *world.Find("Pen Scare Trigger");
   PenScare& scare = *trigger.GetComponent<PenScare>();
   trigger.SetActive(true);  // the pigs inside are not the player
   world.Run(0.2f);
@@ -74,8 +74,8 @@ TEST_F(Scares, TheEmptyPenCountsThePigChoresAndSendsFootstepsAcrossIt) {
 }
 
 TEST_F(Scares, TheDoorOpensByItselfOnlyOnceTheDayIsDoneAndWhileShut) {
-  host::SceneObject& trigger = *world.FindByName("Door Scare Trigger");
-  Door& door = *world.FindByName("Farmhouse Door")->GetComponent<Door>();
+  host::SceneObject& trigger = *world.Find("Door Scare Trigger");
+  Door& door = *world.Find("Farmhouse Door")->GetComponent<Door>();
   trigger.SetActive(true);
   const glm::vec3 inside = trigger.GetTransform().Position() - glm::vec3(0, 1.1f, 0);
   PlayerTo(inside);
@@ -90,7 +90,7 @@ TEST_F(Scares, TheDoorOpensByItselfOnlyOnceTheDayIsDoneAndWhileShut) {
 }
 
 TEST_F(Scares, TheFigureByTheBedVanishesHalfASecondAfterTheApproach) {
-  host::SceneObject& scare = *world.FindByName("Pig Man Bed Scare");
+  host::SceneObject& scare = *world.Find("Pig Man Bed Scare");
   scare.SetActive(true);
   PlayerTo(scare.GetTransform().Position() + glm::vec3(0, 0.05f, 0));
   world.Run(0.3f);
@@ -100,7 +100,7 @@ TEST_F(Scares, TheFigureByTheBedVanishesHalfASecondAfterTheApproach) {
 }
 
 TEST_F(Scares, TheNoteScareShowsThePigManOnceBothChestNotesAreRead) {
-  host::SceneObject& scareObject = *world.FindByName("Pig Man Note Scare");
+  host::SceneObject& scareObject = *world.Find("Pig Man Note Scare");
   PigManBedScare& scare = *scareObject.GetComponent<PigManBedScare>();
   NotesController::instance->drawingSeen = true;
   world.Run(0.5f);

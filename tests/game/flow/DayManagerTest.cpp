@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/GameWorld.h"
+#include "support/TestScenes.h"
 #include "game/creatures/PigAI.h"
 #include "game/flow/DayManager.h"
 #include "game/flow/ObjectiveManager.h"
@@ -13,7 +13,8 @@
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::TestScenes;
+using testing_support::TestWorld;
 
 class DayManagerTest : public ::testing::Test {
  protected:
@@ -41,25 +42,25 @@ class DayManagerTest : public ::testing::Test {
     while (DayManager::instance->currentDay < day) DayManager::instance->NextDay();
   }
 
-  GameWorld world;
+  TestWorld world{TestScenes()};
   host::StaticEvent<>::HandlerId newDays = 0;
   int raised = 0;
 };
 
 TEST_F(DayManagerTest, GameStartSetsUpDayOneWithoutNewDayOrRespawn) {
-  world.Frames(1);
+  world.Step(1);
   EXPECT_EQ(DayManager::instance->currentDay, 1);
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(DaysSetUp(), std::vector<int>{1});
   EXPECT_FLOAT_EQ(PlayerPosition().x, 10.0f);  // not moved to the spawn point
   EXPECT_TRUE(Active("Letter 0"));
-  EXPECT_EQ(world.render.skybox, "sky/night");  // the start-up preload holds night for a second
-  world.Seconds(1.1f);
-  EXPECT_EQ(world.render.skybox, "sky/day");
+  EXPECT_EQ(world.renderSettings.skybox, "sky/night");  // the start-up preload holds night for a second
+  world.Run(1.1f);
+  EXPECT_EQ(world.renderSettings.skybox, "sky/day");
 }
 
 TEST_F(DayManagerTest, TutorialMessagesFollowAtFiveTenAndFifteenSeconds) {
-  world.Seconds(15.1f);
+  world.Run(15.1f);
   const auto messages = world.Events("message");
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0]["text"], "交互键 互动，吃键 食用食物");
@@ -70,7 +71,7 @@ TEST_F(DayManagerTest, TutorialMessagesFollowAtFiveTenAndFifteenSeconds) {
 }
 
 TEST_F(DayManagerTest, SleepingOnDayOneRaisesNewDayOnceAndRunsDayTwo) {
-  world.Frames(1);
+  world.Step(1);
   auto& objectives = *ObjectiveManager::instance;
   for (const char* name : {"eatbreakfast", "wheat", "wheat", "wheat", "feedpigs", "slaughterpig", "visitfamily", "eatdinner"})
     objectives.CompleteObjective(name);
@@ -80,11 +81,11 @@ TEST_F(DayManagerTest, SleepingOnDayOneRaisesNewDayOnceAndRunsDayTwo) {
   EXPECT_EQ(DaysSetUp(), (std::vector<int>{1, 2}));
   EXPECT_LT(glm::distance(PlayerPosition(), glm::vec3(1, 1, 2)), 1e-4f);
   EXPECT_FALSE(objectives.ateBreakfast);
-  EXPECT_EQ(world.render.skybox, "sky/day");
+  EXPECT_EQ(world.renderSettings.skybox, "sky/day");
 }
 
 TEST_F(DayManagerTest, DayTableSwitchesWhatEachDayChanges) {
-  world.Frames(1);
+  world.Step(1);
   AdvanceTo(3);
   EXPECT_EQ(ChosenPigs(), 1);
   EXPECT_TRUE(world.Object("Pig 2").GetComponent<PigAI>()->activated);
@@ -129,18 +130,18 @@ TEST_F(DayManagerTest, DayTableSwitchesWhatEachDayChanges) {
   EXPECT_FALSE(Active("Bed Scare"));
   for (const char* name : {"eatbreakfast", "wheat", "wheat", "wheat"}) objectives.CompleteObjective(name);
   EXPECT_TRUE(Active("Bed Scare"));  // armed by the end of the day's work
-  EXPECT_EQ(world.render.skybox, "sky/night");
+  EXPECT_EQ(world.renderSettings.skybox, "sky/night");
 }
 
 TEST_F(DayManagerTest, DayNineStartsAtNightAndEatsBreakfastASecondLater) {
-  world.Frames(1);
+  world.Step(1);
   AdvanceTo(9);
   auto& objectives = *ObjectiveManager::instance;
-  EXPECT_EQ(world.render.skybox, "sky/night");
+  EXPECT_EQ(world.renderSettings.skybox, "sky/night");
   EXPECT_TRUE(objectives.finalDayObjectives);
   EXPECT_TRUE(LanternPickup::instance->canPickUp);
   EXPECT_FALSE(objectives.ateBreakfast);
-  world.Seconds(1.05f);
+  world.Run(1.05f);
   EXPECT_TRUE(objectives.ateBreakfast);
 
   const int before = raised;
@@ -152,7 +153,7 @@ TEST_F(DayManagerTest, DayNineStartsAtNightAndEatsBreakfastASecondLater) {
 }
 
 TEST_F(DayManagerTest, ChoosePigWithoutPigsDoesNothingAndWithOnePigAlwaysChoosesIt) {
-  world.Frames(1);
+  world.Step(1);
   for (const char* name : {"Pig 1", "Pig 2", "Pig 3"}) world.Object(name).SetActive(false);
   DayManager::instance->ChoosePig();
   EXPECT_EQ(world.LogCount("Successfully chosen pig 0"), 0);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/GameWorld.h"
+#include "support/TestScenes.h"
 #include "game/flow/AudioSlider.h"
 #include "game/flow/GameState.h"
 #include "game/flow/MainMenu.h"
@@ -12,11 +12,12 @@
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::TestScenes;
+using testing_support::TestWorld;
 
-float MixerVolume() {
+float MixerVolume(const TestWorld& world) {
   float decibels = 0;
-  host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Master").GetFloat("Volume", decibels);
+  world.engine.Assets().Get<host::AudioMixer>("audio/mixers/Master").GetFloat("Volume", decibels);
   return decibels;
 }
 
@@ -29,30 +30,30 @@ TEST(AudioSliderTest, SliderValuesMapToDecibels) {
 }
 
 TEST(AudioSliderTest, FirstStartUsesSixtyAndMovingTheSliderStoresItsValue) {
-  GameWorld world;
+  TestWorld world{TestScenes()};
   world.Load("Game");
-  world.Frames(1);
+  world.Step(1);
   auto& slider = *AudioSlider::instance;
   EXPECT_NEAR(slider.currentVolume, 0.3f, 0.05f);
-  EXPECT_NEAR(MixerVolume(), 0.3f, 0.05f);
+  EXPECT_NEAR(MixerVolume(world), 0.3f, 0.05f);
   EXPECT_EQ(world.Object("Volume Value").GetComponent<host::Text>()->GetText(), "60");
   slider.OnChangeSlider(0.0f);
-  EXPECT_FLOAT_EQ(MixerVolume(), -40.0f);
-  host::SettingsStore reread(world.settingsDir);
+  EXPECT_FLOAT_EQ(MixerVolume(world), -40.0f);
+  host::SettingsStore reread(world.settingsDir, world.log);
   EXPECT_EQ(reread.GetFloat("MasterVolume"), 0.0f);
   EXPECT_GE(world.LogCount("attempted to change volume to -40"), 1);
 }
 
 TEST(AudioSliderTest, MovingTheSliderWhileMutedDoesNotUnmute) {
-  GameWorld world;
+  TestWorld world{TestScenes()};
   world.Load("Game");
-  world.Frames(1);
+  world.Step(1);
   auto& slider = *AudioSlider::instance;
   HUDController::instance->EnablePauseMenu();
   slider.OnChangeSlider(100.0f);
-  EXPECT_FLOAT_EQ(MixerVolume(), -80.0f);
+  EXPECT_FLOAT_EQ(MixerVolume(world), -80.0f);
   HUDController::instance->DisablePauseMenu();
-  EXPECT_FLOAT_EQ(MixerVolume(), 10.0f);
+  EXPECT_FLOAT_EQ(MixerVolume(world), 10.0f);
 }
 
 class MainMenuTest : public ::testing::Test {
@@ -62,13 +63,13 @@ class MainMenuTest : public ::testing::Test {
     GameState::showedKnowledgeMessage = false;
   }
   void TearDown() override { SetUp(); }
-  static bool Active(GameWorld& world, const char* name) { return world.Object(name).ActiveSelf(); }
+  static bool Active(TestWorld& world, const char* name) { return world.Object(name).ActiveSelf(); }
 };
 
 TEST_F(MainMenuTest, FirstStartShowsTheFirstBackgroundAndNoPanels) {
-  GameWorld world;
+  TestWorld world{TestScenes()};
   world.Load("MainMenu");
-  world.Frames(1);
+  world.Step(1);
   EXPECT_TRUE(Active(world, "Background 1"));
   EXPECT_FALSE(Active(world, "Background 2"));
   EXPECT_FALSE(Active(world, "Thanks") || Active(world, "Promo") || Active(world, "Knowledge"));
@@ -80,59 +81,59 @@ TEST_F(MainMenuTest, FirstStartShowsTheFirstBackgroundAndNoPanels) {
 }
 
 TEST_F(MainMenuTest, AfterAnEndingThePanelsShowAndTheKnowledgeMessageOnlyOnce) {
-  GameWorld world;
+  TestWorld world{TestScenes()};
   world.Load("Game");
-  world.Frames(1);
+  world.Step(1);
   GameState::finishedGame = true;  // set by the pig man's end sequences
   HUDController::instance->FadeToBlack();
-  world.Seconds(3.2f);
+  world.Run(3.2f);
   ASSERT_EQ(world.engine.CurrentSceneName(), "MainMenu");
   EXPECT_TRUE(Active(world, "Background 2"));
   EXPECT_FALSE(Active(world, "Background 1"));
   EXPECT_TRUE(Active(world, "Thanks") && Active(world, "Promo") && Active(world, "Knowledge"));
 
   world.engine.LoadSceneNow("MainMenu");
-  world.Frames(1);
+  world.Step(1);
   EXPECT_TRUE(Active(world, "Background 2"));
   EXPECT_FALSE(Active(world, "Knowledge"));  // keeps its scene default the second time
 }
 
 TEST_F(MainMenuTest, AfterARestartTheFirstBackgroundReturnsThoughTheEndingIsStored) {
-  host::testing::TempDir settings;
+  testing_support::TempDir settings;
   {
-    GameWorld first(settings.Path());
+    TestWorld first{TestScenes(settings.Path())};
     GameState::hasKnowledge(first.settings, true);
   }
   GameState::finishedGame = false;  // a new run of the application
-  GameWorld world(settings.Path());
+  TestWorld world{TestScenes(settings.Path())};
   EXPECT_TRUE(GameState::hasKnowledge(world.settings));
   world.Load("MainMenu");
-  world.Frames(1);
+  world.Step(1);
   EXPECT_TRUE(Active(world, "Background 1"));
   EXPECT_FALSE(Active(world, "Thanks") || Active(world, "Knowledge"));
 }
 
 TEST_F(MainMenuTest, StartLoadsTheGameAndLinksGoThroughTheAddressOpener) {
-  GameWorld world;
+  TestWorld world{TestScenes()};
   world.Load("MainMenu");
-  world.Frames(1);
+  world.Step(1);
   auto& menu = *world.Object("Menu").GetComponent<MainMenu>();
   menu.xURL = "-o/tmp/owned";
   menu.GoToX();
   EXPECT_EQ(world.LogCount("not opening address \"-o/tmp/owned\": " + host::AddressOpener::Problem(menu.xURL)), 1);
   menu.StartGame();
-  world.Frames(1);
+  world.Step(1);
   EXPECT_EQ(world.engine.CurrentSceneName(), "Game");
 }
 
 TEST(GameStateTest, KnowledgeReadsFalseOnAFreshInstallAndSurvivesARestart) {
-  host::testing::TempDir settings;
+  testing_support::TempDir settings;
   {
-    GameWorld world(settings.Path());
+    TestWorld world{TestScenes(settings.Path())};
     EXPECT_FALSE(GameState::hasKnowledge(world.settings));
     GameState::hasKnowledge(world.settings, true);
   }
-  GameWorld restarted(settings.Path());
+  TestWorld restarted{TestScenes(settings.Path())};
   EXPECT_TRUE(GameState::hasKnowledge(restarted.settings));
   EXPECT_EQ(restarted.settings.GetInt("HasKnowledge"), 1);
 }

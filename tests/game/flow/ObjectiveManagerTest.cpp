@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "game/GameWorld.h"
+#include "support/TestScenes.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/player/Interactable.h"
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::TestScenes;
+using testing_support::TestWorld;
 
 class ObjectiveManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     doneId = ObjectiveManager::dayDone.Add([this] { ++dayDoneCount; });
     world.Load("Game");
-    world.Frames(1);
+    world.Step(1);
     objectives = ObjectiveManager::instance.Get();
   }
   void TearDown() override { ObjectiveManager::dayDone.Remove(doneId); }
@@ -22,7 +23,7 @@ class ObjectiveManagerTest : public ::testing::Test {
   }
   void CompleteChores() { Complete({"eatbreakfast", "wheat", "wheat", "wheat", "feedpigs", "slaughterpig", "visitfamily"}); }
 
-  GameWorld world;
+  TestWorld world{TestScenes()};
   ObjectiveManager* objectives = nullptr;
   host::StaticEvent<>::HandlerId doneId = 0;
   int dayDoneCount = 0;

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/GameWorld.h"
+#include "support/TestScenes.h"
 #include "game/flow/DayManager.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/flow/PlayerBed.h"
@@ -12,7 +12,8 @@
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::TestScenes;
+using testing_support::TestWorld;
 
 struct BedCase {
   bool choresDone;
@@ -32,9 +33,9 @@ TEST(PlayerBedTest, RefusalsComeInOrderAndOtherwiseTheDayAdvances) {
       {true, true, true, false, nullptr},
   };
   for (const BedCase& c : cases) {
-    GameWorld world;
+    TestWorld world{TestScenes()};
     world.Load("Game");
-    world.Frames(1);
+    world.Step(1);
     auto& objectives = *ObjectiveManager::instance;
     objectives.eatDinner = c.dinnerRequired;
     if (c.choresDone)
@@ -56,16 +57,16 @@ TEST(PlayerBedTest, RefusalsComeInOrderAndOtherwiseTheDayAdvances) {
 }
 
 TEST(SpawnManagerTest, F10PutsThePlayerBackAtTheSpawnPointWithoutChangingTheDay) {
-  GameWorld world;
+  TestWorld world{TestScenes()};
   world.Load("Game");
-  world.Frames(1);
+  world.Step(1);
   auto& player = world.Object("Player").GetTransform();
   EXPECT_GT(glm::distance(player.Position(), glm::vec3(1, 1, 2)), 1.0f);
   world.input.Devices().AddSource([](host::InputDevices& devices) {
     static int frame = 0;
     devices.SetKey(host::Key::F10, ++frame == 1);
   });
-  world.Frames(2);
+  world.Step(2);
   EXPECT_LT(glm::distance(player.Position(), glm::vec3(1, 1, 2)), 1e-4f);
   EXPECT_EQ(DayManager::instance->currentDay, 1);
   EXPECT_EQ(world.Events("day").size(), 1u);

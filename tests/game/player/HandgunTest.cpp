@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/creatures/PigManAI.h"
 #include "game/player/GLOCK.h"
 #include "game/player/ItemManager.h"
@@ -22,7 +22,7 @@ class Handgun : public ::testing::Test {
     world.Run(4.0f);  // past the morning's transition screen
     ItemManager::instance->PickUpItem(3);
     world.Run(0.1f);
-    glock = world.FindByName("Handgun") ? FindGlock() : nullptr;
+    glock = world.Find("Handgun") ? FindGlock() : nullptr;
     ASSERT_NE(glock, nullptr);
     world.Take("sound");
   }
@@ -37,7 +37,7 @@ class Handgun : public ::testing::Test {
     return count;
   }
 
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
   GLOCK* glock = nullptr;
 };
 
@@ -73,7 +73,7 @@ TEST_F(Handgun, AKickIsTwiceThePitchAndAMoveBackWithoutSidewaysKicks) {
 
 TEST_F(Handgun, AShotThroughTheFarmhouseWallStillReachesThePigMan) {
   // The player stands in the farmhouse; the pig man is put on the line of sight, beyond the wall.
-  PigManAI& pigMan = *world.FindByName("Pig Man")->GetComponent<PigManAI>();
+  PigManAI& pigMan = *world.Find("Pig Man")->GetComponent<PigManAI>();
   const glm::vec3 eye = glock->mainCam->Position(), ahead = glock->mainCam->Forward();
   pigMan.GetTransform().SetPosition(eye + ahead * 25.0f - glm::vec3(0, 1.25f, 0));
   world.Run(1.0f / 60.0f);

@@ -153,6 +153,20 @@ TEST(Look, DeadZoneAndTurnRate) {
   }
 }
 
+TEST(Look, ASlowMouseOrFingerStillTurnsTheViewWhereAStickWouldNot) {
+  // Half a pixel a frame is 0.06 on the look axis, under the stick's dead zone: 30 pixels in a second
+  // turn the view by 30 x 0.002 x 2 x 3 x 20 = 7.2 degrees, as they would in one quick move.
+  {
+    LookRig slow;
+    for (int frame = 0; frame < 60; ++frame)
+      slow.world.Frame([frame](InputDevices& d) { d.MoveMouse({100.0f + 0.5f * frame, 100.0f}, {0.5f, 0.0f}); });
+    EXPECT_NEAR(slow.world.look().rotationY, 7.2f, 1e-2f);
+  }
+  LookRig quick;
+  quick.world.Frame([](InputDevices& d) { d.MoveMouse({130.0f, 100.0f}, {30.0f, 0.0f}); });
+  EXPECT_NEAR(quick.world.look().rotationY, 7.2f, 1e-2f);
+}
+
 TEST(Look, PitchStopsAtTheLimitAndYawIsNotWrapped) {
   LookRig rig;
   Look& look = rig.world.look();

@@ -15,32 +15,11 @@
 #include "host/SceneCatalog.h"
 #include "host/audio/AudioClip.h"
 #include "host/registry/TypeOf.h"
+#include "support/TestInputMapping.h"
 
 namespace player_testing {
 
 namespace {
-
-// The input mapping of the rig: gamepad sticks without dead zones, keys and on-screen buttons.
-const char* const kMapping = R"({
-  "actions": [
-    {"name": "H1_Action", "type": "axis"}, {"name": "V1_Action", "type": "axis"},
-    {"name": "RotateHorizontal", "type": "axis"}, {"name": "RotateVertical", "type": "axis"},
-    {"name": "E_Down_BtnAction", "type": "button"}, {"name": "Mouse0", "type": "button"},
-    {"name": "R_Down_BtnAction", "type": "button"}, {"name": "G_Down_BtnAction", "type": "button"},
-    {"name": "Space_BtnAction", "type": "button"}, {"name": "PauseAction", "type": "button"},
-    {"name": "Escape", "type": "button"}, {"name": "Explode", "type": "button"}, {"name": "Run", "type": "button"}
-  ],
-  "players": [{"id": 0, "elements": [
-    {"action": "H1_Action", "control": "<Gamepad>/leftStick/x"},
-    {"action": "V1_Action", "control": "<Gamepad>/leftStick/y"},
-    {"action": "RotateHorizontal", "control": "<Gamepad>/rightStick/x"},
-    {"action": "RotateVertical", "control": "<Gamepad>/rightStick/y"},
-    {"action": "E_Down_BtnAction", "control": "<OnScreen>/Button_E"},
-    {"action": "E_Down_BtnAction", "control": "<Keyboard>/e"},
-    {"action": "R_Down_BtnAction", "control": "<Keyboard>/r"},
-    {"action": "Run", "control": "<OnScreen>/Run_Btn"}
-  ]}]
-})";
 
 std::filesystem::path FreshSettingsDir() {
   static int count = 0;
@@ -50,14 +29,11 @@ std::filesystem::path FreshSettingsDir() {
   return dir;
 }
 
-// Short silent clips named like the rig's asset fields, added once per process.
-void AddClips() {
-  static bool added = false;
-  if (added) return;
-  added = true;
+// Short silent clips named like the rig's asset fields.
+void AddClips(host::AssetStore& assets) {
   for (const char* name : {"wood_step", "stone_step", "earth_step", "bread_eat", "stew_eat"})
-    host::AssetStore::Global().Add(host::TypeOf<host::AudioClip>(), std::string("audio/") + name,
-                                   host::AudioClip::FromSamples(name, 1, 8000, std::vector<std::int16_t>(800, 0)));
+    assets.Add(host::TypeOf<host::AudioClip>(), std::string("audio/") + name,
+               host::AudioClip::FromSamples(name, 1, 8000, std::vector<std::int16_t>(800, 0)));
 }
 
 }  // namespace
@@ -70,7 +46,7 @@ PlayerWorld::PlayerWorld(std::function<void(PlayerWorld&)> beforeLoad) : setting
   engine.AttachSettings(settings.get());
   physics.Attach(engine);
   input.Attach(engine);
-  input.Mapping().Configure(nlohmann::json::parse(kMapping), "player test mapping");
+  input.Mapping().Configure(nlohmann::json::parse(testing_support::kTestInputMapping), "player test mapping");
   input.Devices().AddSource([this](host::InputDevices& devices) {
     if (next_) {
       auto feed = std::move(next_);
@@ -78,7 +54,7 @@ PlayerWorld::PlayerWorld(std::function<void(PlayerWorld&)> beforeLoad) : setting
       feed(devices);
     }
   });
-  AddClips();
+  AddClips(engine.Assets());
   if (beforeLoad) beforeLoad(*this);
   engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(std::string(PIGFARM_TEST_DATA_DIR) + "/../game/player/data"));
   engine.LoadSceneNow("PlayerRig");

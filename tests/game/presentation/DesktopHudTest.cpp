@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/player/Interaction.h"
 #include "game/player/Look.h"
@@ -47,14 +47,14 @@ class DesktopHud : public ::testing::Test {
   bool PanelDrawn() { return Panel().GetComponent<host::Canvas>()->Enabled() && Panel().Drawn(); }
   // The object's graphic is drawn.
   bool Drawn(const std::string& name) {
-    host::SceneObject* object = world.FindByName(name);
+    host::SceneObject* object = world.Find(name);
     EXPECT_NE(object, nullptr) << name;
     const host::Graphic* graphic = object ? object->GetComponent<host::Graphic>() : nullptr;
     return graphic && object->ActiveInHierarchy() && graphic->Enabled();
   }
-  std::string TextOf(const std::string& name) { return world.FindByName(name)->GetComponent<host::Text>()->GetText(); }
+  std::string TextOf(const std::string& name) { return world.Find(name)->GetComponent<host::Text>()->GetText(); }
 
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
 
  private:
   std::function<void(host::InputDevices&)> next_;
@@ -75,7 +75,7 @@ TEST_F(DesktopHud, TheTouchPanelIsDrawnOnlyWhileTouchIsTheActiveInput) {
   Panel().ShowOrClose_AllUI(false, false, false, false);
   Frame([](host::InputDevices& d) { d.TouchDown(2, {900, 400}); });
   EXPECT_TRUE(PanelDrawn());
-  EXPECT_FALSE(world.FindByName("Joystick")->ActiveSelf());
+  EXPECT_FALSE(world.Find("Joystick")->ActiveSelf());
 }
 
 TEST_F(DesktopHud, FullScreenPagesHideTheHoverTextCrosshairMessageAndTipAndBringThemBack) {
@@ -114,10 +114,10 @@ TEST_F(DesktopHud, ThePauseMenuListsTheControlsOfTheActiveDevice) {
   Start(host::ActiveInput::KeyboardMouse);
   HUDController::instance->TogglePauseMenu();
   Frame();
-  EXPECT_TRUE(world.FindByName("Controls Panel")->ActiveInHierarchy());
+  EXPECT_TRUE(world.Find("Controls Panel")->ActiveInHierarchy());
   EXPECT_EQ(TextOf("Walk Row"), "行走");
   auto value = [this](const std::string& row) {
-    return world.FindByName(row + " Row")->GetTransform().Children().front()->GetOwner().GetComponent<host::Text>()->GetText();
+    return world.Find(row + " Row")->GetTransform().Children().front()->GetOwner().GetComponent<host::Text>()->GetText();
   };
   EXPECT_EQ(value("Walk"), "WASD / ↑↓←→");
   EXPECT_EQ(value("Use"), "E");
@@ -142,10 +142,10 @@ TEST_F(DesktopHud, ThePauseMenuGivesBackOnlyWhatItTook) {
   hud.TogglePauseMenu();
   EXPECT_TRUE(frozen());
   EXPECT_FALSE(Panel().IsActive_InputUI);
-  EXPECT_FALSE(world.FindByName("Joystick")->ActiveSelf());
+  EXPECT_FALSE(world.Find("Joystick")->ActiveSelf());
   world.Run(2.1f);  // the screen lifts on time: the pause stopped its clock
   EXPECT_FALSE(frozen());
-  EXPECT_TRUE(world.FindByName("Joystick")->ActiveSelf());
+  EXPECT_TRUE(world.Find("Joystick")->ActiveSelf());
   // Over an end screen the player stays as the ending left them.
   Movement::instance->movementEnabled = false;
   Look::instance->lookEnabled = false;
@@ -153,7 +153,7 @@ TEST_F(DesktopHud, ThePauseMenuGivesBackOnlyWhatItTook) {
   hud.TogglePauseMenu();
   hud.TogglePauseMenu();
   EXPECT_TRUE(frozen());
-  EXPECT_FALSE(world.FindByName("Joystick")->ActiveSelf());
+  EXPECT_FALSE(world.Find("Joystick")->ActiveSelf());
 }
 
 TEST_F(DesktopHud, NightCancelsAPendingDayAmbience) {
@@ -167,19 +167,19 @@ TEST_F(DesktopHud, NightCancelsAPendingDayAmbience) {
 }
 
 TEST(DesktopHudSettings, SlidersShowTheStoredValuesWhenTheyAppear) {
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
   world.settings.SetFloat("MasterVolume", 35.0f);
   world.settings.SetFloat("MouseSensitivity", 50.0f);
   world.Load("MainMenu");
   world.Run(0.1f);
-  EXPECT_FLOAT_EQ(world.FindByName("Volume Slider")->GetComponent<host::Slider>()->Value(), 35.0f);
+  EXPECT_FLOAT_EQ(world.Find("Volume Slider")->GetComponent<host::Slider>()->Value(), 35.0f);
   world.Load("Game");
   world.Run(3.5f);
   HUDController::instance->TogglePauseMenu();
   world.Run(0.1f);
-  EXPECT_FLOAT_EQ(world.FindByName("Volume Slider")->GetComponent<host::Slider>()->Value(), 35.0f);
-  EXPECT_FLOAT_EQ(world.FindByName("Sensitivity Slider")->GetComponent<host::Slider>()->Value(), 50.0f);
-  EXPECT_EQ(world.FindByName("Volume Value")->GetComponent<host::Text>()->GetText(), "35");
+  EXPECT_FLOAT_EQ(world.Find("Volume Slider")->GetComponent<host::Slider>()->Value(), 35.0f);
+  EXPECT_FLOAT_EQ(world.Find("Sensitivity Slider")->GetComponent<host::Slider>()->Value(), 50.0f);
+  EXPECT_EQ(world.Find("Volume Value")->GetComponent<host::Text>()->GetText(), "35");
   // Showing the stored value is not a change: nothing is stored again.
   EXPECT_FLOAT_EQ(*world.settings.GetFloat("MouseSensitivity"), 50.0f);
 }

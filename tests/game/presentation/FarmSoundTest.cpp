@@ -23,10 +23,7 @@
 #include "host/audio/ReverbPreset.h"
 #include "host/audio/SignalMeasures.h"
 #include "host/physics/CharacterController.h"
-#include "host/platform/Logger.h"
-#include "host/platform/SettingsStore.h"
-#include "host/platform/TempDir.h"
-#include "translation/TranslatorManager.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -35,23 +32,12 @@ constexpr int kRate = host::AudioService::kLoopbackFrequency;
 // The shipped farm as a player hears it: the game's services with a loopback device.
 class FarmSound : public ::testing::Test {
  protected:
-  FarmSound()
-      : settings(dataDir.Path(), log),
-        services(log, settings,
-                 {.contentDir = PIGFARM_SOURCE_CONTENT_DIR, .audio = host::AudioOutput::Loopback, .addressLauncher = "true"}) {}
-
   void SetUp() override {
-    log.SetEcho(false);
-    log.SetCapture(true);
-    services.Attach(engine);
-    services.StartTranslation(engine);
     engine.LoadSceneNow("Game");
     Run(5.0);  // the opening transition is over; day 1 in the farmhouse
     player = engine.FindWithTag("Player");
     ASSERT_NE(player, nullptr);
   }
-  void TearDown() override { TranslatorManager::Reset(); }
-
   void Run(double seconds) {
     const int frames = static_cast<int>(std::lround(seconds * 60));
     for (int i = 0; i < frames; ++i) {
@@ -93,11 +79,9 @@ class FarmSound : public ::testing::Test {
     return host::AudioClip::FromSamples("knock", 1, kRate, std::move(samples));
   }
 
-  host::Logger log;
-  host::testing::TempDir dataDir;
-  host::SettingsStore settings;
-  app::GameServices services;
-  host::Engine engine{log};
+  testing_support::TestWorld world{{.audio = host::AudioOutput::Loopback}};
+  host::Engine& engine = world.engine;
+  app::GameServices& services = world.services;
   host::SceneObject* player = nullptr;
   std::unique_ptr<host::AudioClip> knock = Knock();
 };
@@ -192,7 +176,7 @@ TEST_F(FarmSound, TheHuntsDroneAndHeartbeatFollowThePigMansDistance) {
   EXPECT_TRUE(tension->heartbeatSource->IsPlaying());
   EXPECT_GT(tension->heartbeatSource->pitch, farPitch + 0.5f);
 
-  host::AudioMixer& music = host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Music");
+  host::AudioMixer& music = engine.Assets().Get<host::AudioMixer>("audio/mixers/Music");
   EXPECT_GT(services.audio.SourceGain(*tension->droneSource), 0.0f);
   music.SetFloat("Volume", -80.0f);
   EXPECT_EQ(services.audio.SourceGain(*tension->droneSource), 0.0f) << "the music level applies";
@@ -209,7 +193,7 @@ TEST_F(FarmSound, StingersHaveAGroupOfTheirOwnUnderTheEffects) {
   host::AudioSource& sting = *Find("Pig Man Note Scare").GetComponent<host::AudioSource>();
   ASSERT_NE(sting.output.Get(), nullptr);
   EXPECT_EQ(sting.output->name, "Stingers");
-  host::AudioMixer& effects = host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Effects");
+  host::AudioMixer& effects = engine.Assets().Get<host::AudioMixer>("audio/mixers/Effects");
   const float before = services.audio.SourceGain(sting);
   effects.SetFloat("Volume", -6.0206f);
   EXPECT_NEAR(services.audio.SourceGain(sting), before / 2, before * 0.01f);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/GameWorld.h"
+#include "support/TestScenes.h"
 #include "game/flow/DayManager.h"
 #include "game/flow/GameState.h"
 #include "game/flow/ObjectiveManager.h"
@@ -14,13 +14,14 @@
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::TestScenes;
+using testing_support::TestWorld;
 
 class HUDControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world.Load("Game");
-    world.Frames(1);
+    world.Step(1);
     hud = HUDController::instance.Get();
   }
   std::string Shown(const std::string& name) {
@@ -29,12 +30,12 @@ class HUDControllerTest : public ::testing::Test {
   }
   float MixerVolume() {
     float decibels = 0;
-    host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Master").GetFloat("Volume", decibels);
+    world.engine.Assets().Get<host::AudioMixer>("audio/mixers/Master").GetFloat("Volume", decibels);
     return decibels;
   }
   bool PlayerFree() { return Movement::instance->movementEnabled && Look::instance->lookEnabled; }
 
-  GameWorld world;
+  TestWorld world{TestScenes()};
   HUDController* hud = nullptr;
 };
 
@@ -43,7 +44,7 @@ TEST_F(HUDControllerTest, SceneOpensBehindTheTransitionScreenWithThePlayerFrozen
   EXPECT_FALSE(PlayerFree());
   EXPECT_EQ(Shown("Message"), "<hidden>");
   EXPECT_EQ(Shown("Hover"), "<hidden>");
-  world.Seconds(3.05f);
+  world.Run(3.05f);
   EXPECT_FALSE(world.Object("Transition").ActiveSelf());
   EXPECT_TRUE(PlayerFree());
   EXPECT_TRUE(world.cursor.WantsCapture());
@@ -71,11 +72,11 @@ TEST_F(HUDControllerTest, MessagesAreTranslatedThroughTheTableAndHoverTextsAreNo
 TEST_F(HUDControllerTest, AMessageReplacedWithinItsLifetimeRestartsTheTimer) {
   DayManager::instance->CancelAllCalls();  // no tutorial in between
   hud->ShowMessage("first");
-  world.Seconds(2.0f);
+  world.Run(2.0f);
   hud->ShowMessage("second");
-  world.Seconds(2.0f);  // 4 s after the first, 2 s after the second
+  world.Run(2.0f);  // 4 s after the first, 2 s after the second
   EXPECT_EQ(Shown("Message"), "second");
-  world.Seconds(1.1f);
+  world.Run(1.1f);
   EXPECT_EQ(Shown("Message"), "<hidden>");
   EXPECT_FALSE(hud->showingMessage);
 }
@@ -83,12 +84,12 @@ TEST_F(HUDControllerTest, AMessageReplacedWithinItsLifetimeRestartsTheTimer) {
 TEST_F(HUDControllerTest, ObjectiveListUpdatesLiveAndASecondRequestKeepsTheTimer) {
   hud->ShowObjectivesText();
   EXPECT_EQ(Shown("Objectives"), "吃早餐\n收割小麦 (0/3)\n给猪猪们喂食\n嘎一只猪猪\n探望墓地挚友");
-  world.Seconds(3.0f);
+  world.Run(3.0f);
   ObjectiveManager::instance->CompleteObjective("wheat");
   hud->ShowObjectivesText();
-  world.Frames(1);
+  world.Step(1);
   EXPECT_EQ(Shown("Objectives"), "吃早餐\n收割小麦 (1/3)\n给猪猪们喂食\n嘎一只猪猪\n探望墓地挚友");
-  world.Seconds(2.1f);  // 5 s after the first request
+  world.Run(2.1f);  // 5 s after the first request
   EXPECT_EQ(Shown("Objectives"), "<hidden>");
   const auto lists = world.Events("objectives");
   ASSERT_EQ(lists.size(), 3u);  // shown, changed, hidden
@@ -102,12 +103,12 @@ TEST_F(HUDControllerTest, FinalDayListIsTranslatedWholeAndEmptyAtTheEnd) {
   EXPECT_EQ(Shown("Objectives"), "调查异响");
   for (const char* name : {"investigatenoise", "escapefarm", "gototown", "investigatetown"})
     objectives.CompleteObjective(name);
-  world.Frames(1);
+  world.Step(1);
   EXPECT_EQ(Shown("Objectives"), "");
 }
 
 TEST_F(HUDControllerTest, PauseStopsTimeAndMutesAndClosingRestoresBoth) {
-  world.Seconds(3.1f);
+  world.Run(3.1f);
   const float level = MixerVolume();
   hud->TogglePauseMenu();
   EXPECT_TRUE(hud->pauseMenuOpen);
@@ -117,7 +118,7 @@ TEST_F(HUDControllerTest, PauseStopsTimeAndMutesAndClosingRestoresBoth) {
   EXPECT_FALSE(PlayerFree());
   EXPECT_FALSE(world.cursor.WantsCapture());
   const float pausedAt = world.engine.Time().Time();
-  world.Seconds(1.0f);
+  world.Run(1.0f);
   EXPECT_FLOAT_EQ(world.engine.Time().Time(), pausedAt);
   hud->TogglePauseMenu();
   EXPECT_EQ(world.engine.Time().TimeScale(), 1.0f);
@@ -146,11 +147,11 @@ TEST_F(HUDControllerTest, FadeToBlackRemembersTheEndingAndLoadsTheMenuAfterThree
   hud->FadeToBlack();
   EXPECT_TRUE(fade.GetOwner().ActiveSelf());
   EXPECT_TRUE(GameState::hasKnowledge(world.settings));
-  world.Seconds(1.5f);
+  world.Run(1.5f);
   EXPECT_NEAR(fade.color.a, 0.5f, 0.05f);
-  world.Seconds(1.4f);
+  world.Run(1.4f);
   EXPECT_EQ(world.engine.CurrentSceneName(), "Game");
-  world.Seconds(0.2f);
+  world.Run(0.2f);
   EXPECT_EQ(world.engine.CurrentSceneName(), "MainMenu");
 }
 
@@ -158,11 +159,11 @@ TEST_F(HUDControllerTest, FadeToBlackFasterClosesThePauseMenuAndLoadsAfterFiveSe
   hud->TogglePauseMenu();
   hud->FadeToBlackFaster();
   EXPECT_EQ(world.engine.Time().TimeScale(), 1.0f);
-  world.Seconds(1.05f);
+  world.Run(1.05f);
   EXPECT_FLOAT_EQ(world.Object("Fade").GetComponent<host::Image>()->color.a, 1.0f);
-  world.Seconds(3.8f);
+  world.Run(3.8f);
   EXPECT_EQ(world.engine.CurrentSceneName(), "Game");
-  world.Seconds(0.3f);
+  world.Run(0.3f);
   EXPECT_EQ(world.engine.CurrentSceneName(), "MainMenu");
 }
 
@@ -180,7 +181,7 @@ TEST_F(HUDControllerTest, SettingTextsUseTheirNumberFormats) {
 }
 
 TEST_F(HUDControllerTest, EndScreensShowAndReleaseThePointer) {
-  world.Seconds(3.1f);
+  world.Run(3.1f);
   hud->ShowEndScreen2();
   EXPECT_TRUE(world.Object("End Screen 2").ActiveSelf());
   EXPECT_FALSE(world.Object("End Screen").ActiveSelf());

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/player/Look.h"
 #include "game/player/Movement.h"
 #include "game/presentation/HUDController.h"
@@ -32,7 +32,7 @@ class Notes : public ::testing::Test {
     world.Run(1.0f / 60.0f);
   }
 
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
 };
 
 TEST_F(Notes, ANoteOpensAtOnceAndClosesOnlyAfterItsFirstTenthOfASecond) {

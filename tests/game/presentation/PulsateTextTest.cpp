@@ -2,20 +2,20 @@
 
 #include <cmath>
 
-#include "game/GameWorld.h"
+#include "support/TestScenes.h"
 #include "game/presentation/PulsateText.h"
 #include "host/Transform.h"
 
 namespace {
 
 TEST(PulsateTextTest, ScaleBreathesAroundTheFirstFrameSize) {
-  testing_support::GameWorld world;
+  testing_support::TestWorld world{testing_support::TestScenes()};
   auto& title = world.engine.CreateObject("Title");
   title.GetTransform().localScale = glm::vec3(2.0f);
   title.AddComponent<PulsateText>();
   float smallest = 10, largest = 0;
   for (int frame = 0; frame < 240; ++frame) {
-    world.Frames(1);
+    world.Step(1);
     const float t = world.engine.Time().Time();
     const float expected = 2.0f * (0.9f + 0.2f * (std::sin(t * 2.0f) + 1.0f) * 0.5f);
     ASSERT_NEAR(title.GetTransform().localScale.x, expected, 1e-4f) << "at " << t;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/GameWorld.h"
+#include "support/TestScenes.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/presentation/AmbienceManager.h"
 #include "game/presentation/IndoorToggler.h"
@@ -12,35 +12,36 @@
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::TestScenes;
+using testing_support::TestWorld;
 
 class TimeAndAmbienceTest : public ::testing::Test {
  protected:
   void SetUp() override { world.Load("Game"); }
   host::AudioSource& Source() { return *AmbienceManager::instance->audioSource; }
-  GameWorld world;
+  TestWorld world{TestScenes()};
 };
 
 TEST_F(TimeAndAmbienceTest, DayLoopStartsWhenTheTransitionLiftsAndIsSoftenedIndoors) {
-  world.Seconds(2.0f);
+  world.Run(2.0f);
   EXPECT_FALSE(Source().IsPlaying());
   EXPECT_FLOAT_EQ(world.Object("Sun").GetComponent<host::Light>()->intensity, 1.2f);
-  world.Seconds(2.2f);  // the preload's day call, 1 s + 3 s after the start
+  world.Run(2.2f);  // the preload's day call, 1 s + 3 s after the start
   ASSERT_TRUE(Source().IsPlaying());
   EXPECT_FLOAT_EQ(Source().volume, 0.5f);
   AmbienceManager::instance->isIndoors = false;
-  world.Frames(1);
+  world.Step(1);
   EXPECT_FLOAT_EQ(Source().volume, 1.0f);
 }
 
 TEST_F(TimeAndAmbienceTest, NightFallsWhenTheWorkIsDone) {
-  world.Seconds(4.5f);
+  world.Run(4.5f);
   auto& objectives = *ObjectiveManager::instance;
   for (const char* name : {"eatbreakfast", "wheat", "wheat", "wheat", "feedpigs", "slaughterpig", "visitfamily"})
     objectives.CompleteObjective(name);
-  EXPECT_EQ(world.render.skybox, "sky/night");
-  EXPECT_FLOAT_EQ(world.render.fogDensity, 0.08f);
-  EXPECT_TRUE(world.render.fog);
+  EXPECT_EQ(world.renderSettings.skybox, "sky/night");
+  EXPECT_FLOAT_EQ(world.renderSettings.fogDensity, 0.08f);
+  EXPECT_TRUE(world.renderSettings.fog);
   EXPECT_FLOAT_EQ(world.Object("Sun").GetComponent<host::Light>()->intensity, 0.1f);
   EXPECT_FLOAT_EQ(AmbienceManager::instance->currentVolume, 0.8f);
   EXPECT_FLOAT_EQ(Source().volume, 0.4f);
@@ -48,17 +49,17 @@ TEST_F(TimeAndAmbienceTest, NightFallsWhenTheWorkIsDone) {
 
 TEST_F(TimeAndAmbienceTest, StartingAtNightEndsTheStartUpAtNight) {
   TimeManager::instance->startDuringDay = false;
-  world.Frames(1);
-  EXPECT_EQ(world.render.skybox, "sky/night");
-  world.Seconds(0.5f);
-  EXPECT_EQ(world.render.skybox, "sky/night");  // still the preload
-  world.Seconds(0.6f);
-  EXPECT_EQ(world.render.skybox, "sky/night");
-  EXPECT_FLOAT_EQ(world.render.fogDensity, 0.08f);
+  world.Step(1);
+  EXPECT_EQ(world.renderSettings.skybox, "sky/night");
+  world.Run(0.5f);
+  EXPECT_EQ(world.renderSettings.skybox, "sky/night");  // still the preload
+  world.Run(0.6f);
+  EXPECT_EQ(world.renderSettings.skybox, "sky/night");
+  EXPECT_FLOAT_EQ(world.renderSettings.fogDensity, 0.08f);
 }
 
 TEST_F(TimeAndAmbienceTest, ThePlayerLeavingADoorwayVolumeSetsItsSide) {
-  world.Frames(1);
+  world.Step(1);
   auto& doorway = world.engine.CreateObject("Doorway");
   doorway.GetTransform().SetPosition({10, 1, 10});  // around the player
   auto& volume = doorway.AddComponent<host::BoxCollider>();
@@ -67,10 +68,10 @@ TEST_F(TimeAndAmbienceTest, ThePlayerLeavingADoorwayVolumeSetsItsSide) {
   doorway.AddComponent<IndoorToggler>().indoorSide = false;
   int changes = 0;
   const auto id = IndoorToggler::indoorStateChanged.Add([&] { ++changes; });
-  world.Frames(2);
+  world.Step(2);
   EXPECT_TRUE(AmbienceManager::instance->isIndoors);
   world.Object("Player").GetComponent<host::CharacterController>()->Move({6, 0, 0});
-  world.Frames(2);
+  world.Step(2);
   IndoorToggler::indoorStateChanged.Remove(id);
   EXPECT_FALSE(AmbienceManager::instance->isIndoors);
   EXPECT_EQ(changes, 1);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/creatures/PigGore.h"
 #include "game/flow/DayManager.h"
 #include "game/flow/ObjectiveManager.h"
@@ -30,7 +30,7 @@ class Chores : public ::testing::Test {
 
   template <class T>
   T& On(const std::string& name) {
-    host::SceneObject* object = world.FindByName(name);
+    host::SceneObject* object = world.Find(name);
     if (!object || !object->GetComponent<T>()) throw std::runtime_error("no such component on '" + name + "'");
     return *object->GetComponent<T>();
   }
@@ -49,7 +49,7 @@ class Chores : public ::testing::Test {
     return texts;
   }
 
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
 };
 
 TEST_F(Chores, FeedingRaisesTheSlopOnceAndANewDayEmptiesTheTrough) {
@@ -163,7 +163,7 @@ TEST_F(Chores, CookingThenTakingTheBowlPutsTheStewInHandAndThePotOffersNothingMo
 
 TEST_F(Chores, WithTheCarcassPileThereIsNoStewAndThePileOffersToBeEaten) {
   Stew& stew = On<Stew>("Stew Pot");
-  world.FindByName("Carcass Pile")->SetActive(true);
+  world.Find("Carcass Pile")->SetActive(true);
   world.Run(1.0f / 60.0f);
   ASSERT_TRUE(PigGore::instance);
   DayChoresDone();

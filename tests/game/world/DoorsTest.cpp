@@ -9,7 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/GameWorld.h"
+#include "support/TestScenes.h"
 #include "game/creatures/PigGore.h"
 #include "game/flow/DayManager.h"
 #include "game/flow/ObjectiveManager.h"
@@ -28,7 +28,8 @@
 
 namespace {
 
-using testing_support::GameWorld;
+using testing_support::TestScenes;
+using testing_support::TestWorld;
 
 // A hinge stops turning once it is within the rotation-equality band of its target (about 0.16 degrees).
 constexpr float kSettled = 0.2f;
@@ -37,7 +38,7 @@ class Doors : public ::testing::Test {
  protected:
   void SetUp() override {
     world.Load("Doors");
-    world.Frames(1);
+    world.Step(1);
     Take("sound");
     Take("message");
   }
@@ -66,7 +67,7 @@ class Doors : public ::testing::Test {
   }
   ObjectiveManager& Objectives() { return *ObjectiveManager::instance; }
 
-  GameWorld world;
+  TestWorld world{TestScenes()};
   std::map<std::string, size_t> taken;
 };
 
@@ -127,26 +128,26 @@ TEST_F(Doors, TheLeafSwingsFastAtFirstThenSettlesOnItsAngleAndTheHoverTextFollow
   const auto sounds = Take("sound");
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_FLOAT_EQ(sounds[0]["volume"].get<float>(), 0.5f);
-  world.Frames(1);
+  world.Step(1);
   EXPECT_EQ(On<Interactable>("Shed Door").messageId, 0);
   EXPECT_EQ(door.targetAngle, 90.0f);
   EXPECT_NEAR(Yaw("Shed Door"), 90.0f * 5.0f / 60.0f, 1.0f);  // a twelfth of the way in one frame
-  world.Seconds(3.0f);
+  world.Run(3.0f);
   EXPECT_NEAR(Yaw("Shed Door"), 90.0f, kSettled);
 
   Use("Shed Door");
-  world.Seconds(3.0f);
+  world.Run(3.0f);
   EXPECT_EQ(On<Interactable>("Shed Door").messageId, 1);
   EXPECT_NEAR(Yaw("Shed Door"), 0.0f, kSettled);
 }
 
 TEST_F(Doors, ANewDayShutsAnOpenDoorWithoutASound) {
   Use("Shed Door");
-  world.Seconds(2.0f);
+  world.Run(2.0f);
   Take("sound");
   DayManager::initialiseDay.Raise();
   EXPECT_FALSE(On<Door>("Shed Door").isOpen);
-  world.Seconds(3.0f);
+  world.Run(3.0f);
   EXPECT_NEAR(Yaw("Shed Door"), 0.0f, kSettled);
   EXPECT_TRUE(Take("sound").empty());
 }
@@ -163,7 +164,7 @@ TEST_F(Doors, ADoorThatCannotOpenNeverMovesNorChangesItsHoverNumber) {
   door.isOpen = true;
   DayManager::initialiseDay.Raise();
   door.OpenDoor(false);
-  world.Seconds(1.0f);
+  world.Run(1.0f);
   EXPECT_TRUE(door.isOpen);
   EXPECT_EQ(On<Interactable>("Stuck Door").messageId, 7);
   EXPECT_EQ(world.Object("Stuck Door").GetTransform().localRotation, glm::quat(1, 0, 0, 0));
@@ -172,7 +173,7 @@ TEST_F(Doors, ADoorThatCannotOpenNeverMovesNorChangesItsHoverNumber) {
 TEST_F(Doors, TheFirstAcceptedDoorUseOnceThePileIsThereStartsTheFliesOnce) {
   Use("Shed Door");  // before the pile: nothing to start
   world.Object("Carcass Pile").SetActive(true);
-  world.Frames(1);
+  world.Step(1);
   ASSERT_TRUE(PigGore::instance);
   Take("sound");
 
@@ -212,9 +213,9 @@ TEST_F(Doors, TheChestStaysLockedWithoutTheKeyAndWithItTheLidTurnsOpenInOneSecon
   EXPECT_FLOAT_EQ(sounds[0]["volume"].get<float>(), 0.9f);
 
   const glm::quat open = host::EulerToQuat({0.0f, 90.0f, -90.0f});
-  world.Frames(50);
+  world.Step(50);
   EXPECT_GT(glm::angle(chest.chestTop->localRotation * glm::inverse(open)), 0.05f);
-  world.Frames(12);
+  world.Step(12);
   EXPECT_EQ(chest.chestTop->localRotation, open);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/flow/DayManager.h"
 #include "game/flow/GameState.h"
 #include "game/flow/ObjectiveManager.h"
@@ -47,15 +47,15 @@ class Graves : public ::testing::Test {
   }
   // Puts the player's body at `where` and lets the physics see it there.
   void PlayerTo(const glm::vec3& where) {
-    world.FindByName("Player")->GetTransform().SetPosition(where);
+    world.Find("Player")->GetTransform().SetPosition(where);
     world.Run(0.1f);
   }
   template <class T>
   T& On(const std::string& name) {
-    return *world.FindByName(name)->GetComponent<T>();
+    return *world.Find(name)->GetComponent<T>();
   }
 
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
 };
 
 TEST_F(Graves, AVisitShowsTheDaysMessageAndDayNineTheFallback) {
@@ -111,7 +111,7 @@ TEST_F(Graves, ThePileIsInvestigatedOnceByUseOrByLeavingItsVolume) {
     SCOPED_TRACE(byWalkingAway);
     world.Load("Game");
     world.Run(4.0f);
-    host::SceneObject& pileObject = *world.FindByName("Family Pile");
+    host::SceneObject& pileObject = *world.Find("Family Pile");
     pileObject.SetActive(true);
     world.Run(0.1f);
     GravePile& pile = *pileObject.GetComponent<GravePile>();
@@ -143,7 +143,7 @@ TEST_F(Graves, ThePileIsInvestigatedOnceByUseOrByLeavingItsVolume) {
 
 TEST_F(Graves, AHandgunTakenBeforeTheInvestigationIsInHandWithTheFollowUp) {
   ItemManager::instance->hasGlock = true;
-  host::SceneObject& pileObject = *world.FindByName("Family Pile");
+  host::SceneObject& pileObject = *world.Find("Family Pile");
   pileObject.SetActive(true);
   world.Run(0.1f);
   Use(*pileObject.GetComponent<GravePile>());

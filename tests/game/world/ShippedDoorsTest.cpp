@@ -6,7 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/ContentWorld.h"
+#include "support/TestWorld.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/player/Interactable.h"
 #include "game/player/ItemManager.h"
@@ -29,7 +29,7 @@ class ShippedDoors : public ::testing::Test {
   }
   template <class T>
   T& On(const std::string& name) {
-    host::SceneObject* object = world.FindByName(name);
+    host::SceneObject* object = world.Find(name);
     if (!object || !object->GetComponent<T>()) throw std::runtime_error("no such component on '" + name + "'");
     return *object->GetComponent<T>();
   }
@@ -40,7 +40,7 @@ class ShippedDoors : public ::testing::Test {
     return texts;
   }
 
-  content_testing::ContentWorld world;
+  testing_support::TestWorld world;
 };
 
 TEST_F(ShippedDoors, TheFarmhouseDoorWaitsForBreakfastAndTheGateForTheNoise) {
@@ -62,7 +62,7 @@ TEST_F(ShippedDoors, TheFarmhouseDoorWaitsForBreakfastAndTheGateForTheNoise) {
   Use("Farm Gate");
   EXPECT_TRUE(gate.isOpen);
   world.Run(2.0f);
-  EXPECT_NEAR(glm::degrees(glm::angle(world.FindByName("Farm Gate")->GetTransform().localRotation)), 90.0f, 0.2f);
+  EXPECT_NEAR(glm::degrees(glm::angle(world.Find("Farm Gate")->GetTransform().localRotation)), 90.0f, 0.2f);
 }
 
 TEST_F(ShippedDoors, TheForcedFarmhandsDoorOnlyTellsWhyAndIsClosedToUseOnceShown) {
@@ -81,7 +81,7 @@ TEST_F(ShippedDoors, TheChestOpensWithTheKeyAndTheFireplaceLights) {
   world.Run(1.1f);
   EXPECT_EQ(On<HouseChest>("House Chest").chestTop->localRotation, host::EulerToQuat({0.0f, 90.0f, -90.0f}));
   EXPECT_FALSE(On<Interactable>("House Chest").canInteract);
-  EXPECT_TRUE(world.FindByName("Open Chest Colliders")->ActiveSelf());
+  EXPECT_TRUE(world.Find("Open Chest Colliders")->ActiveSelf());
 
   Use("Fireplace");
   EXPECT_TRUE(On<Fireplace>("Fireplace").lit);

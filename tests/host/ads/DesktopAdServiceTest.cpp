@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Engine.h"
 #include "host/ads/AdService.h"
 #include "host/ads/DesktopAdService.h"
 #include "host/platform/EventStream.h"
@@ -56,17 +57,17 @@ TEST(DesktopAdService, WithoutAStreamOnlyLogs) {
   EXPECT_EQ(log.Captured().size(), 1u);
 }
 
-TEST(AdService, TheInstalledServiceIsReachedUntilItGoes) {
+TEST(AdService, TheAttachedServiceIsTheEnginesAndNoOtherEngineSeesIt) {
   host::Logger log;
   log.SetEcho(false);
-  EXPECT_THROW(host::AdService::Current(), std::logic_error);
-  {
-    host::DesktopAdService ads(log);
-    host::AdService::Install(&ads);
-    EXPECT_EQ(&host::AdService::Current(), &ads);
-  }
-  EXPECT_EQ(host::AdService::Installed(), nullptr);
-  EXPECT_THROW(host::AdService::Current(), std::logic_error);
+  host::DesktopAdService ads(log);
+  host::Engine engine(log);
+  EXPECT_THROW(engine.Service<host::AdService>(), std::logic_error);
+  ads.Attach(engine);
+  EXPECT_EQ(&engine.Service<host::AdService>(), &ads);
+  host::Engine other(log);
+  EXPECT_EQ(other.FindService<host::AdService>(), nullptr);
+  EXPECT_THROW(other.Service<host::AdService>(), std::logic_error);
 }
 
 }  // namespace

@@ -80,8 +80,9 @@ std::string Floats(std::initializer_list<float> values) {
 }
 
 TEST(AudioClip, LoadsAWavFromTheContentFolderByAssetName) {
-  host::AssetStore::Global().SetContentDir(PIGFARM_TEST_DATA_DIR);
-  auto& clip = host::AssetStore::Global().Get<host::AudioClip>("audio/tone");
+  host::AssetStore store;
+  store.SetContentDir(PIGFARM_TEST_DATA_DIR);
+  auto& clip = store.Get<host::AudioClip>("audio/tone");
   EXPECT_EQ(clip.Name(), "tone");
   EXPECT_EQ(clip.Channels(), 1);
   EXPECT_EQ(clip.Frequency(), 8000);
@@ -92,7 +93,7 @@ TEST(AudioClip, LoadsAWavFromTheContentFolderByAssetName) {
   EXPECT_NEAR(peak, 16000, 200);  // the file's 440 Hz tone at about half scale
 
   try {
-    host::AssetStore::Global().Get<host::AudioClip>("audio/missing");
+    store.Get<host::AudioClip>("audio/missing");
     FAIL() << "a missing clip loaded";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find("audio/missing.wav"), std::string::npos) << error.what();
@@ -100,9 +101,10 @@ TEST(AudioClip, LoadsAWavFromTheContentFolderByAssetName) {
 }
 
 TEST(AudioClip, LoadsAnOggVorbisFileWhenThereIsNoWav) {
-  host::AssetStore::Global().SetContentDir(PIGFARM_TEST_DATA_DIR);
+  host::AssetStore store;
+  store.SetContentDir(PIGFARM_TEST_DATA_DIR);
   // tone.wav encoded with oggenc: the same length, the tone within the codec's loss.
-  auto& clip = host::AssetStore::Global().Get<host::AudioClip>("audio/tone-vorbis");
+  auto& clip = store.Get<host::AudioClip>("audio/tone-vorbis");
   EXPECT_EQ(clip.Name(), "tone-vorbis");
   EXPECT_EQ(clip.Channels(), 1);
   EXPECT_EQ(clip.Frequency(), 8000);

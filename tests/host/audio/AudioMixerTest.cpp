@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 #include <cmath>
 #include <filesystem>
@@ -50,14 +50,15 @@ TEST(AudioMixer, ExposedParametersAreSetReadAndClearedByName) {
 }
 
 TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
-  host::AssetStore::Global().SetContentDir(PIGFARM_TEST_DATA_DIR);
-  auto& master = host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Master");
+  host::AssetStore store;
+  store.SetContentDir(PIGFARM_TEST_DATA_DIR);
+  auto& master = store.Get<host::AudioMixer>("audio/mixers/Master");
   EXPECT_EQ(master.name, "Master");
   float value = 99.0f;
   EXPECT_TRUE(master.GetFloat("Volume", value));
   EXPECT_FLOAT_EQ(value, 0.0f);
 
-  const host::testing::TempDir folder;  // this run's own (other builds may run the same test)
+  const testing_support::TempDir folder;  // this run's own (other builds may run the same test)
   const auto dir = folder.Path();
   struct Case {
     const char* text;
@@ -89,7 +90,7 @@ TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
 // Groups feed groups: every "Volume" on the way to the master applies to a source; a loop in the
 // files is cut with one warning, a group that cannot be found feeds the master.
 TEST(AudioMixerGroups, EveryGroupOnTheWayToTheMasterApplies) {
-  const host::testing::TempDir folder;
+  const testing_support::TempDir folder;
   std::filesystem::create_directories(folder.Path() / "audio/mixers");
   const auto write = [&](const char* name, const char* text) { std::ofstream(folder.Path() / "audio/mixers" / name) << text; };
   write("Master.json", "{\"parameters\": {\"Volume\": 0}}");
@@ -98,15 +99,13 @@ TEST(AudioMixerGroups, EveryGroupOnTheWayToTheMasterApplies) {
   write("Ping.json", "{\"parameters\": {\"Volume\": 0}, \"output\": \"audio/mixers/Pong\"}");
   write("Pong.json", "{\"parameters\": {\"Volume\": 0}, \"output\": \"audio/mixers/Ping\"}");
   write("Lost.json", "{\"parameters\": {\"Volume\": -6.0206}, \"output\": \"audio/mixers/Nowhere\"}");
-  host::AssetStore& store = host::AssetStore::Global();
-  store.Clear();
-  store.SetContentDir(folder.Path());
-
   host::Logger log;
   log.SetEcho(false);
   log.SetCapture(true);
   host::AudioService audio(host::AudioOutput::None);
   host::Engine engine(log);
+  host::AssetStore& store = engine.Assets();
+  store.SetContentDir(folder.Path());
   audio.Attach(engine);
   auto& source = engine.CreateObject("Speaker").AddComponent<host::AudioSource>();
   const auto gainThrough = [&](const char* mixer) {
@@ -128,7 +127,6 @@ TEST(AudioMixerGroups, EveryGroupOnTheWayToTheMasterApplies) {
   }
   EXPECT_EQ(loops, 1);
   EXPECT_EQ(lost, 1);
-  store.Clear();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "host/audio/AudioMixer.h"
 #include "host/audio/AudioService.h"
 #include "host/audio/AudioSource.h"
+#include "host/audio/OpenAlStream.h"
 #include "host/platform/Logger.h"
 #include "tools/soundgen/Signal.h"
 #include "tools/soundgen/WavFile.h"
@@ -129,9 +130,10 @@ TEST_F(AudioRender, AOneShotFallsSilentWhenItsClipEnds) {
   EXPECT_LT(Settled().left, kSilent);
 }
 
-// Clips from files are read when they first sound; a long one's samples are held only while it
-// plays, a short one's stay for its next play; a file gone since loading leaves its clip silent.
-TEST_F(AudioRender, FileClipsAreReadWhenTheySoundAndLongOnesAreDroppedWhenTheyStop) {
+// Clips from files are read when they first sound; a long one streams (the device holds a few short
+// buffers of it, and only while it plays), a short one's samples stay for its next play; a file gone
+// since loading leaves its clip silent.
+TEST_F(AudioRender, FileClipsAreReadWhenTheySoundAndLongOnesStreamWhileTheyPlay) {
   const auto dir = std::filesystem::path(::testing::TempDir()) / ("audio-render-" + std::to_string(::getpid()));
   const auto tone = [](double seconds) {
     return soundgen::Synthesize(seconds, [](double t) { return 0.5 * std::sin(2 * M_PI * 440 * t); });
@@ -151,7 +153,9 @@ TEST_F(AudioRender, FileClipsAreReadWhenTheySoundAndLongOnesAreDroppedWhenTheySt
   source.loop = true;
   source.Play();
   EXPECT_GT(Settled().left, kAudible);
-  EXPECT_EQ(audio.DeviceBufferBytes(), longClip->FrameCount() * 2);
+  const std::size_t streamBytes = host::OpenAlStream::kBuffers *
+                                  static_cast<std::size_t>(host::OpenAlStream::kChunkSeconds * soundgen::kSampleRate) * 2;
+  EXPECT_EQ(audio.DeviceBufferBytes(), streamBytes);
   source.Stop();
   source.PlayOneShot(shortClip.get());
   EXPECT_GT(Settled().left, kAudible);
@@ -165,6 +169,37 @@ TEST_F(AudioRender, FileClipsAreReadWhenTheySoundAndLongOnesAreDroppedWhenTheySt
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, host::LogLevel::Warning);
   EXPECT_NE(lines[0].text.find("gone.wav"), std::string::npos) << lines[0].text;
+  std::filesystem::remove_all(dir);
+}
+
+// A streamed clip plays its parts in order and, looping, starts again after its end: an 8-second clip
+// of a tone, then silence, measured as it plays.
+TEST_F(AudioRender, AStreamedClipPlaysInOrderAndLoops) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("audio-stream-" + std::to_string(::getpid()));
+  soundgen::WriteWav(dir / "half.wav", soundgen::Synthesize(8.0, [](double t) {
+                       return t < 4.0 ? 0.5 * std::sin(2 * M_PI * 440 * t) : 0.0;
+                     }));
+  auto clip = host::AudioClip::LoadWav(dir / "half.wav", "half");
+  auto& source = Source({0.0f, 0.0f, 0.0f});
+  source.clip = clip.get();
+  source.loop = true;
+  source.Play();
+  std::vector<double> heard;  // each second's loudness, measured half-way through it
+  constexpr int kFramesPerStep = host::AudioService::kLoopbackFrequency / 60;
+  for (int step = 0; step < 60 * 11; ++step) {
+    engine.Step(1.0f / 60);
+    const Levels levels = Render(kFramesPerStep);
+    if (step % 60 == 30) heard.push_back(levels.left);
+  }
+  ASSERT_EQ(heard.size(), 11u);
+  for (int second = 0; second < 11; ++second) {
+    const bool tone = second % 8 < 4;
+    if (tone)
+      EXPECT_GT(heard[second], kAudible) << "second " << second;
+    else
+      EXPECT_LT(heard[second], kSilent) << "second " << second;
+  }
+  EXPECT_TRUE(log.Captured().empty());
   std::filesystem::remove_all(dir);
 }
 

@@ -28,7 +28,7 @@ class AudioSourceWorld : public ::testing::Test {
     log.SetCapture(true);
     events.SetCapture(true);
     audio.Attach(engine);
-    host::AssetStore::Global().SetContentDir(PIGFARM_TEST_DATA_DIR);
+    engine.Assets().SetContentDir(PIGFARM_TEST_DATA_DIR);
   }
 
   host::AudioClip& Clip(const std::string& name, double seconds) {
@@ -270,7 +270,7 @@ TEST_F(AudioSourceWorld, MasterMixerVolumeIsTheMasterGain) {
   EXPECT_NEAR(audio.MasterGain(), 3.1622777f, 1e-5f);
 
   audio.SetMasterMixer(nullptr);  // back to the asset
-  auto& asset = host::AssetStore::Global().Get<host::AudioMixer>(host::AudioService::kMasterMixerName);
+  auto& asset = engine.Assets().Get<host::AudioMixer>(host::AudioService::kMasterMixerName);
   EXPECT_EQ(&audio.MasterMixer(), &asset);
 }
 
@@ -288,7 +288,7 @@ TEST_F(AudioSourceWorld, SceneSourcesPlayOnAwakeWithTheirFields) {
   EXPECT_FALSE(quiet->IsPlaying());
   EXPECT_EQ(radio->rolloffMode, host::AudioRolloff::Linear);
   // Volume 0.5, linear fade half way to maxDistance; its output is the master, which is not applied twice.
-  host::AssetStore::Global().Get<host::AudioMixer>("audio/mixers/Master").SetFloat("Volume", -6.0206f);
+  engine.Assets().Get<host::AudioMixer>("audio/mixers/Master").SetFloat("Volume", -6.0206f);
   EXPECT_NEAR(audio.SourceGain(*radio), 0.25f, 1e-5f);
   EXPECT_NEAR(audio.MasterGain(), 0.5f, 1e-5f);
   Frames(60);

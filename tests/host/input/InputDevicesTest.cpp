@@ -7,12 +7,18 @@
 #include <vector>
 
 #include "host/input/InputDevices.h"
+#include "host/platform/SdlWindowEvents.h"
 
 namespace {
 
 using host::ButtonState;
 using host::InputDevices;
 using host::Key;
+
+// What the window hands the devices for an SDL event.
+void Feed(InputDevices& devices, const SDL_Event& event) {
+  if (auto converted = host::ToWindowEvent(event)) devices.HandleEvent(*converted);
+}
 
 SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, Uint8 repeat = 0) {
   SDL_Event event{};
@@ -63,7 +69,7 @@ TEST(InputDevices, KeyEventsGiveDownHeldUpPerFrame) {
   double now = 0.0;
   for (size_t i = 0; i < frames.size(); ++i) {
     devices.BeginFrame(now += 1.0 / 60);
-    for (const SDL_Event& event : frames[i].events) devices.HandleSdlEvent(event);
+    for (const SDL_Event& event : frames[i].events) Feed(devices, event);
     devices.EndFrame();
     EXPECT_EQ(Of(devices.KeyState(Key::E)), frames[i].expected) << "frame " << i;
   }
@@ -73,35 +79,35 @@ TEST(InputDevices, SdlEventsReachTheirDevices) {
   InputDevices devices;
   devices.SetViewSize({800.0f, 600.0f});
   devices.BeginFrame(0.1);
-  devices.HandleSdlEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT));
-  devices.HandleSdlEvent(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
+  Feed(devices, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT));
+  Feed(devices, MouseButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
   // SDL's mouse copy of a touch is not a mouse press.
-  devices.HandleSdlEvent(MouseButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+  Feed(devices, MouseButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
   motion.motion.x = 100;
   motion.motion.y = 150;
   motion.motion.xrel = 4;
   motion.motion.yrel = 3;
-  devices.HandleSdlEvent(motion);
+  Feed(devices, motion);
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;
   wheel.wheel.preciseY = 1.0f;
-  devices.HandleSdlEvent(wheel);
+  Feed(devices, wheel);
   SDL_Event pad{};
   pad.type = SDL_CONTROLLERBUTTONDOWN;
   pad.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
-  devices.HandleSdlEvent(pad);
+  Feed(devices, pad);
   SDL_Event axis{};
   axis.type = SDL_CONTROLLERAXISMOTION;
   axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
   axis.caxis.value = -32767;  // pushed away from the player
-  devices.HandleSdlEvent(axis);
+  Feed(devices, axis);
   SDL_Event hat{};
   hat.type = SDL_JOYHATMOTION;
   hat.jhat.value = SDL_HAT_LEFTUP;
-  devices.HandleSdlEvent(hat);
-  devices.HandleSdlEvent(FingerEvent(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
+  Feed(devices, hat);
+  Feed(devices, FingerEvent(SDL_FINGERDOWN, 7, 0.25f, 0.75f));
   devices.EndFrame();
 
   EXPECT_TRUE(devices.KeyState(Key::LeftShift).wentDown);

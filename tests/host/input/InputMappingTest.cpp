@@ -6,7 +6,7 @@
 #include "host/input/InputDevices.h"
 #include "host/input/InputMappingService.h"
 #include "host/platform/Logger.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -220,8 +220,8 @@ TEST_F(InputMapping, AHugeControlPathIsQuotedShortly) {
 }
 
 TEST_F(InputMapping, AFileWithANumberBeyondDoubleIsRefusedNamingTheFileAndThePlace) {
-  host::testing::TempDir dir;
-  host::testing::WriteFile(dir / "mapping.json",
+  testing_support::TempDir dir;
+  testing_support::WriteFile(dir / "mapping.json",
                            "{\"actions\": [{\"name\": \"A\", \"type\": \"axis\"}],\n \"players\": [{\"id\": 0, \"elements\": "
                            "[{\"action\": \"A\", \"control\": \"<Keyboard>/w\", \"scale\": 1e999}]}]}");
   InputMappingService fresh(devices, log);

@@ -7,7 +7,7 @@
 #include "host/Engine.h"
 #include "host/navigation/NavMeshAgent.h"
 #include "host/navigation/NavigationService.h"
-#include "host/navigation/NavigationTestLevel.h"
+#include "support/NavigationTestLevel.h"
 #include "host/platform/Logger.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "host/navigation/NavMeshBuildSettings.h"
 #include "host/navigation/NavigationService.h"
-#include "host/navigation/NavigationTestLevel.h"
+#include "support/NavigationTestLevel.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "host/AssetStore.h"
+#include "host/Engine.h"
 #include "host/SceneCatalog.h"
 #include "host/SceneLoader.h"
 #include "host/physics/BoxCollider.h"
@@ -7,6 +9,8 @@
 #include "host/physics/LayerTable.h"
 #include "host/physics/MeshCollider.h"
 #include "host/physics/PhysicsTestWorld.h"
+#include "host/physics/PhysicsWorld.h"
+#include "host/platform/Logger.h"
 #include "host/registry/JsonReadError.h"
 
 namespace {
@@ -29,12 +33,12 @@ const std::string kLayersFile = std::string(PIGFARM_SOURCE_CONTENT_DIR) + "/phys
 
 class PhysicsLayers : public ::testing::Test {
  protected:
-  void SetUp() override { host::LayerTable::Global().Load(kLayersFile); }
-  void TearDown() override { host::LayerTable::Global().Reset(); }
+  void SetUp() override { table.Load(kLayersFile); }
+
+  host::LayerTable table;
 };
 
 TEST_F(PhysicsLayers, TheGameTableHasTheBuiltInLayersAndTheGamesOwn) {
-  const host::LayerTable& table = host::LayerTable::Global();
   EXPECT_EQ(table.NameOf(0), "Default");
   EXPECT_EQ(table.NameOf(2), "Ignore Raycast");
   EXPECT_EQ(table.NameOf(5), "UI");
@@ -42,10 +46,29 @@ TEST_F(PhysicsLayers, TheGameTableHasTheBuiltInLayersAndTheGamesOwn) {
   EXPECT_EQ(table.IndexOf("Ground"), 9);
   EXPECT_EQ(table.IndexOf("PigMan"), 10);
   EXPECT_EQ(table.NameOf(3), "");
-  EXPECT_EQ(host::LayerMask::GetMask({"Ground", "Player"}).bits, (1u << 9) | (1u << 8));
-  EXPECT_EQ(host::LayerMask::NameToLayer("Water"), 4);
-  EXPECT_EQ(host::LayerMask::NameToLayer("Sky"), -1);
-  EXPECT_THROW(host::LayerMask::GetMask({"Sky"}), std::invalid_argument);
+  EXPECT_EQ(table.Mask({"Ground", "Player"}).bits, (1u << 9) | (1u << 8));
+  EXPECT_EQ(table.IndexOf("Water"), 4);
+  EXPECT_EQ(table.IndexOf("Sky"), std::nullopt);
+  EXPECT_THROW(table.Mask({"Sky"}), std::invalid_argument);
+}
+
+// Each engine has its own table: the physics world loads the game's layers into the engine whose
+// assets come from the game's content, and another engine keeps the built-in ones.
+TEST(PhysicsLayersOfAnEngine, ThePhysicsWorldLoadsTheLayersOfItsEnginesContent) {
+  host::Logger log;
+  log.SetEcho(false);
+  host::Engine game(log);
+  game.Assets().SetContentDir(PIGFARM_SOURCE_CONTENT_DIR);
+  host::PhysicsWorld gamePhysics;
+  gamePhysics.Attach(game);
+  host::Engine bare(log);
+  host::PhysicsWorld barePhysics;
+  barePhysics.Attach(bare);
+  EXPECT_TRUE(game.Layers().Loaded());
+  EXPECT_EQ(game.Layers().IndexOf("PigMan"), 10);
+  EXPECT_FALSE(bare.Layers().Loaded());
+  EXPECT_EQ(bare.Layers().IndexOf("PigMan"), std::nullopt);
+  EXPECT_EQ(bare.Layers().NameOf(0), "Default");
 }
 
 struct FileCase {
@@ -93,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PhysicsLayers, SceneFilesGiveMasksAsBitsNamesOrListsAndCollidersTheirFields) {
   host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
-  host::SceneLoader loader(catalog);
+  host::AssetStore assets;
+  host::SceneLoader loader(catalog, assets, table);
   host::LoadedScene scene = loader.LoadText(R"({"objects": [
       {"name": "A", "components": [{"type": "PhysicsMaskHolder", "fields": {"mask": 768}}]},
       {"name": "B", "components": [{"type": "PhysicsMaskHolder", "fields": {"mask": "PigMan"}}]},
@@ -124,7 +148,6 @@ TEST_F(PhysicsLayers, SceneFilesGiveMasksAsBitsNamesOrListsAndCollidersTheirFiel
 }
 
 TEST_F(PhysicsLayers, ALayerInADataFileIsAnIndexOrAName) {
-  const host::LayerTable& table = host::LayerTable::Global();
   EXPECT_EQ(table.ReadLayer(nlohmann::json("Ground")), 9);
   EXPECT_EQ(table.ReadLayer(nlohmann::json(4)), 4);
   EXPECT_THROW(table.ReadLayer(nlohmann::json(32)), host::JsonReadError);

@@ -17,7 +17,7 @@ namespace physics_testing {
 
 std::vector<std::string>& TriggerJournal();
 
-class TriggerRecorder : public host::Component {
+class TriggerRecorder : public host::Component, public host::Updates {
   HOST_REFLECT(TriggerRecorder)
 
  public:

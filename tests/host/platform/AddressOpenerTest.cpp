@@ -9,14 +9,14 @@
 #include <thread>
 
 #include "host/platform/Logger.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace host {
 namespace {
 
-using host::testing::ReadFile;
-using host::testing::TempDir;
-using host::testing::WriteFile;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 using ::testing::HasSubstr;
 
 // Waits (up to a generous bound, so a broken launch fails instead of hanging) until `done` holds.

@@ -4,13 +4,13 @@
 
 #include <stdexcept>
 
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace host {
 namespace {
 
-using host::testing::ReadFile;
-using host::testing::TempDir;
+using testing_support::ReadFile;
+using testing_support::TempDir;
 
 TEST(PlatformEvents, WritesOneFlushedLinePerEventInKeyOrder) {
   TempDir dir;

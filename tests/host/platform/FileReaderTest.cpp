@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace host {
 namespace {
 
-using host::testing::TempDir;
-using host::testing::WriteFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 using ::testing::HasSubstr;
 
 TEST(FileReader, ReadsOnlyRegularFilesWithinTheLimit) {

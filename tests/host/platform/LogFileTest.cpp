@@ -4,7 +4,7 @@
 
 #include "host/platform/LogFile.h"
 #include "host/platform/Logger.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 TEST(LogFile, KeepsTheLinesOfOneRunInAFolderItMakes) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   const std::filesystem::path file = dir / "state/pigfarm/last-run.log";
   host::Logger log;
   log.SetEcho(false);
@@ -26,14 +26,14 @@ TEST(LogFile, KeepsTheLinesOfOneRunInAFolderItMakes) {
     host::LogFile second(log, file);
     log.Error("the second run");
   }
-  const std::string text = host::testing::ReadFile(file);
+  const std::string text = testing_support::ReadFile(file);
   EXPECT_THAT(text, HasSubstr("[error] the second run\n"));
   EXPECT_THAT(text, Not(HasSubstr("the first run")));
   EXPECT_THAT(text, Not(HasSubstr("between runs")));
 }
 
 TEST(LogFile, AFileThatCannotBeWrittenSaysWhyAndChangesNothing) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   host::Logger log;
   log.SetEcho(false);
   log.SetCapture(true);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/platform/EventStream.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace host {
 namespace {
@@ -114,7 +114,7 @@ TEST(PlatformLog, CapturesAndSendsLinesToTheEventStream) {
 }
 
 TEST(PlatformLog, LinesFromManyThreadsStayWhole) {
-  host::testing::TempDir dir;
+  testing_support::TempDir dir;
   Logger log;
   EventStream events;
   events.Open((dir / "events.jsonl").string());
@@ -135,7 +135,7 @@ TEST(PlatformLog, LinesFromManyThreadsStayWhole) {
   events.Close();
 
   EXPECT_EQ(log.Captured().size(), static_cast<size_t>(kThreads * kLines));
-  std::istringstream lines(host::testing::ReadFile(dir / "events.jsonl"));
+  std::istringstream lines(testing_support::ReadFile(dir / "events.jsonl"));
   int count = 0;
   for (std::string line; std::getline(lines, line); ++count) {
     const auto event = nlohmann::json::parse(line);

@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 
 #include "host/platform/Logger.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace host {
 namespace {
 
-using host::testing::TempDir;
-using host::testing::WriteFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 using ::testing::HasSubstr;
 
 class PlatformResources : public ::testing::Test {

@@ -17,14 +17,14 @@
 
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
-#include "host/platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace host {
 namespace {
 
-using host::testing::ReadFile;
-using host::testing::TempDir;
-using host::testing::WriteFile;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 using ::testing::HasSubstr;
 
 class PlatformSettings : public ::testing::Test {

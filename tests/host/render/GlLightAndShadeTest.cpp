@@ -19,6 +19,8 @@
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
 #include "host/render/gl/GlRenderer.h"
+#include "support/GlWindowFixture.h"
+#include "support/PrimitiveBuilder.h"
 
 namespace {
 
@@ -27,40 +29,18 @@ using host::RenderQuality;
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 
-class GlLightAndShadeTest : public ::testing::Test {
+class GlLightAndShadeTest : public testing_support::GlWindowFixture {
  protected:
-  void SetUp() override {
-    if (!host::WindowDisplay::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    display_ = std::make_unique<host::WindowDisplay>(1280, 720);
-    ASSERT_TRUE(display_->Started()) << display_->Problem();
-    host::WindowSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.vsync = false;
-    settings.msaaSamples = 0;
-    window_ = std::make_unique<host::Window>(settings);
-    renderer_ = std::make_unique<host::GlRenderer>(PIGFARM_SOURCE_CONTENT_DIR,
-                                                   [this](const std::string& text) { warnings_ += text + "\n"; });
-    engine_ = std::make_unique<host::Engine>(log_);
-    settings_.Attach(*engine_);
-    scene_.Attach(*engine_);
-    settings_.ambientLight = {0.3f, 0.3f, 0.3f, 1.0f};
-  }
+  GlLightAndShadeTest() : GlWindowFixture({.width = kWidth, .height = kHeight, .generatedTextures = false}) {}
 
-  void TearDown() override {
-    engine_.reset();
-    renderer_.reset();
-    window_.reset();
+  void SetUp() override {
+    GlWindowFixture::SetUp();
+    if (!Opened()) return;
+    renderSettings_.ambientLight = {0.3f, 0.3f, 0.3f, 1.0f};
   }
 
   host::MeshRenderer& Add(host::PrimitiveType type, glm::vec3 at, glm::vec3 scale, host::Color color) {
-    host::SceneObject& object = engine_->CreateObject("Mesh");
-    object.GetTransform().SetPosition(at);
-    object.GetTransform().localScale = scale;
-    auto& renderer = object.AddComponent<host::MeshRenderer>();
-    renderer.primitive = type;
-    renderer.material.color = color;
-    return renderer;
+    return testing_support::AddPrimitive(*engine_, "Mesh", type, at, scale, color);
   }
 
   host::Light& AddLight(host::LightType type, glm::vec3 at, glm::vec3 angles) {
@@ -88,7 +68,7 @@ class GlLightAndShadeTest : public ::testing::Test {
     renderer_->SetQuality(quality);
     EXPECT_EQ(renderer_->Quality(), quality) << warnings_;
     const glm::ivec2 size = window_->DrawableSize();
-    renderer_->Draw(scene_, settings_, size, 1.0f);
+    renderer_->Draw(renderScene_, renderSettings_, size, 1.0f);
     host::GlRenderer::CheckErrors("the test frame");
     return host::Screenshot::ReadFramebuffer(size.x, size.y);
   }
@@ -100,27 +80,10 @@ class GlLightAndShadeTest : public ::testing::Test {
     return Mean(image, cx - 3, cy - 3, cx + 4, cy + 4);
   }
 
-  // Mean brightness of the pixels [x0, x1) x [y0, y1), rows from the top.
   static double Mean(const host::PixelImage& image, int x0, int y0, int x1, int y1) {
-    double total = 0.0;
-    int count = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x) {
-        const std::uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-        total += (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
-        ++count;
-      }
-    return count ? total / count : 0.0;
+    return MeanBrightness(image, x0, y0, x1, y1);
   }
 
-  host::Logger log_;
-  std::string warnings_;
-  std::unique_ptr<host::WindowDisplay> display_;
-  std::unique_ptr<host::Window> window_;
-  std::unique_ptr<host::GlRenderer> renderer_;
-  host::RenderSettings settings_;
-  host::RenderScene scene_;
-  std::unique_ptr<host::Engine> engine_;
   host::Camera* camera_ = nullptr;
 };
 
@@ -193,7 +156,7 @@ TEST_F(GlLightAndShadeTest, ASwayingMeshCastsTheShadowOfWhereItIsDrawn) {
 
 // A lamp behind a crate: the crate's shadow on the ground at high only.
 TEST_F(GlLightAndShadeTest, LocalLightsCastShadowsAtHigh) {
-  settings_.ambientLight = {0.05f, 0.05f, 0.05f, 1.0f};
+  renderSettings_.ambientLight = {0.05f, 0.05f, 0.05f, 1.0f};
   Add(host::PrimitiveType::Plane, {0, 0, 0}, {2, 1, 2}, {0.7f, 0.7f, 0.7f, 1});
   Add(host::PrimitiveType::Box, {0, 0.5f, 0}, {1, 1, 1}, {0.5f, 0.4f, 0.3f, 1});
   host::Light& lamp = AddLight(host::LightType::Point, {0, 0.8f, -2}, {0, 0, 0});
@@ -219,7 +182,7 @@ TEST_F(GlLightAndShadeTest, LocalLightsCastShadowsAtHigh) {
 // tone curve is straight through the mid-tones and the encoding is the one the colours were read
 // with), and from medium up the vignette darkens the corners.
 TEST_F(GlLightAndShadeTest, PostProcessingKeepsMidTonesAndDarkensTheCorners) {
-  settings_.ambientLight = {0, 0, 0, 1};
+  renderSettings_.ambientLight = {0, 0, 0, 1};
   host::MeshRenderer& wall = Add(host::PrimitiveType::Box, {0, 0, 3}, {20, 20, 0.1f}, {0, 0, 0, 1});
   wall.material.emissionColor = {0.5f, 0.5f, 0.5f, 1};
   AddCamera({0, 0, 0}, {0, 0, 0});
@@ -238,3 +201,19 @@ TEST_F(GlLightAndShadeTest, PostProcessingKeepsMidTonesAndDarkensTheCorners) {
 }
 
 }  // namespace
+
+// Ground under a roof, seen from eye height: darker than the open ground at every level, by the
+// sun's shadow map from medium up and by the cover over it at low, which has no shadow maps.
+TEST_F(GlLightAndShadeTest, GroundUnderARoofIsDarkerThanTheOpenGroundAtEveryLevel) {
+  Add(host::PrimitiveType::Plane, {0, 0, 0}, {2, 1, 2}, {0.7f, 0.7f, 0.7f, 1});
+  Add(host::PrimitiveType::Box, {0, 2.5f, 0}, {4, 0.2f, 4}, {0.5f, 0.4f, 0.3f, 1});
+  AddLight(host::LightType::Directional, {0, 10, 0}, {60, 0, 0});
+  AddCamera({8, 1.6f, 0}, {15, -90, 0});
+  for (RenderQuality quality : {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High}) {
+    const host::PixelImage image = Draw(quality);
+    const double sheltered = BrightnessAt(image, {0, 0, 0});
+    const double open = BrightnessAt(image, {4, 0, 0});
+    EXPECT_LT(sheltered, open * 0.75) << host::RenderQualityName(quality) << ": " << sheltered << " vs " << open;
+  }
+  EXPECT_EQ(warnings_, "");
+}

@@ -19,6 +19,7 @@
 #include "host/render/RenderSettings.h"
 #include "host/render/gl/GlRenderer.h"
 #include "host/render/gl/GlTextureCache.h"
+#include "support/GlWindowFixture.h"
 #include "tools/texgen/TextureCatalog.h"
 
 namespace {
@@ -52,27 +53,17 @@ Measure MeasureOf(const std::uint8_t* rgba, int width, int x0, int x1, int heigh
 // Material samples drawn in a window on a private Xvfb: an orthographic camera looking along +z at a
 // box whose front face fills the view, lit by white ambient light alone (so a pixel is the texture
 // times the material's colour), no fog.
-class GlMaterial : public ::testing::Test {
+class GlMaterial : public testing_support::GlWindowFixture {
  protected:
   static constexpr int kWidth = 512;
   static constexpr int kHeight = 256;
 
+  GlMaterial()
+      : GlWindowFixture({.width = kWidth, .height = kHeight, .display = {kWidth, kHeight}, .rendererMsaaSamples = 0}) {}
+
   void SetUp() override {
-    if (!host::WindowDisplay::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    display_ = std::make_unique<host::WindowDisplay>(kWidth, kHeight);
-    ASSERT_TRUE(display_->Started()) << display_->Problem();
-    host::WindowSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.vsync = false;
-    window_ = std::make_unique<host::Window>(settings);
-    auto warn = [this](const std::string& text) { warnings_ += text + "\n"; };
-    renderer_ = std::make_unique<host::GlRenderer>(PIGFARM_SOURCE_CONTENT_DIR, warn, 0);
-    renderer_->Textures().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
-    log_.SetEcho(false);
-    engine_ = std::make_unique<host::Engine>(log_);
-    renderSettings_.Attach(*engine_);
-    renderScene_.Attach(*engine_);
+    GlWindowFixture::SetUp();
+    if (!Opened()) return;
     renderSettings_.ambientLight = {1, 1, 1, 1};
     renderSettings_.fog = false;
 
@@ -88,12 +79,6 @@ class GlMaterial : public ::testing::Test {
     engine_->Step(1.0f / 60.0f);
   }
 
-  void TearDown() override {
-    engine_.reset();
-    renderer_.reset();
-    window_.reset();
-  }
-
   // Frames `width` x `height` pixels of a box face `metres` wide and 1 m high, at 128 pixels a metre.
   host::PixelImage Draw(int width, int height) {
     camera_->orthographicSize = 0.5f * height / 128.0f;
@@ -103,14 +88,6 @@ class GlMaterial : public ::testing::Test {
     return host::Screenshot::ReadFramebuffer(width, height);
   }
 
-  host::Logger log_;
-  std::string warnings_;
-  std::unique_ptr<host::WindowDisplay> display_;
-  std::unique_ptr<host::Window> window_;
-  std::unique_ptr<host::GlRenderer> renderer_;
-  host::RenderSettings renderSettings_;
-  host::RenderScene renderScene_;
-  std::unique_ptr<host::Engine> engine_;
   host::Camera* camera_ = nullptr;
   host::MeshRenderer* sample_ = nullptr;
 };

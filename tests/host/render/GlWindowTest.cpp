@@ -32,6 +32,7 @@
 #include "host/ui/TextMesh.h"
 #include "host/ui/UiSystem.h"
 #include "host/ui/draw/UiRenderer.h"
+#include "support/GlWindowFixture.h"
 
 namespace {
 
@@ -41,25 +42,15 @@ const std::filesystem::path kGoldenDir = std::filesystem::path(PIGFARM_TEST_DATA
 
 // A window on a private Xvfb with the renderers, drawing the fixture scene (a night farm with fog,
 // the lantern, a fire and a HUD with Chinese text) at a fixed time.
-class GlWindowTest : public ::testing::Test {
+class GlWindowTest : public testing_support::GlWindowFixture {
  protected:
+  GlWindowTest() : GlWindowFixture({.width = kWidth, .height = kHeight}) {}
+
   void SetUp() override {
-    if (!host::WindowDisplay::XvfbInstalled()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-    display_ = std::make_unique<host::WindowDisplay>(1280, 720);
-    ASSERT_TRUE(display_->Started()) << display_->Problem();
-    host::WindowSettings settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    settings.vsync = false;
-    settings.msaaSamples = 0;  // the same picture whether or not the display offers multisampling
-    window_ = std::make_unique<host::Window>(settings);
-    auto warn = [this](const std::string& text) { warnings_ += text + "\n"; };
-    renderer_ = std::make_unique<host::GlRenderer>(PIGFARM_SOURCE_CONTENT_DIR, warn);
-    renderer_->Textures().AddContentDir(PIGFARM_GENERATED_CONTENT_DIR);
-    uiRenderer_ = std::make_unique<host::UiRenderer>(renderer_->Textures(), warn);
-    engine_ = std::make_unique<host::Engine>(log_);
-    renderSettings_.Attach(*engine_);
-    renderScene_.Attach(*engine_);
+    GlWindowFixture::SetUp();
+    if (!Opened()) return;
+    uiRenderer_ = std::make_unique<host::UiRenderer>(renderer_->Textures(),
+                                                     [this](const std::string& text) { warnings_ += text + "\n"; });
     ui_.Attach(*engine_);
     ui_.SetScreenSize({kWidth, kHeight});
     engine_->SetSceneCatalog(std::make_shared<host::SceneCatalog>(PIGFARM_SOURCE_CONTENT_DIR));
@@ -71,8 +62,7 @@ class GlWindowTest : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     uiRenderer_.reset();
-    renderer_.reset();
-    window_.reset();
+    GlWindowFixture::TearDown();
   }
 
   host::PixelImage Draw() {
@@ -91,27 +81,12 @@ class GlWindowTest : public ::testing::Test {
 
   // Mean brightness (0..1) of a part of the image given in fractions of its size (top-left origin).
   static double MeanBrightness(const host::PixelImage& image, double x0, double y0, double x1, double y1) {
-    double total = 0.0;
-    long count = 0;
-    for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y)
-      for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x) {
-        const std::uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-        total += (0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]) / 255.0;
-        ++count;
-      }
-    return count ? total / count : 0.0;
+    return GlWindowFixture::MeanBrightness(image, static_cast<int>(x0 * image.width), static_cast<int>(y0 * image.height),
+                                           static_cast<int>(x1 * image.width), static_cast<int>(y1 * image.height));
   }
 
-  host::Logger log_;
-  std::string warnings_;
-  std::unique_ptr<host::WindowDisplay> display_;
-  std::unique_ptr<host::Window> window_;
-  std::unique_ptr<host::GlRenderer> renderer_;
   std::unique_ptr<host::UiRenderer> uiRenderer_;
-  host::RenderSettings renderSettings_;
-  host::RenderScene renderScene_;
   host::UiSystem ui_;
-  std::unique_ptr<host::Engine> engine_;
 };
 
 // The fixture at each quality level against its own golden image (low: window-fixture.png).

@@ -52,11 +52,11 @@ TEST(LightFlicker, FollowsGameTimeWhateverTheFrameRate) {
 }
 
 TEST(LightFlicker, LeavesTheGamesRandomSequenceAloneAndPutsTheIntensityBack) {
-  host::Random before = host::GlobalRandom();
+  host::Random untouched;  // where a fresh engine's generator starts
   host::Engine* raw = nullptr;
   FlickerRun(1.0f / 60.0f, 30, 11, &raw);
   std::unique_ptr<host::Engine> engine(raw);
-  EXPECT_EQ(host::GlobalRandom().NextBits(), before.NextBits());
+  EXPECT_EQ(engine->GetRandom().NextBits(), untouched.NextBits());
   auto* flicker = engine->FindObjectOfType<host::LightFlicker>();
   ASSERT_NE(flicker, nullptr);
   auto* light = flicker->GetOwner().GetComponent<host::Light>();

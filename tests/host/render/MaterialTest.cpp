@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "host/AssetStore.h"
 #include "host/SceneCatalog.h"
 #include "host/SceneLoader.h"
 #include "host/SceneObject.h"
+#include "host/physics/LayerTable.h"
 #include "host/render/MeshRenderer.h"
 
 namespace {
@@ -19,7 +21,9 @@ std::string BoxWithMaterial(const std::string& material) {
 
 host::Material LoadMaterial(const std::string& material) {
   host::SceneCatalog catalog(PIGFARM_TEST_DATA_DIR);
-  host::SceneLoader loader(catalog);
+  host::AssetStore assets;
+  const host::LayerTable layers;
+  host::SceneLoader loader(catalog, assets, layers);
   host::LoadedScene scene = loader.LoadText(BoxWithMaterial(material), "scenes/Materials.json", "Materials");
   return scene.objects.at(0)->GetComponent<host::MeshRenderer>()->material;
 }

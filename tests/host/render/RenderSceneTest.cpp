@@ -24,7 +24,7 @@ class RenderScene : public ::testing::Test {
  protected:
   void SetUp() override {
     log.SetEcho(false);
-    host::AssetStore::Global().SetContentDir(PIGFARM_TEST_DATA_DIR);
+    engine.Assets().SetContentDir(PIGFARM_TEST_DATA_DIR);
     settings.Attach(engine);
     scene.Attach(engine);
     engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(PIGFARM_TEST_DATA_DIR));

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-namespace host::testing {
+namespace testing_support {
 
 // A fresh directory under the system temp folder, removed with everything in it when destroyed.
 class TempDir {
@@ -43,4 +43,4 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace host::testing
+}  // namespace testing_support

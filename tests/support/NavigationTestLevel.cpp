@@ -1,4 +1,4 @@
-#include "host/navigation/NavigationTestLevel.h"
+#include "support/NavigationTestLevel.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,0 +1,55 @@
+// Captions name the sounds that carry meaning, with where they come from, while the setting is on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/TestWorld.h"
+#include "translation/GameLanguage.h"
+#include "game/presentation/Captions.h"
+#include "host/AssetStore.h"
+#include "host/audio/AudioClip.h"
+#include "host/audio/AudioSource.h"
+
+namespace {
+
+using testing_support::TestWorld;
+
+TEST(CaptionsTest, TheMarkerSaysOnWhichSideASoundIs) {
+  const glm::vec3 forward(0, 0, 1), right(1, 0, 0);
+  const std::pair<glm::vec3, std::string> table[] = {
+      {{0, 0, 5}, "^"}, {{0, 0, -5}, "v"}, {{5, 0, 1}, ">"}, {{-5, 0, -1}, "<"},
+      {{3, 0, 3.5f}, "^"}, {{0.2f, 4, 0.2f}, ""},  // overhead, at the listener: no side
+  };
+  for (const auto& [offset, marker] : table)
+    EXPECT_EQ(Captions::Marker(offset, forward, right), marker) << offset.x << " " << offset.z;
+}
+
+TEST(CaptionsTest, ASqueakOnTheRightIsCaptionedInTheLanguageOnlyWhileCaptionsAreOn) {
+  for (const auto language : {GameLanguage::Id::Chinese, GameLanguage::Id::English}) {
+    GameLanguage::Set(language);
+    TestWorld world;
+    world.Load("Game");
+    world.Run(0.5f);
+    host::SceneObject* camera = world.engine.FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    host::SceneObject& pig = world.engine.CreateObject("Squealing Pig");
+    pig.GetTransform().SetPosition(camera->GetTransform().Position() + camera->GetTransform().Right() * 6.0f);
+    auto& source = pig.AddComponent<host::AudioSource>();
+    source.spatialBlend = 1.0f;
+    host::Ref<host::AudioClip> squeal = &world.engine.Assets().Get<host::AudioClip>("audio/pigs/squeal_loop");
+    Captions::enabled = false;
+    source.PlayOneShot(squeal);
+    world.Run(0.1f);
+    EXPECT_TRUE(world.Take("caption").empty());
+    Captions::enabled = true;
+    source.PlayOneShot(squeal);
+    world.Run(0.1f);
+    const auto captions = world.Take("caption");
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0]["text"], language == GameLanguage::Id::English ? "Pigs squealing >" : "猪在尖叫 >");
+    Captions::enabled = false;
+  }
+  GameLanguage::Set(GameLanguage::Id::Chinese);
+}
+
+}  // namespace
