@@ -30,7 +30,6 @@
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
 #include "host/ui/draw/FontCoverage.h"
-#include "translation/TranslatorManager.h"
 
 namespace app {
 
@@ -223,11 +222,6 @@ int Application::RunGame(const Options& options, host::AudioOutput output,
   std::unique_ptr<ReplayWriter> replayWriter;
   std::unique_ptr<ReplayRecorder> recorder;
   host::Engine engine(log, &events);
-  // The translation layer follows this engine's scene loads: it lets go while the engine still lives,
-  // so that a later run in the same process (the tests) does not reach a destroyed one.
-  struct ForgetTranslation {
-    ~ForgetTranslation() { TranslatorManager::Reset(); }
-  } forgetTranslation;
   try {
     services.Attach(engine);
   } catch (const std::exception& error) {
