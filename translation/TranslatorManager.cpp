@@ -39,7 +39,7 @@ TranslatorManager::~TranslatorManager() {
 }
 
 void TranslatorManager::Attach(host::Engine& engine) {
-  LeaveSubscriptions();
+  if (engine_ && engine_ != &engine) throw std::logic_error("a translation service serves one engine");
   engine_ = &engine;
   engine.AttachService<TranslatorManager>(this);
 }

@@ -44,7 +44,8 @@ class TranslatorManager {
   ~TranslatorManager();
 
   // Joins `engine` as its translation service: translate marks and saved games reach it there, and
-  // Init reads that engine's resources folder and follows its scene loads.
+  // Init reads that engine's resources folder and follows its scene loads. One engine per manager:
+  // std::logic_error for another one.
   void Attach(host::Engine& engine);
 
   // The table with the language of the run (Chinese unless GameLanguage was English when Init ran,

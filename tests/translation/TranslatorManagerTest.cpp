@@ -39,11 +39,12 @@ class TranslatorManagerFixture : public ::testing::Test {
                           "开门\n锁着\n第一\n第二\n主菜单\n谢谢\n");
   }
 
-  // Records the manager's events in `events`.
-  void Watch() {
-    manager.OnTranslatorInitStart.Add([this] { events.push_back("start"); });
-    manager.OnTranslatorLoaded.Add([this] { events.push_back("loaded"); });
-    manager.OnTranslatorInitEnd.Add([this] { events.push_back("end"); });
+  // Records the events of `watched` (the fixture's manager unless given) in `events`.
+  void Watch(TranslatorManager* watched = nullptr) {
+    TranslatorManager& target = watched ? *watched : manager;
+    target.OnTranslatorInitStart.Add([this] { events.push_back("start"); });
+    target.OnTranslatorLoaded.Add([this] { events.push_back("loaded"); });
+    target.OnTranslatorInitEnd.Add([this] { events.push_back("end"); });
   }
 
   translation_testing::Content content;
@@ -138,12 +139,14 @@ TEST_F(TranslatorManagerFixture, MarkedStaticMembersAreTranslatedAtStartUp) {
 }
 
 TEST_F(TranslatorManagerFixture, InitEndIsRaisedOnceWhenReadingFails) {
-  Watch();
+  TranslatorManager bareManager(log);
   host::Engine bare(log);  // no resources folder attached
-  manager.Attach(bare);
-  EXPECT_THROW(manager.Init(), std::logic_error);
+  bareManager.Attach(bare);
+  Watch(&bareManager);
+  EXPECT_THROW(bareManager.Init(), std::logic_error);
   EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
-  EXPECT_EQ(manager.GetString("Locked"), "Locked");
+  EXPECT_EQ(bareManager.GetString("Locked"), "Locked");
+  EXPECT_THROW(bareManager.Attach(engine), std::logic_error);
 }
 
 TEST_F(TranslatorManagerFixture, InitEndIsRaisedOnceWhenAStartSubscriberFails) {
