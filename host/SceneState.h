@@ -22,6 +22,8 @@ class Engine;
 // Only what differs from the file is written; fields are written in the registry's JSON forms
 // (JsonIO), references as {"ref": "PATH"}, {"ref": "PATH", "component": "Type"}, {"asset": "name"} or
 // {"prefab": "name"}.
+// A baseline is first prepared as the engine's BaselinePreparer says (the game translates it), so
+// that it compares as the live scene does.
 class SceneState {
  public:
   SceneState() = delete;
@@ -40,8 +42,6 @@ class SceneState {
   // A digest (16 hex digits) of every registered field, enabled and active flag and pending call of
   // the objects of the current scene's file, and which of them are gone.
   static std::string Digest(Engine& engine);
-  // The baselines are prepared as the engine's BaselinePreparer says (the game translates them), so
-  // that they compare as the live scene does.
 };
 
 }  // namespace host
