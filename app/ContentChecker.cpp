@@ -118,7 +118,6 @@ struct CheckWorld {
     services.Attach(engine);
     services.StartTranslation(engine);
   }
-  ~CheckWorld() { TranslatorManager::Reset(); }
 
   ScratchFolder scratch;
   host::Logger log;
@@ -252,15 +251,16 @@ void ContentChecker::CheckPrefabs() {
 }
 
 void ContentChecker::CheckMarkedTexts() {
-  std::map<std::string, std::set<std::string>> fieldsByType;
-  for (const auto& [rowType, path] : TranslatorManager::Config().Type2TokenPath())
-    fieldsByType[rowType->Name()].insert(path.substr(0, path.find('.')));
-
   host::Logger log;
   log.SetEcho(false);
+  std::map<std::string, std::set<std::string>> fieldsByType;
+  const TranslatorManager translation(log);  // for its checked table
+  for (const auto& [rowType, path] : translation.Config().Type2TokenPath())
+    fieldsByType[rowType->Name()].insert(path.substr(0, path.find('.')));
+
   host::ResourceFolder resources(content_.dir / "Resources", log);
   std::map<std::string, std::string> chinese;
-  for (const TranslatorEntry& entry : TranslatorEntry::Link(resources, LanguageFileType::Chinese))
+  for (const TranslatorEntry& entry : TranslatorEntry::Link(resources, LanguageFileType::Chinese, log))
     chinese.try_emplace(entry.key, entry.value);
 
   // The texts of one object's components that a translation row reaches.

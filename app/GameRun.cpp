@@ -16,7 +16,6 @@
 #include "host/platform/Logger.h"
 #include "host/ui/draw/FontCoverage.h"
 #include "translation/GameLanguage.h"
-#include "translation/TranslatorManager.h"
 
 namespace app {
 
@@ -41,9 +40,6 @@ GameRun::GameRun(const Setup& setup)
 GameRun::~GameRun() {
   wiring_.reset();
   bot_.reset();
-  // The translation layer follows this engine's scene loads: it lets go while the engine still lives,
-  // so that a later run in the same process (the tests) does not reach a destroyed one.
-  if (engine_) TranslatorManager::Reset();
   engine_.reset();
   recorder_.reset();
   replayWriter_.reset();

@@ -12,9 +12,7 @@
 #include "host/platform/Logger.h"
 #include "host/platform/SettingsStore.h"
 #include "input/BindingOverrides.h"
-#include "host/SceneState.h"
 #include "translation/TranslateMark.h"
-#include "translation/TranslatorManager.h"
 #include "translation/TranslatorUtils.h"
 
 namespace app {
@@ -28,7 +26,8 @@ GameServices::GameServices(host::Logger& log, host::SettingsStore& settings, Gam
       resources(config_.contentDir / "Resources", log),
       addresses(config_.addressLauncher, log),
       uiFeed(input.Devices(), ui),
-      ads(log) {
+      ads(log),
+      translation(log) {
   addresses.SetRecordOnly(config_.recordAddresses);
 }
 
@@ -53,6 +52,7 @@ void GameServices::Attach(host::Engine& engine) {
   focus.Attach(engine);
   cursor.Attach(engine);
   ads.Attach(engine);
+  translation.Attach(engine);
   engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(config_.contentDir));
 }
 
@@ -75,14 +75,14 @@ void GameServices::FollowBindingOverrides() {
 
 void GameServices::StartTranslation(host::Engine& engine) {
   try {
-    TranslatorManager::Init(engine);
+    translation.Init();
   } catch (const std::exception& error) {
     log_.Error(std::string("translation start-up failed: ") + error.what());
   }
   // A saved game compares the scene with its file as the file reads in this language, so that a
   // translated text counts as unchanged and comes back in the language of the day.
-  host::SceneState::SetBaselinePreparer([](host::SceneObject& object) {
-    if (object.GetComponent<TranslateMark>()) TranslatorUtils::Translate(&object);
+  engine.SetBaselinePreparer([this](host::SceneObject& object) {
+    if (object.GetComponent<TranslateMark>()) TranslatorUtils::Translate(translation, &object);
   });
 }
 

@@ -19,6 +19,7 @@
 #include "host/render/RenderSettings.h"
 #include "host/ui/UiSystem.h"
 #include "input/BindingOverrides.h"
+#include "translation/TranslatorManager.h"
 
 namespace host {
 class Engine;
@@ -55,11 +56,12 @@ class GameServices {
   // Joins every service to `engine`, points the engine's asset store at the content (and at the
   // generated content when that folder exists), loads the input mapping with the player's binding
   // overrides (the setting "Bindings", followed while the services live), sets the scene catalogue and installs the desktop
-  // advertising service (recording into the engine's event stream).
+  // advertising service (recording into the engine's event stream) and the translation service.
   void Attach(host::Engine& engine);
 
-  // Starts the translation layer for `engine` (once, before the first scene loads). A failure is
-  // logged and the game runs on with its English texts.
+  // Starts the translation layer on `engine` (once, before the first scene loads; after Attach) and
+  // has the save's baselines translated as the scene's objects are. A failure is logged and the game
+  // runs on with its English texts.
   void StartTranslation(host::Engine& engine);
 
   const GameServicesConfig& Config() const { return config_; }
@@ -87,6 +89,7 @@ class GameServices {
   host::AppFocus focus;
   host::CursorState cursor;
   host::DesktopAdService ads;
+  TranslatorManager translation;
 };
 
 }  // namespace app

@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   (void)contentSet;
   static const host::LayerTable layers;
-  fuzz::QuietTranslationLog();
 
   std::string problem;
   const std::optional<nlohmann::json> document =

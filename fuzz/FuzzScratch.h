@@ -16,7 +16,6 @@
 #include <typeinfo>
 
 #include "host/platform/Logger.h"
-#include "translation/TranslatorManager.h"
 
 namespace fuzz {
 
@@ -36,15 +35,6 @@ namespace fuzz {
 inline void Refused(const std::exception& error) {
   static const bool verbose = std::getenv("PIGFARM_FUZZ_VERBOSE") != nullptr;
   if (verbose) std::fprintf(stderr, "refused: %s\n", error.what());
-}
-
-// Silences the translation layer's log once (its loaders report through it before it starts).
-inline void QuietTranslationLog() {
-  static const bool quiet = [] {
-    TranslatorManager::Log().SetEcho(false);
-    return true;
-  }();
-  (void)quiet;
 }
 
 // A private folder for files a loader reads from disk, removed at exit. In memory (/dev/shm) where

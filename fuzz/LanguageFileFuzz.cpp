@@ -17,7 +17,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzz::ScratchFolder scratch("language-file");
-  fuzz::QuietTranslationLog();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const auto [keyText, valuesText] = fuzz::SplitInput(input);
   scratch.Write("Resources/Translation_Key.txt", keyText);
@@ -29,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const host::ResourceFolder resources(scratch.Path() / "Resources", log);
   std::vector<TranslatorEntry> entries;
   try {
-    for (const TranslatorEntry& entry : TranslatorEntry::Link(resources, LanguageFileType::Chinese)) entries.push_back(entry);
+    for (const TranslatorEntry& entry : TranslatorEntry::Link(resources, LanguageFileType::Chinese, log)) entries.push_back(entry);
   } catch (const std::exception& error) {
     fuzz::Fail("language-file", "TranslatorEntry::Link", error);
   }

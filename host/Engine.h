@@ -140,6 +140,12 @@ class Engine {
   StaticEvent<const std::string&> sceneObjectsReady;
   // Raised after a scene load has run its creation hooks, with the scene's name.
   StaticEvent<const std::string&> sceneLoaded;
+  // What the running game does to each object of a freshly loaded scene file before its hooks run
+  // (the translation of its texts): SceneState does it to the baselines it compares the live scene
+  // with. Set at start-up by whoever wires the services; none by default.
+  using ObjectPreparer = std::function<void(SceneObject&)>;
+  void SetBaselinePreparer(ObjectPreparer preparer) { baselinePreparer_ = std::move(preparer); }
+  const ObjectPreparer& BaselinePreparer() const { return baselinePreparer_; }
 
   void Quit(std::string_view reason = "requested");
   bool QuitRequested() const { return quitRequested_; }
@@ -233,6 +239,7 @@ class Engine {
   std::optional<std::string> pendingScene_;
   std::string sceneName_;
   ScenePaths scenePaths_;
+  ObjectPreparer baselinePreparer_;
   long long nextSequence_ = 1;
   bool quitRequested_ = false;
   // Last: the generator's state is large and read by few frames, so it stays clear of the fields

@@ -149,16 +149,11 @@ struct Baseline {
   std::map<std::string, SceneObject*> objects;
 };
 
-SceneState::BaselinePreparer& Preparer() {
-  static SceneState::BaselinePreparer preparer;
-  return preparer;
-}
-
-Baseline BaselineOf(const LoadedScene& scene) {
+Baseline BaselineOf(const Engine& engine, const LoadedScene& scene) {
   std::vector<SceneObject*> objects;
   for (const auto& object : scene.objects) objects.push_back(object.get());
-  if (Preparer())
-    for (SceneObject* object : objects) Preparer()(*object);
+  if (const Engine::ObjectPreparer& prepare = engine.BaselinePreparer())
+    for (SceneObject* object : objects) prepare(*object);
   Baseline baseline{ScenePaths(objects, scene.persistent), {}};
   for (const ScenePaths::Entry& entry : baseline.paths.Entries()) baseline.objects[entry.path] = entry.object.Get();
   return baseline;
@@ -268,10 +263,8 @@ std::uint64_t Fnv1a(const std::string& text) {
 
 }  // namespace
 
-void SceneState::SetBaselinePreparer(BaselinePreparer preparer) { Preparer() = std::move(preparer); }
-
 json SceneState::Capture(Engine& engine, const LoadedScene& baselineScene, std::vector<std::string>& problems) {
-  const Baseline baseline = BaselineOf(baselineScene);
+  const Baseline baseline = BaselineOf(engine, baselineScene);
   const ScenePaths& live = engine.CurrentScenePaths();
   PathWriter liveWriter(live, engine.Templates(), engine.Assets(), false);
   PathWriter baseWriter(baseline.paths, engine.Templates(), engine.Assets(), false);
@@ -329,7 +322,7 @@ json SceneState::Capture(Engine& engine, const LoadedScene& baselineScene, std::
 }
 
 void SceneState::Apply(Engine& engine, const LoadedScene& baselineScene, const json& state) {
-  const Baseline baseline = BaselineOf(baselineScene);
+  const Baseline baseline = BaselineOf(engine, baselineScene);
   Check(engine, baseline, state);
   const ScenePaths& live = engine.CurrentScenePaths();
   PathWriter liveWriter(live, engine.Templates(), engine.Assets(), true);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -23,6 +22,8 @@ class Engine;
 // Only what differs from the file is written; fields are written in the registry's JSON forms
 // (JsonIO), references as {"ref": "PATH"}, {"ref": "PATH", "component": "Type"}, {"asset": "name"} or
 // {"prefab": "name"}.
+// A baseline is first prepared as the engine's BaselinePreparer says (the game translates it), so
+// that it compares as the live scene does.
 class SceneState {
  public:
   SceneState() = delete;
@@ -41,12 +42,6 @@ class SceneState {
   // A digest (16 hex digits) of every registered field, enabled and active flag and pending call of
   // the objects of the current scene's file, and which of them are gone.
   static std::string Digest(Engine& engine);
-
-  // What the running game does to each object of a freshly loaded file before anything else (its
-  // translation), done to the baseline too so that it compares as the live scene does. Set once at
-  // start-up; empty by default.
-  using BaselinePreparer = std::function<void(SceneObject&)>;
-  static void SetBaselinePreparer(BaselinePreparer preparer);
 };
 
 }  // namespace host

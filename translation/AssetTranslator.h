@@ -6,10 +6,11 @@
 #include "translation/TranslatorType.h"
 
 class TranslationAssets;
+class TranslatorManager;
 
 // AssetTranslator<> is the base of the translators of one kind of engine object; AssetTranslator<T>
-// handles the kind T. TranslatorManager makes one of every registered concrete subclass; the order
-// of registration is the key order of the asset map (TranslationAssets::Mapper).
+// handles the kind T. TranslatorManager makes one of every registered concrete subclass and connects
+// it; the order of registration is the key order of the asset map (TranslatorManager::AssetKinds).
 template <class T = void>
 class AssetTranslator;
 
@@ -21,6 +22,8 @@ class AssetTranslator<void> : public host::Object {
   // The kind of engine object handled.
   virtual const host::TypeInfo& Type() const = 0;
   virtual ::TranslatorType TranslatorType() const = 0;
+  // Joins `manager`, which made it and owns it: subscribes to the event it translates on. Called once.
+  virtual void Connect(TranslatorManager& manager) = 0;
 
  protected:
   AssetTranslator() = default;

@@ -7,17 +7,19 @@
 #include "translation/TranslatorManager.h"
 #include "translation/TranslatorUtils.h"
 
-DataAssetProcessor::DataAssetProcessor() {
-  TranslatorManager::OnAssetsLoaded.Add(this, &DataAssetProcessor::DoTranslate);
+DataAssetProcessor::~DataAssetProcessor() {
+  if (manager_) manager_->OnAssetsLoaded.Remove(this, &DataAssetProcessor::DoTranslate);
 }
 
-DataAssetProcessor::~DataAssetProcessor() {
-  TranslatorManager::OnAssetsLoaded.Remove(this, &DataAssetProcessor::DoTranslate);
+void DataAssetProcessor::Connect(TranslatorManager& manager) {
+  manager_ = &manager;
+  manager.OnAssetsLoaded.Add(this, &DataAssetProcessor::DoTranslate);
 }
 
 void DataAssetProcessor::DoTranslate(TranslationAssets& assets) {
-  assets.Mapper();
-  const auto rows = TranslatorManager::Config().FilterWith<DataAsset>();
+  if (!manager_) return;
+  assets.Mapper(manager_->AssetKinds());
+  const auto rows = manager_->Config().FilterWith<DataAsset>();
   for (host::Object* item : assets.ItemsOf(Type())) {
     const host::Value object = host::Value::Reference(item);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -25,9 +27,9 @@ void DataAssetProcessor::DoTranslate(TranslationAssets& assets) {
       const auto done = rows.begin() + static_cast<std::ptrdiff_t>(i);
       if (std::find(rows.begin(), done, row) != done) continue;  // a repeated row: its slots are done
       if (!MemberRegistry::IsInstanceOf(object, *row.first)) continue;
-      for (GSContainer& container : TranslatorUtils::PackObject(object, row.second)) {
+      for (GSContainer& container : TranslatorUtils::PackObject(object, row.second, manager_->Log())) {
         std::string text;
-        if (container.TryGet(text)) container.SetValue(host::Value::From(TranslatorManager::GetString(text)));
+        if (container.TryGet(text)) container.SetValue(host::Value::From(manager_->GetString(text)));
       }
     }
   }

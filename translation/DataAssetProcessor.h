@@ -7,12 +7,16 @@
 // list is loaded (TranslatorManager::OnAssetsLoaded).
 class DataAssetProcessor : public AssetTranslator<DataAsset> {
  public:
-  DataAssetProcessor();
+  DataAssetProcessor() = default;
   DataAssetProcessor(const DataAssetProcessor&) = delete;
   DataAssetProcessor& operator=(const DataAssetProcessor&) = delete;
   ~DataAssetProcessor() override;
 
   ::TranslatorType TranslatorType() const override { return ::TranslatorType::Resources; }
+  void Connect(TranslatorManager& manager) override;
   // For each listed data asset and each row whose type it is an instance of: every slot translated.
   void DoTranslate(TranslationAssets& assets) override;
+
+ private:
+  TranslatorManager* manager_ = nullptr;
 };

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "host/platform/Logger.h"
-#include "translation/TranslatorManager.h"
 #include "translation/registry/MemberRegistry.h"
 
 namespace {
@@ -29,17 +28,17 @@ bool IsSlot(const host::MemberInfo& member) { return MemberRegistry::KindOf(memb
 
 }  // namespace
 
-GSContainer::GSContainer(host::Value source, std::string_view memberName)
-    : GSContainer(source, InstanceMemberOf(source, memberName)) {}
+GSContainer::GSContainer(host::Logger& log, host::Value source, std::string_view memberName)
+    : GSContainer(log, source, InstanceMemberOf(source, memberName)) {}
 
-GSContainer::GSContainer(const host::TypeInfo& type, std::string_view memberName)
-    : GSContainer(host::Value(), StaticMemberOf(type, memberName)) {}
+GSContainer::GSContainer(host::Logger& log, const host::TypeInfo& type, std::string_view memberName)
+    : GSContainer(log, host::Value(), StaticMemberOf(type, memberName)) {}
 
-GSContainer::GSContainer(const host::MemberInfo& member) : GSContainer(host::Value(), member) {}
+GSContainer::GSContainer(host::Logger& log, const host::MemberInfo& member) : GSContainer(log, host::Value(), member) {}
 
-GSContainer::GSContainer(host::Value source, const host::MemberInfo& member)
+GSContainer::GSContainer(host::Logger& log, host::Value source, const host::MemberInfo& member)
     : GSContainer(
-          std::move(source), &member,
+          log, std::move(source), &member,
           [&member](host::Value& from) {
             return IsSlot(member) ? MemberRegistry::Read(member, from) : host::Value();
           },
@@ -48,14 +47,15 @@ GSContainer::GSContainer(host::Value source, const host::MemberInfo& member)
           },
           "get " + member.QualifiedName(), "set " + member.QualifiedName()) {}
 
-GSContainer::GSContainer(host::Value source, Getter getter, Setter setter, std::string getterText,
+GSContainer::GSContainer(host::Logger& log, host::Value source, Getter getter, Setter setter, std::string getterText,
                          std::string setterText)
-    : GSContainer(std::move(source), nullptr, std::move(getter), std::move(setter), std::move(getterText),
+    : GSContainer(log, std::move(source), nullptr, std::move(getter), std::move(setter), std::move(getterText),
                   std::move(setterText)) {}
 
-GSContainer::GSContainer(host::Value source, const host::MemberInfo* info, Getter getter, Setter setter,
-                         std::string getterText, std::string setterText)
-    : source_(std::move(source)),
+GSContainer::GSContainer(host::Logger& log, host::Value source, const host::MemberInfo* info, Getter getter,
+                         Setter setter, std::string getterText, std::string setterText)
+    : log_(&log),
+      source_(std::move(source)),
       info_(info),
       getter_(std::move(getter)),
       setter_(std::move(setter)),
@@ -86,6 +86,6 @@ std::string GSContainer::ToString() const {
 }
 
 void GSContainer::Fail(const char* accessor, const std::string& accessorText, const std::string& error) const {
-  TranslatorManager::Log().Info(MemberRegistry::DisplayText(source_) + " 调用 " + accessor + " : " + accessorText +
-                                " 时发生以下错误:\n" + error);
+  log_->Info(MemberRegistry::DisplayText(source_) + " 调用 " + accessor + " : " + accessorText + " 时发生以下错误:\n" +
+             error);
 }

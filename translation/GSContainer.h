@@ -9,9 +9,14 @@
 #include "host/registry/TypeOf.h"
 #include "host/registry/Value.h"
 
+namespace host {
+class Logger;
+}
+
 // A getter/setter pair bound to one string slot: a field or property of one object, one element of
 // an array or list, or one value of a dictionary. Refers to its source without owning it; made by
-// the packing walk and dropped once the slot is written back.
+// the packing walk and dropped once the slot is written back. A failed read or write is logged to the
+// log it is made with, which must outlive it.
 class GSContainer {
  public:
   // Reads the slot from the source (none for a static member).
@@ -24,15 +29,16 @@ class GSContainer {
 
   // The instance field or property `memberName` of the source's run-time type (declared or
   // inherited, public or not). std::invalid_argument when the type has no such member.
-  GSContainer(host::Value source, std::string_view memberName);
+  GSContainer(host::Logger& log, host::Value source, std::string_view memberName);
   // The static field or property `memberName` of `type`. std::invalid_argument when there is none.
-  GSContainer(const host::TypeInfo& type, std::string_view memberName);
+  GSContainer(host::Logger& log, const host::TypeInfo& type, std::string_view memberName);
   // A static member.
-  explicit GSContainer(const host::MemberInfo& member);
+  GSContainer(host::Logger& log, const host::MemberInfo& member);
   // `member` of the source. Members that are neither fields nor properties read none and ignore writes.
-  GSContainer(host::Value source, const host::MemberInfo& member);
+  GSContainer(host::Logger& log, host::Value source, const host::MemberInfo& member);
   // The general form: `getterText` and `setterText` describe the accessors in log lines.
-  GSContainer(host::Value source, Getter getter, Setter setter, std::string getterText, std::string setterText);
+  GSContainer(host::Logger& log, host::Value source, Getter getter, Setter setter, std::string getterText,
+              std::string setterText);
 
   const host::Value& Source() const { return source_; }
   // The bound member, or null for an element or dictionary value.
@@ -50,10 +56,11 @@ class GSContainer {
   std::string ToString() const;
 
  private:
-  GSContainer(host::Value source, const host::MemberInfo* info, Getter getter, Setter setter, std::string getterText,
-              std::string setterText);
+  GSContainer(host::Logger& log, host::Value source, const host::MemberInfo* info, Getter getter, Setter setter,
+              std::string getterText, std::string setterText);
   void Fail(const char* accessor, const std::string& accessorText, const std::string& error) const;
 
+  host::Logger* log_;
   host::Value source_;
   const host::MemberInfo* info_ = nullptr;
   Getter getter_;

@@ -4,16 +4,18 @@
 #include "translation/TranslatorManager.h"
 #include "translation/TranslatorUtils.h"
 
-SceneObjectProcessor::SceneObjectProcessor() {
-  TranslatorManager::OnAssetsLoaded.Add(this, &SceneObjectProcessor::DoTranslate);
+SceneObjectProcessor::~SceneObjectProcessor() {
+  if (manager_) manager_->OnAssetsLoaded.Remove(this, &SceneObjectProcessor::DoTranslate);
 }
 
-SceneObjectProcessor::~SceneObjectProcessor() {
-  TranslatorManager::OnAssetsLoaded.Remove(this, &SceneObjectProcessor::DoTranslate);
+void SceneObjectProcessor::Connect(TranslatorManager& manager) {
+  manager_ = &manager;
+  manager.OnAssetsLoaded.Add(this, &SceneObjectProcessor::DoTranslate);
 }
 
 void SceneObjectProcessor::DoTranslate(TranslationAssets& assets) {
-  assets.Mapper();
+  if (!manager_) return;
+  assets.Mapper(manager_->AssetKinds());
   for (host::Object* item : assets.ItemsOf(Type()))
-    if (auto* go = dynamic_cast<host::SceneObject*>(item)) TranslatorUtils::Translate(go);
+    if (auto* go = dynamic_cast<host::SceneObject*>(item)) TranslatorUtils::Translate(*manager_, go);
 }

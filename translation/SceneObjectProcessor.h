@@ -7,12 +7,16 @@
 // (TranslatorManager::OnAssetsLoaded), so every copy made from them carries the translated texts.
 class SceneObjectProcessor : public AssetTranslator<host::SceneObject> {
  public:
-  SceneObjectProcessor();
+  SceneObjectProcessor() = default;
   SceneObjectProcessor(const SceneObjectProcessor&) = delete;
   SceneObjectProcessor& operator=(const SceneObjectProcessor&) = delete;
   ~SceneObjectProcessor() override;
 
   ::TranslatorType TranslatorType() const override { return ::TranslatorType::Resources; }
+  void Connect(TranslatorManager& manager) override;
   // TranslatorUtils::Translate on each scene object of the list's scene-object kind, in order.
   void DoTranslate(TranslationAssets& assets) override;
+
+ private:
+  TranslatorManager* manager_ = nullptr;
 };

@@ -12,6 +12,8 @@ class SceneProcessor : public AssetTranslator<Scene> {
   SceneProcessor& operator=(const SceneProcessor&) = delete;
 
   ::TranslatorType TranslatorType() const override { return ::TranslatorType::Runtime; }
+  // Subscribes to nothing.
+  void Connect(TranslatorManager&) override {}
   // Does nothing.
   void DoTranslate(TranslationAssets& assets) override;
 };

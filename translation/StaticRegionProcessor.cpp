@@ -5,17 +5,19 @@
 #include "translation/TranslatorManager.h"
 #include "translation/TranslatorUtils.h"
 
-StaticRegionProcessor::StaticRegionProcessor() {
-  TranslatorManager::OnTranslatorLoaded.Add(this, &StaticRegionProcessor::DoTranslate);
+StaticRegionProcessor::~StaticRegionProcessor() {
+  if (manager_) manager_->OnTranslatorLoaded.Remove(this, &StaticRegionProcessor::DoTranslate);
 }
 
-StaticRegionProcessor::~StaticRegionProcessor() {
-  TranslatorManager::OnTranslatorLoaded.Remove(this, &StaticRegionProcessor::DoTranslate);
+void StaticRegionProcessor::Connect(TranslatorManager& manager) {
+  manager_ = &manager;
+  manager.OnTranslatorLoaded.Add(this, &StaticRegionProcessor::DoTranslate);
 }
 
 void StaticRegionProcessor::DoTranslate() {
-  for (GSContainer& container : TranslatorUtils::PackAttribute()) {
+  if (!manager_) return;
+  for (GSContainer& container : TranslatorUtils::PackAttribute(manager_->Log())) {
     std::string text;
-    if (container.TryGet(text)) container.SetValue(host::Value::From(TranslatorManager::GetString(text)));
+    if (container.TryGet(text)) container.SetValue(host::Value::From(manager_->GetString(text)));
   }
 }

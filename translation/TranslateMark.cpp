@@ -2,6 +2,7 @@
 
 #include "host/Engine.h"
 #include "host/registry/TypeBuilder.h"
+#include "translation/TranslatorManager.h"
 #include "translation/TranslatorUtils.h"
 
 HOST_REGISTER(TranslateMark) {
@@ -9,6 +10,9 @@ HOST_REGISTER(TranslateMark) {
 }
 
 void TranslateMark::Tran() {
-  TranslatorUtils::Translate(&GetOwner());
-  if (host::Engine* engine = GetOwner().GetEngine()) engine->Destroy(*this);
+  host::Engine* engine = GetOwner().GetEngine();
+  if (!engine) return;
+  if (const TranslatorManager* translation = engine->FindService<TranslatorManager>())
+    TranslatorUtils::Translate(*translation, &GetOwner());
+  engine->Destroy(*this);
 }

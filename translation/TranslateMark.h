@@ -11,6 +11,7 @@ class TranslateMark : public host::Component {
   static constexpr int kExecutionOrder = -2147482647;
 
   void OnCreate() override { Tran(); }
-  // Translates the mark's scene object, then destroys this component (the object stays).
+  // Translates the mark's scene object with its engine's translation service (when it has one), then
+  // destroys this component (the object stays).
   void Tran();
 };

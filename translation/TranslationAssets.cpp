@@ -11,8 +11,6 @@
 #include "host/registry/JsonReadError.h"
 #include "host/registry/Registry.h"
 #include "host/registry/TypeBuilder.h"
-#include "translation/AssetTranslator.h"
-#include "translation/TranslatorManager.h"
 
 HOST_REGISTER(TranslationAssets) { type.Base<DataAsset>().Field("items", &TranslationAssets::items); }
 
@@ -48,12 +46,6 @@ class AssetListContext : public host::JsonReadContext {
 };
 
 }  // namespace
-
-const TranslationAssets::AssetMap& TranslationAssets::Mapper() {
-  std::vector<const host::TypeInfo*> kinds;
-  for (const auto& translator : TranslatorManager::AssetTranslators()) kinds.push_back(&translator->Type());
-  return Mapper(kinds);
-}
 
 const TranslationAssets::AssetMap& TranslationAssets::Mapper(const std::vector<const host::TypeInfo*>& kinds) {
   AssetMap map;

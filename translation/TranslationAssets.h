@@ -30,10 +30,9 @@ class TranslationAssets : public DataAsset {
   // The listed assets, in order; missing ones read none.
   host::List<host::Ref<host::Object>> items;
 
-  // Items sorted by the handled kinds of TranslatorManager::AssetTranslators(), recomputed on every
-  // read. Each item goes to the first kind it is an instance of; items of no kind are left out.
-  const AssetMap& Mapper();
-  // The same for the given kinds. std::invalid_argument when a kind is given twice.
+  // Items sorted by `kinds` (the asset translators' kinds, TranslatorManager::AssetKinds), recomputed
+  // on every read. Each item goes to the first kind it is an instance of; items of no kind are left
+  // out. std::invalid_argument when a kind is given twice.
   const AssetMap& Mapper(const std::vector<const host::TypeInfo*>& kinds);
   // The list of `kind` in the last map (empty when it has none).
   std::vector<host::Object*> ItemsOf(const host::TypeInfo& kind) const;

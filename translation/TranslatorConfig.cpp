@@ -22,13 +22,13 @@ bool IsBlank(const std::string& text) {
 
 }  // namespace
 
-TranslatorConfig::TranslatorConfig(std::vector<Row> rows, LanguageFileType type)
-    : TranslatorConfig(std::move(rows), type, MemberRegistry::MarkedStaticMembers()) {}
+TranslatorConfig::TranslatorConfig(std::vector<Row> rows, LanguageFileType type, host::Logger& log)
+    : TranslatorConfig(std::move(rows), type, MemberRegistry::MarkedStaticMembers(), log) {}
 
 TranslatorConfig::TranslatorConfig(std::vector<Row> rows, LanguageFileType type,
-                                   const std::vector<const host::MemberInfo*>& marked)
+                                   const std::vector<const host::MemberInfo*>& marked, host::Logger& log)
     : type2TokenPath_(std::move(rows)), type_(type) {
-  Check(marked);
+  Check(marked, log);
 }
 
 std::vector<TranslatorConfig::Row> TranslatorConfig::FilterWith(const host::TypeInfo* type) const {
@@ -39,11 +39,11 @@ std::vector<TranslatorConfig::Row> TranslatorConfig::FilterWith(const host::Type
   return rows;
 }
 
-void TranslatorConfig::Check(const std::vector<const host::MemberInfo*>& marked) const {
+void TranslatorConfig::Check(const std::vector<const host::MemberInfo*>& marked, host::Logger& log) const {
   CheckFileType(type_);
   CheckSpecial(type2TokenPath_);
-  CheckMember(type2TokenPath_);
-  CheckAttribute(marked);
+  CheckMember(type2TokenPath_, log);
+  CheckAttribute(marked, log);
 }
 
 void TranslatorConfig::CheckFileType(LanguageFileType type) {
@@ -60,22 +60,22 @@ void TranslatorConfig::CheckSpecial(const std::vector<Row>& rows) {
       Reject("Invalid type of " + MemberRegistry::DisplayName(*row.first));
 }
 
-void TranslatorConfig::CheckMember(const std::vector<Row>& rows) {
-  for (const Row& row : rows) CheckToken(row.first, row.second);
+void TranslatorConfig::CheckMember(const std::vector<Row>& rows, host::Logger& log) {
+  for (const Row& row : rows) CheckToken(row.first, row.second, log);
 }
 
-void TranslatorConfig::CheckAttribute(const std::vector<const host::MemberInfo*>& marked) {
+void TranslatorConfig::CheckAttribute(const std::vector<const host::MemberInfo*>& marked, host::Logger& log) {
   for (const host::MemberInfo* member : marked) {
     const std::string path = member->Attribute(MemberRegistry::kTranslateMark).value_or("");
     switch (MemberRegistry::KindOf(*member)) {
       case MemberRegistry::Kind::Field:
         if (MemberRegistry::IsConstant(*member)) Reject("不可读写的field :" + MemberRegistry::DisplayText(*member));
-        CheckToken(&MemberRegistry::DeclaredType(*member), path);
+        CheckToken(&MemberRegistry::DeclaredType(*member), path, log);
         break;
       case MemberRegistry::Kind::Property:
         if (!MemberRegistry::CanRead(*member) || !MemberRegistry::CanWrite(*member))
           Reject("不可读写的property :" + MemberRegistry::DisplayText(*member));
-        CheckToken(&MemberRegistry::DeclaredType(*member), path);
+        CheckToken(&MemberRegistry::DeclaredType(*member), path, log);
         break;
       case MemberRegistry::Kind::Other:
         Reject("不合规范的使用 :" + MemberRegistry::DisplayText(*member));
@@ -83,7 +83,7 @@ void TranslatorConfig::CheckAttribute(const std::vector<const host::MemberInfo*>
   }
 }
 
-void TranslatorConfig::CheckToken(const host::TypeInfo* type, const std::string& tokenPath) {
+void TranslatorConfig::CheckToken(const host::TypeInfo* type, const std::string& tokenPath, host::Logger& log) {
   if (!type) Reject("type is not null");
   if (IsBlank(tokenPath)) {
     if (MemberRegistry::IsText(*type)) return;
@@ -96,7 +96,7 @@ void TranslatorConfig::CheckToken(const host::TypeInfo* type, const std::string&
   const host::TypeInfo* current = type;
   for (const std::string& piece : pieces) {
     if (MemberRegistry::IsValueType(*current))
-      TranslatorManager::Log().Warning(MemberRegistry::DisplayName(*current) + " 为值类型或结构体,可能导致翻译不生效");
+      log.Warning(MemberRegistry::DisplayName(*current) + " 为值类型或结构体,可能导致翻译不生效");
     if (piece == TranslatorManager::IterToken) {
       CheckIter(current);
     } else if (piece == TranslatorManager::KVToken) {

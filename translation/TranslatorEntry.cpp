@@ -8,7 +8,6 @@
 #include "translation/LanguageFileCheck.h"
 #include "translation/ResourcesKeyAttribute.h"
 #include "translation/TranslatorFile.h"
-#include "translation/TranslatorManager.h"
 #include "translation/TranslatorUtils.h"
 
 TranslatorEntry::TranslatorEntry(std::string key, std::string value) : key(std::move(key)), value(std::move(value)) {}
@@ -27,16 +26,17 @@ int TranslatorEntry::CompareTo(const TranslatorEntry* other) const {
   return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
-LazySequence<TranslatorEntry> TranslatorEntry::Link(const host::ResourceFolder& resources, LanguageFileType fileType) {
+LazySequence<TranslatorEntry> TranslatorEntry::Link(const host::ResourceFolder& resources, LanguageFileType fileType,
+                                                    host::Logger& log) {
   const host::ResourceFolder* folder = &resources;
-  return LazySequence<TranslatorEntry>([folder, fileType]() -> LazySequence<TranslatorEntry>::Pull {
+  return LazySequence<TranslatorEntry>([folder, fileType, log = &log]() -> LazySequence<TranslatorEntry>::Pull {
     struct Pass {
       std::optional<TranslatorFile> keys;
       std::optional<TranslatorFile> values;
       size_t next = 0;
     };
     auto pass = std::make_shared<Pass>();
-    return [folder, fileType, pass]() -> std::optional<TranslatorEntry> {
+    return [folder, fileType, log, pass]() -> std::optional<TranslatorEntry> {
       if (!pass->keys) {
         const std::string keyName = TranslatorUtils::GetResourcesPath(LanguageFileType::Key);
         const std::string valuesName = TranslatorUtils::GetResourcesPath(fileType);
@@ -44,7 +44,7 @@ LazySequence<TranslatorEntry> TranslatorEntry::Link(const host::ResourceFolder& 
         const std::optional<std::string> valuesText = folder->LoadText(valuesName);
         pass->keys = TranslatorFile::FromString(keyText);
         pass->values = TranslatorFile::FromString(valuesText);
-        LanguageFileCheck::Report(TranslatorManager::Log(), (folder->Root() / keyName).string(), keyText, *pass->keys,
+        LanguageFileCheck::Report(*log, (folder->Root() / keyName).string(), keyText, *pass->keys,
                                   (folder->Root() / valuesName).string(), valuesText, *pass->values);
       }
       const auto& keys = pass->keys->Lines();
@@ -54,8 +54,4 @@ LazySequence<TranslatorEntry> TranslatorEntry::Link(const host::ResourceFolder& 
       return TranslatorEntry(keys[i], i < values.size() ? values[i] : std::string());
     };
   });
-}
-
-LazySequence<TranslatorEntry> TranslatorEntry::Link(const host::ResourceFolder& resources) {
-  return Link(resources, TranslatorManager::Config().Type());
 }

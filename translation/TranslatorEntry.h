@@ -10,8 +10,9 @@
 #include "translation/LazySequence.h"
 
 namespace host {
+class Logger;
 class ResourceFolder;
-}
+}  // namespace host
 
 // One pair of the language files: a source text and its translation. Entries are equal, hashed
 // and ordered by key alone (ordinal, case-sensitive).
@@ -33,10 +34,10 @@ class TranslatorEntry final {
 
   // Pairs line i of the key file with line i of the `fileType` file (the empty text when that file
   // is shorter), for every line of the key file. Both files are read from `resources` anew on every
-  // pass; a missing file has no lines. The folder must outlive the sequence.
-  static LazySequence<TranslatorEntry> Link(const host::ResourceFolder& resources, LanguageFileType fileType);
-  // Link with the configured language (TranslatorManager::Config().Type()).
-  static LazySequence<TranslatorEntry> Link(const host::ResourceFolder& resources);
+  // pass; a missing file has no lines. What makes a file's texts unusable is a warning in `log`. The
+  // folder and the log must outlive the sequence.
+  static LazySequence<TranslatorEntry> Link(const host::ResourceFolder& resources, LanguageFileType fileType,
+                                            host::Logger& log);
 };
 
 template <>

@@ -1,9 +1,7 @@
 #include "translation/TranslatorManager.h"
 
 #include <algorithm>
-#include <exception>
-#include <optional>
-#include <unordered_map>
+#include <stdexcept>
 
 #include "host/Engine.h"
 #include "host/platform/Logger.h"
@@ -16,58 +14,9 @@
 
 namespace {
 
-// What static initialisation makes: the checked table, or the error that stopped it.
-struct Statics {
-  std::optional<TranslatorConfig> config;
-  std::optional<TranslatorConfig> englishConfig;  // the same table paired with the English file
-  std::exception_ptr error;
-};
-
-const Statics& StaticState() {
-  static const Statics statics = [] {
-    Statics made;
-    try {
-      made.config.emplace(TranslatableFields::Declared(), LanguageFileType::Chinese);
-      made.englishConfig.emplace(TranslatableFields::Declared(), LanguageFileType::English);
-    } catch (...) {
-      made.error = std::current_exception();
-    }
-    return made;
-  }();
-  return statics;
-}
-
-// What Init fills in.
-struct RunState {
-  std::unordered_map<std::string, std::string> dictionary;
-  std::vector<std::unique_ptr<Translator>> translators;
-  std::vector<std::unique_ptr<AssetTranslator<>>> assetTranslators;
-  std::unique_ptr<TranslationAssets> assets;
-  host::Engine* engine = nullptr;
-  host::StaticEvent<const std::string&>::HandlerId sceneHandler = 0;
-  host::StaticEvent<GameLanguage::Id>::HandlerId languageHandler = 0;
-  host::Logger* log = nullptr;
-  LanguageFileType language = LanguageFileType::Chinese;
-};
-
-RunState& Run() {
-  static RunState state;
-  return state;
-}
-
 bool IsBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
-
-}  // namespace
-
-const TranslatorConfig& TranslatorManager::Config() {
-  const Statics& statics = StaticState();
-  if (statics.error) std::rethrow_exception(statics.error);
-  return Run().language == LanguageFileType::English ? *statics.englishConfig : *statics.config;
-}
-
-namespace {
 
 LanguageFileType FileTypeOf(GameLanguage::Id language) {
   return language == GameLanguage::Id::English ? LanguageFileType::English : LanguageFileType::Chinese;
@@ -75,28 +24,61 @@ LanguageFileType FileTypeOf(GameLanguage::Id language) {
 
 }  // namespace
 
-void TranslatorManager::Init(host::Engine& engine) {
-  Config();
-  RunState& run = Run();
-  if (run.engine && run.sceneHandler) run.engine->sceneLoaded.Remove(run.sceneHandler);
-  if (run.languageHandler) GameLanguage::changed.Remove(run.languageHandler);
-  run.engine = &engine;
-  run.sceneHandler = 0;
-  run.log = &engine.Log();
-  run.language = FileTypeOf(GameLanguage::Current());
-  run.languageHandler = GameLanguage::changed.Add([](GameLanguage::Id language) { SwitchLanguage(language); });
+TranslatorManager::TranslatorManager(host::Logger& log) : log_(log) {
+  try {
+    chineseConfig_.emplace(TranslatableFields::Declared(), LanguageFileType::Chinese, log_);
+    englishConfig_.emplace(TranslatableFields::Declared(), LanguageFileType::English, log_);
+  } catch (...) {
+    tableError_ = std::current_exception();
+  }
+}
+
+TranslatorManager::~TranslatorManager() {
+  // The engine is gone by now (it is destroyed first); the game's language outlives every manager.
+  if (languageHandler_) GameLanguage::changed.Remove(languageHandler_);
+}
+
+void TranslatorManager::Attach(host::Engine& engine) {
+  if (engine_ && engine_ != &engine) throw std::logic_error("a translation service serves one engine");
+  engine_ = &engine;
+  engine.AttachService<TranslatorManager>(this);
+}
+
+void TranslatorManager::RequireTable() const {
+  if (tableError_) std::rethrow_exception(tableError_);
+}
+
+const TranslatorConfig& TranslatorManager::Config() const {
+  RequireTable();
+  return language_ == LanguageFileType::English ? *englishConfig_ : *chineseConfig_;
+}
+
+void TranslatorManager::LeaveSubscriptions() {
+  if (engine_ && sceneHandler_) engine_->sceneLoaded.Remove(sceneHandler_);
+  sceneHandler_ = 0;
+  if (languageHandler_) GameLanguage::changed.Remove(languageHandler_);
+  languageHandler_ = 0;
+}
+
+void TranslatorManager::Init() {
+  RequireTable();
+  if (!engine_) throw std::logic_error("the translation layer starts on an engine: Attach it first");
+  host::Engine& engine = *engine_;
+  LeaveSubscriptions();
+  language_ = FileTypeOf(GameLanguage::Current());
+  languageHandler_ = GameLanguage::changed.Add([this](GameLanguage::Id language) { SwitchLanguage(language); });
   std::exception_ptr failure;
   try {
     OnTranslatorInitStart.Raise();
-    for (const TranslatorEntry& entry : TranslatorEntry::Link(engine.Resources(), Config().Type()))
-      run.dictionary.try_emplace(entry.key, entry.value);
-    run.sceneHandler = engine.sceneLoaded.Add([](const std::string& name) {
+    for (const TranslatorEntry& entry : TranslatorEntry::Link(engine.Resources(), Config().Type(), log_))
+      dictionary_.try_emplace(entry.key, entry.value);
+    sceneHandler_ = engine.sceneLoaded.Add([this](const std::string& name) {
       const Scene scene(name);
       OnSceneLoaded.Raise(scene);
     });
     CreateTranslators();
     OnTranslatorLoaded.Raise();
-    LoadResources(engine);
+    LoadResources();
   } catch (...) {
     failure = std::current_exception();
   }
@@ -105,102 +87,85 @@ void TranslatorManager::Init(host::Engine& engine) {
 }
 
 void TranslatorManager::CreateTranslators() {
-  RunState& run = Run();
-  run.translators = TranslatorUtils::GetInstanceOfSubClass<Translator>();
-  run.assetTranslators = TranslatorUtils::GetInstanceOfSubClass<AssetTranslator<>>();
+  translators_ = TranslatorUtils::GetInstanceOfSubClass<Translator>();
+  assetTranslators_ = TranslatorUtils::GetInstanceOfSubClass<AssetTranslator<>>();
+  for (const auto& translator : translators_) translator->Connect(*this);
+  for (const auto& translator : assetTranslators_) translator->Connect(*this);
 }
 
-void TranslatorManager::LoadResources(host::Engine& engine) {
-  RunState& run = Run();
-  run.assets.reset();
+void TranslatorManager::LoadResources() {
+  assets_.reset();
   const std::string name = TranslatorUtils::GetResourcesPath(LanguageFileType::Assets);
-  const host::ResourceFolder& resources = engine.Resources();
+  const host::ResourceFolder& resources = engine_->Resources();
   std::optional<nlohmann::json> data = resources.LoadData(name);
   if (!data) return;
   const std::string file = (resources.Root() / (name + std::string(host::ResourceFolder::kDataExtension))).string();
-  run.assets = TranslationAssets::FromJson(*data, file, engine.Assets(), engine.Templates());
-  OnAssetsLoaded.Raise(*run.assets);
+  assets_ = TranslationAssets::FromJson(*data, file, engine_->Assets(), engine_->Templates());
+  OnAssetsLoaded.Raise(*assets_);
 }
 
-std::string TranslatorManager::GetString(const std::string& source) {
-  Config();
+std::string TranslatorManager::GetString(const std::string& source) const {
+  RequireTable();
   if (IsBlank(source)) return source;
   int l = 0;
   int r = 0;
   std::string core = TranslatorUtils::TrimSpace(source, l, r);
-  const auto& dictionary = Run().dictionary;
-  auto found = dictionary.find(core);
-  if (found == dictionary.end()) return core;
+  auto found = dictionary_.find(core);
+  if (found == dictionary_.end()) return core;
   return std::string(static_cast<size_t>(l), ' ') + found->second + std::string(static_cast<size_t>(r), ' ');
 }
 
-const std::vector<std::unique_ptr<Translator>>& TranslatorManager::Translators() {
-  Config();
-  return Run().translators;
+const std::vector<std::unique_ptr<Translator>>& TranslatorManager::Translators() const {
+  RequireTable();
+  return translators_;
 }
 
-const std::vector<std::unique_ptr<AssetTranslator<>>>& TranslatorManager::AssetTranslators() {
-  Config();
-  return Run().assetTranslators;
+const std::vector<std::unique_ptr<AssetTranslator<>>>& TranslatorManager::AssetTranslators() const {
+  RequireTable();
+  return assetTranslators_;
 }
 
-TranslationAssets* TranslatorManager::Assets() {
-  Config();
-  return Run().assets.get();
+std::vector<const host::TypeInfo*> TranslatorManager::AssetKinds() const {
+  std::vector<const host::TypeInfo*> kinds;
+  for (const auto& translator : AssetTranslators()) kinds.push_back(&translator->Type());
+  return kinds;
 }
 
-host::Logger& TranslatorManager::Log() {
-  static host::Logger* beforeInit = new host::Logger();  // never destroyed, like the run state
-  host::Logger* log = Run().log;
-  return log ? *log : *beforeInit;
+TranslationAssets* TranslatorManager::Assets() const {
+  RequireTable();
+  return assets_.get();
 }
 
 void TranslatorManager::SwitchLanguage(GameLanguage::Id language) {
-  Config();
-  RunState& run = Run();
+  RequireTable();
   const LanguageFileType target = FileTypeOf(language);
-  if (!run.engine || target == run.language) return;
-  const LanguageFileType previous = run.language;
-  host::Engine& engine = *run.engine;
+  if (!engine_ || target == language_) return;
+  const LanguageFileType previous = language_;
+  host::Engine& engine = *engine_;
   // Texts on screen hold the old language's values (or the keys, where nothing was translated): a
   // dictionary from both to the new values turns them over in one pass.
   std::unordered_map<std::string, std::string> next;
   std::vector<std::string> keys;
-  for (const TranslatorEntry& entry : TranslatorEntry::Link(engine.Resources(), target)) {
+  for (const TranslatorEntry& entry : TranslatorEntry::Link(engine.Resources(), target, log_)) {
     next.try_emplace(entry.key, entry.value);
     keys.push_back(entry.key);
   }
   std::unordered_map<std::string, std::string> turnOver;
   size_t line = 0;
-  for (const TranslatorEntry& entry : TranslatorEntry::Link(engine.Resources(), previous)) {
+  for (const TranslatorEntry& entry : TranslatorEntry::Link(engine.Resources(), previous, log_)) {
     if (line >= keys.size()) break;
     const std::string& now = next[keys[line++]];
     if (!entry.value.empty()) turnOver.try_emplace(entry.value, now);
   }
   for (const std::string& key : keys) turnOver.try_emplace(key, next[key]);
-  run.dictionary = std::move(turnOver);
+  dictionary_ = std::move(turnOver);
   try {
-    for (host::SceneObject* object : engine.Objects()) TranslatorUtils::Translate(object);
+    for (host::SceneObject* object : engine.Objects()) TranslatorUtils::Translate(*this, object);
     OnTranslatorLoaded.Raise();
-    if (run.assets) OnAssetsLoaded.Raise(*run.assets);
+    if (assets_) OnAssetsLoaded.Raise(*assets_);
   } catch (const std::exception& error) {
-    Log().Error(std::string("switching the language: ") + error.what());
+    log_.Error(std::string("switching the language: ") + error.what());
   }
-  run.dictionary = std::move(next);
-  run.language = target;
-}
-
-void TranslatorManager::Reset() {
-  RunState& run = Run();
-  if (run.languageHandler) GameLanguage::changed.Remove(run.languageHandler);
-  run.languageHandler = 0;
-  run.language = LanguageFileType::Chinese;
-  if (run.engine && run.sceneHandler) run.engine->sceneLoaded.Remove(run.sceneHandler);
-  run.sceneHandler = 0;
-  run.engine = nullptr;
-  run.translators.clear();
-  run.assetTranslators.clear();
-  run.assets.reset();
-  run.dictionary.clear();
-  run.log = nullptr;
+  dictionary_ = std::move(next);
+  language_ = target;
 }

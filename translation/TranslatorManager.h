@@ -1,27 +1,33 @@
 #pragma once
 
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "translation/GameLanguage.h"
 #include "host/StaticEvent.h"
 #include "translation/AssetTranslator.h"
-#include "translation/TranslatorConfig.h"
+#include "translation/GameLanguage.h"
+#include "translation/LanguageFileType.h"
 #include "translation/Translator.h"
+#include "translation/TranslatorConfig.h"
 
 namespace host {
 class Engine;
 class Logger;
+class TypeInfo;
 }  // namespace host
 
 class Scene;
 class TranslationAssets;
 
-// The entry point of the translation layer: the type/token table, the translation dictionary filled
-// from the language files, the translator objects and the start-up sequence. Static; its state lives
-// for the whole run.
+// The translation service: the type/token table, the translation dictionary filled from the language
+// files, the translator objects and the start-up sequence. One per engine, reached through it
+// (`engine.FindService<TranslatorManager>()`); made before the engine and destroyed after it, like
+// the other services (app/GameServices owns the game's).
 class TranslatorManager {
  public:
   // Steps into every element of an array or list.
@@ -29,49 +35,74 @@ class TranslatorManager {
   // Steps into every value of a dictionary.
   static constexpr std::string_view KVToken = "{}";
 
-  // The table of the rows the game declares (TranslatableFields) with the language of the run
-  // (Chinese unless GameLanguage was English when Init ran, or switched since), built and checked on
-  // first use. If a rule fails,
-  // this and every other use of the manager throw the rule's error (std::invalid_argument).
-  static const TranslatorConfig& Config();
+  // Builds and checks the table of the rows the game declares (TranslatableFields). `log` gets the
+  // layer's lines (the engine's log in the game) and must outlive the manager. A rule that fails is
+  // kept: every use of the manager then throws its error (std::invalid_argument).
+  explicit TranslatorManager(host::Logger& log);
+  TranslatorManager(const TranslatorManager&) = delete;
+  TranslatorManager& operator=(const TranslatorManager&) = delete;
+  ~TranslatorManager();
 
-  // Start-up, once, before the first scene loads: reads the language files of `engine`'s resources
-  // folder into the dictionary, follows the engine's scene loads, makes the translators and loads
-  // and translates the asset list. OnTranslatorInitEnd is raised in every case; then a failure
-  // goes on to the caller. The engine must outlive the manager's use of it (see Reset).
-  static void Init(host::Engine& engine);
+  // Joins `engine` as its translation service: translate marks and saved games reach it there, and
+  // Init reads that engine's resources folder and follows its scene loads. One engine per manager:
+  // std::logic_error for another one.
+  void Attach(host::Engine& engine);
+
+  // The table with the language of the run (Chinese unless GameLanguage was English when Init ran,
+  // or switched since).
+  const TranslatorConfig& Config() const;
+
+  // Start-up, once, before the first scene loads: reads the language files of the attached engine's
+  // resources folder into the dictionary, follows the engine's scene loads and the game's language,
+  // makes the translators and loads and translates the asset list. OnTranslatorInitEnd is raised in
+  // every case; then a failure goes on to the caller. std::logic_error when not attached.
+  void Init();
 
   // The translation of `source`: looked up without its surrounding spaces (U+0020), which are put
   // back around the translation. A text without entry comes back without those spaces; an empty or
   // white-space text comes back unchanged.
-  static std::string GetString(const std::string& source);
+  std::string GetString(const std::string& source) const;
 
   // Turns the texts of every loaded scene object and listed template over to `language` and pairs the
   // key file with its file from then on. Init subscribes it to GameLanguage::changed.
-  static void SwitchLanguage(GameLanguage::Id language);
+  void SwitchLanguage(GameLanguage::Id language);
 
   // One of every concrete Translator and AssetTranslator, made by Init.
-  static const std::vector<std::unique_ptr<Translator>>& Translators();
-  static const std::vector<std::unique_ptr<AssetTranslator<>>>& AssetTranslators();
+  const std::vector<std::unique_ptr<Translator>>& Translators() const;
+  const std::vector<std::unique_ptr<AssetTranslator<>>>& AssetTranslators() const;
+  // The kinds the asset translators handle, in their order: the key order of the asset map.
+  std::vector<const host::TypeInfo*> AssetKinds() const;
   // The asset list loaded by Init, or null when the resources folder has none.
-  static TranslationAssets* Assets();
+  TranslationAssets* Assets() const;
 
-  // Where the layer writes: the engine's log after Init; before, a log of the layer's own.
-  static host::Logger& Log();
+  // Where the layer writes.
+  host::Logger& Log() const { return log_; }
 
-  // Back to the state before Init: the dictionary emptied, the translators dropped (they unsubscribe),
-  // the asset list and the engine forgotten. For tests and for a new engine; call it before the engine
-  // given to Init is destroyed.
-  static void Reset();
-
-  static inline host::StaticEvent<> OnTranslatorInitStart;
-  static inline host::StaticEvent<> OnTranslatorInitEnd;
-  static inline host::StaticEvent<> OnTranslatorLoaded;
-  static inline host::StaticEvent<TranslationAssets&> OnAssetsLoaded;
-  // Raised after every scene load of the engine given to Init.
-  static inline host::StaticEvent<const Scene&> OnSceneLoaded;
+  // Declared before the translators, which leave them when they are destroyed.
+  host::StaticEvent<> OnTranslatorInitStart;
+  host::StaticEvent<> OnTranslatorInitEnd;
+  host::StaticEvent<> OnTranslatorLoaded;
+  host::StaticEvent<TranslationAssets&> OnAssetsLoaded;
+  // Raised after every scene load of the attached engine.
+  host::StaticEvent<const Scene&> OnSceneLoaded;
 
  private:
-  static void CreateTranslators();
-  static void LoadResources(host::Engine& engine);
+  void RequireTable() const;
+  void CreateTranslators();
+  void LoadResources();
+  void LeaveSubscriptions();
+
+  host::Logger& log_;
+  host::Engine* engine_ = nullptr;
+  // The checked table paired with each values file, or the error that stopped it.
+  std::optional<TranslatorConfig> chineseConfig_;
+  std::optional<TranslatorConfig> englishConfig_;
+  std::exception_ptr tableError_;
+  LanguageFileType language_ = LanguageFileType::Chinese;
+  std::unordered_map<std::string, std::string> dictionary_;
+  std::unique_ptr<TranslationAssets> assets_;
+  std::vector<std::unique_ptr<Translator>> translators_;
+  std::vector<std::unique_ptr<AssetTranslator<>>> assetTranslators_;
+  host::StaticEvent<const std::string&>::HandlerId sceneHandler_ = 0;
+  host::StaticEvent<GameLanguage::Id>::HandlerId languageHandler_ = 0;
 };

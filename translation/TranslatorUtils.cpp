@@ -52,11 +52,13 @@ std::string TranslatorUtils::TrimSpace(const std::string& source) {
   return TrimSpace(source, l, r);
 }
 
-std::string TranslatorUtils::Translate(const std::string& source) { return TranslatorManager::GetString(source); }
+std::string TranslatorUtils::Translate(const TranslatorManager& manager, const std::string& source) {
+  return manager.GetString(source);
+}
 
-void TranslatorUtils::Translate(host::SceneObject* go) {
+void TranslatorUtils::Translate(const TranslatorManager& manager, host::SceneObject* go) {
   if (!go || go->IsDestroyed()) return;
-  const std::vector<TranslatorConfig::Row> rows = TranslatorManager::Config().FilterWith<host::Component>();
+  const std::vector<TranslatorConfig::Row> rows = manager.Config().FilterWith<host::Component>();
   for (size_t i = 0; i < rows.size(); ++i) {
     const TranslatorConfig::Row& row = rows[i];
     // A row repeated in the table reaches the same slots; translating them twice would strip the
@@ -72,9 +74,9 @@ void TranslatorUtils::Translate(host::SceneObject* go) {
       }
     }
     if (!target) continue;
-    for (GSContainer& container : PackObject(host::Value::Reference(target), row.second)) {
+    for (GSContainer& container : PackObject(host::Value::Reference(target), row.second, manager.Log())) {
       std::string text;
-      if (container.TryGet(text)) container.SetValue(host::Value::From(TranslatorManager::GetString(text)));
+      if (container.TryGet(text)) container.SetValue(host::Value::From(manager.GetString(text)));
     }
   }
 }
@@ -86,8 +88,8 @@ std::string TranslatorUtils::GetResourcesPath(LanguageFileType type) {
   return mark->Path();
 }
 
-LazySequence<GSContainer> TranslatorUtils::PackObject(host::Value obj, std::string tokenPath) {
-  return LazySequence<GSContainer>([obj = std::move(obj), tokenPath = std::move(tokenPath)]() -> Pull {
+LazySequence<GSContainer> TranslatorUtils::PackObject(host::Value obj, std::string tokenPath, host::Logger& log) {
+  return LazySequence<GSContainer>([obj = std::move(obj), tokenPath = std::move(tokenPath), log = &log]() -> Pull {
     struct Walk {
       std::vector<std::string> split;
       PackStack stack;
@@ -96,7 +98,7 @@ LazySequence<GSContainer> TranslatorUtils::PackObject(host::Value obj, std::stri
     auto walk = std::make_shared<Walk>();
     walk->split = SplitTokenPath(tokenPath);
     walk->stack.emplace_back(obj, 0);
-    return [walk]() -> std::optional<GSContainer> {
+    return [walk, log]() -> std::optional<GSContainer> {
       for (;;) {
         if (walk->inner) {
           if (std::optional<GSContainer> next = walk->inner()) return next;
@@ -109,13 +111,13 @@ LazySequence<GSContainer> TranslatorUtils::PackObject(host::Value obj, std::stri
         const std::string& token = walk->split[index];
         const bool isLast = index + 1 == walk->split.size();
         if (token == TranslatorManager::IterToken) {
-          walk->inner = PackIter(cur, walk->stack, index, isLast);
+          walk->inner = PackIter(cur, walk->stack, index, isLast, *log);
         } else if (token == TranslatorManager::KVToken) {
-          walk->inner = PackKVPair(cur, walk->stack, index, isLast);
+          walk->inner = PackKVPair(cur, walk->stack, index, isLast, *log);
         } else if (isLast) {
-          return GSContainer(cur, token);
+          return GSContainer(*log, cur, token);
         } else {
-          GSContainer step(cur, token);
+          GSContainer step(*log, cur, token);
           walk->stack.emplace_back(step.GetValue(), index + 1);
         }
       }
@@ -123,21 +125,22 @@ LazySequence<GSContainer> TranslatorUtils::PackObject(host::Value obj, std::stri
   });
 }
 
-TranslatorUtils::Pull TranslatorUtils::PackIter(const host::Value& cur, PackStack& stack, size_t index, bool isLast) {
+TranslatorUtils::Pull TranslatorUtils::PackIter(const host::Value& cur, PackStack& stack, size_t index, bool isLast,
+                                                host::Logger& log) {
   if (!isLast) {
     if (MemberRegistry::IsEnumerable(cur))
       for (host::Value& item : MemberRegistry::Items(cur)) stack.emplace_back(std::move(item), index + 1);
     return nullptr;
   }
-  if (MemberRegistry::IsArrayObject(cur)) return PackArray(cur);
+  if (MemberRegistry::IsArrayObject(cur)) return PackArray(cur, log);
   if (!MemberRegistry::IsStringList(cur)) return nullptr;
   auto position = std::make_shared<size_t>(0);
-  return [list = cur, position]() -> std::optional<GSContainer> {
+  return [list = cur, position, log = &log]() -> std::optional<GSContainer> {
     if (*position >= MemberRegistry::ListCount(list)) return std::nullopt;
     const size_t t = (*position)++;
     const std::string where = "element " + std::to_string(t) + " of " + TypeText(list);
     return GSContainer(
-        list, [t](host::Value& source) { return MemberRegistry::GetListElement(source, t); },
+        *log, list, [t](host::Value& source) { return MemberRegistry::GetListElement(source, t); },
         [t](host::Value& source, const host::Value& value) {
           if (!value.As<std::string>()) throw std::invalid_argument("cannot write " + TypeText(value) + " as a string");
           MemberRegistry::SetListElement(source, t, value);
@@ -146,12 +149,12 @@ TranslatorUtils::Pull TranslatorUtils::PackIter(const host::Value& cur, PackStac
   };
 }
 
-TranslatorUtils::Pull TranslatorUtils::PackArray(const host::Value& array) {
+TranslatorUtils::Pull TranslatorUtils::PackArray(const host::Value& array, host::Logger& log) {
   const size_t length = MemberRegistry::ArrayLength(array);
   if (length == 0) return nullptr;
   auto rankLength = std::make_shared<const std::vector<size_t>>(MemberRegistry::ArrayDimensions(array));
   auto next = std::make_shared<size_t>(0);
-  return [array, rankLength, next, length]() -> std::optional<GSContainer> {
+  return [array, rankLength, next, length, log = &log]() -> std::optional<GSContainer> {
     if (*next >= length) return std::nullopt;
     // Row-major: the last index changes fastest.
     std::vector<size_t> indices(rankLength->size());
@@ -162,7 +165,7 @@ TranslatorUtils::Pull TranslatorUtils::PackArray(const host::Value& array) {
     }
     const std::string where = "element " + IndexText(indices) + " of " + TypeText(array);
     return GSContainer(
-        array, [indices](host::Value& source) { return MemberRegistry::GetArrayElement(source, indices); },
+        *log, array, [indices](host::Value& source) { return MemberRegistry::GetArrayElement(source, indices); },
         [indices](host::Value& source, const host::Value& value) {
           MemberRegistry::SetArrayElement(source, indices, value);
         },
@@ -170,7 +173,8 @@ TranslatorUtils::Pull TranslatorUtils::PackArray(const host::Value& array) {
   };
 }
 
-TranslatorUtils::Pull TranslatorUtils::PackKVPair(const host::Value& cur, PackStack& stack, size_t index, bool isLast) {
+TranslatorUtils::Pull TranslatorUtils::PackKVPair(const host::Value& cur, PackStack& stack, size_t index, bool isLast,
+                                                  host::Logger& log) {
   if (!MemberRegistry::IsDictionaryObject(cur)) return nullptr;
   if (!isLast) {
     for (host::Value& value : MemberRegistry::DictionaryValues(cur)) stack.emplace_back(std::move(value), index + 1);
@@ -179,18 +183,19 @@ TranslatorUtils::Pull TranslatorUtils::PackKVPair(const host::Value& cur, PackSt
   // The keys are copied first, so writing values while the sequence runs is safe.
   auto keys = std::make_shared<const std::vector<host::Value>>(MemberRegistry::DictionaryKeys(cur));
   auto next = std::make_shared<size_t>(0);
-  return [dictionary = cur, keys, next]() -> std::optional<GSContainer> {
+  return [dictionary = cur, keys, next, log = &log]() -> std::optional<GSContainer> {
     if (*next >= keys->size()) return std::nullopt;
     const host::Value key = (*keys)[(*next)++];
     const std::string where = "value at '" + key.ToString() + "' of " + TypeText(dictionary);
     return GSContainer(
-        dictionary, [key](host::Value& source) { return MemberRegistry::GetDictionaryValue(source, key); },
+        *log, dictionary, [key](host::Value& source) { return MemberRegistry::GetDictionaryValue(source, key); },
         [key](host::Value& source, const host::Value& value) { MemberRegistry::SetDictionaryValue(source, key, value); },
         "get " + where, "set " + where);
   };
 }
 
-LazySequence<GSContainer> TranslatorUtils::PackType(const host::TypeInfo& type, const std::string& tokenPath) {
+LazySequence<GSContainer> TranslatorUtils::PackType(const host::TypeInfo& type, const std::string& tokenPath,
+                                                    host::Logger& log) {
   std::vector<std::string> split = SplitTokenPath(tokenPath);
   if (split.size() < 2)
     throw std::invalid_argument("PackType needs a static member and a path below it, got '" + tokenPath + "'");
@@ -198,21 +203,21 @@ LazySequence<GSContainer> TranslatorUtils::PackType(const host::TypeInfo& type, 
   for (size_t i = 2; i < split.size(); ++i) rest += "." + split[i];
   const host::TypeInfo* start = &type;
   std::string first = split[0];
-  return LazySequence<GSContainer>([start, first, rest]() -> Pull {
-    GSContainer member(*start, first);
-    return PackObject(member.GetValue(), rest).Open();
+  return LazySequence<GSContainer>([start, first, rest, log = &log]() -> Pull {
+    GSContainer member(*log, *start, first);
+    return PackObject(member.GetValue(), rest, *log).Open();
   });
 }
 
-LazySequence<GSContainer> TranslatorUtils::PackAttribute() {
-  return LazySequence<GSContainer>([]() -> Pull {
+LazySequence<GSContainer> TranslatorUtils::PackAttribute(host::Logger& log) {
+  return LazySequence<GSContainer>([log = &log]() -> Pull {
     struct Walk {
       std::vector<const host::MemberInfo*> members = MemberRegistry::MarkedStaticMembers();
       size_t next = 0;
       Pull inner;
     };
     auto walk = std::make_shared<Walk>();
-    return [walk]() -> std::optional<GSContainer> {
+    return [walk, log]() -> std::optional<GSContainer> {
       for (;;) {
         if (walk->inner) {
           if (std::optional<GSContainer> next = walk->inner()) return next;
@@ -220,10 +225,10 @@ LazySequence<GSContainer> TranslatorUtils::PackAttribute() {
         }
         if (walk->next >= walk->members.size()) return std::nullopt;
         const host::MemberInfo& member = *walk->members[walk->next++];
-        GSContainer container(member);
+        GSContainer container(*log, member);
         const TranslateAttribute mark = TranslateAttribute::Of(member);
         if (!mark.HasToken()) return container;
-        walk->inner = PackObject(container.GetValue(), *mark.TokenPath()).Open();
+        walk->inner = PackObject(container.GetValue(), *mark.TokenPath(), *log).Open();
       }
     };
   });

@@ -24,7 +24,7 @@
 #include "host/registry/TypeOf.h"
 #include "host/registry/Value.h"
 #include "host/render/MeshRenderer.h"
-#include "translation/TranslatorManager.h"
+#include "translation/TranslatableFields.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ std::vector<std::string> TranslatedTexts(const host::Component& component) {
   std::vector<std::string> texts;
   const host::TypeInfo* type = host::Registry::Global().RuntimeType(component);
   std::set<const host::MemberInfo*> seen;
-  for (const auto& [rowType, path] : TranslatorManager::Config().Type2TokenPath()) {
+  for (const auto& [rowType, path] : TranslatableFields::Declared()) {
     if (!type || !type->DerivesFrom(*rowType)) continue;
     const host::MemberInfo* member = type->FindInstanceMember(path.substr(0, path.find('.')));
     if (!member || !seen.insert(member).second) continue;
@@ -133,7 +133,7 @@ TEST_P(ShippedScene, EveryShownTextIsTranslated) {
 // In the files, every object with a text to translate carries a TranslateMark (inactive ones too).
 TEST(SceneContent, EveryObjectWithTextsCarriesATranslateMark) {
   std::map<std::string, std::set<std::string>> fieldsByType;
-  for (const auto& [rowType, path] : TranslatorManager::Config().Type2TokenPath())
+  for (const auto& [rowType, path] : TranslatableFields::Declared())
     fieldsByType[rowType->Name()].insert(path.substr(0, path.find('.')));
   std::vector<std::string> unmarked;
   std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& object,

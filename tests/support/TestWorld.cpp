@@ -4,7 +4,6 @@
 
 #include "app/ContentChecker.h"
 #include "host/SceneObject.h"
-#include "translation/TranslatorManager.h"
 
 namespace testing_support {
 
@@ -27,18 +26,15 @@ TestWorld::TestWorld(WorldSetup setup)
                 .audio = setup.audio,
                 .addressLauncher = "true",
                 .mappingFile = setup.mappingFile}),
-      engine(log, setup.capture ? &events : nullptr),
-      translation_(setup.translation) {
+      engine(log, setup.capture ? &events : nullptr) {
   log.SetEcho(false);
   log.SetCapture(setup.capture);
   events.SetCapture(setup.capture);
   services.Attach(engine);
-  if (translation_) services.StartTranslation(engine);
+  if (setup.translation) services.StartTranslation(engine);
 }
 
-TestWorld::~TestWorld() {
-  if (translation_) TranslatorManager::Reset();
-}
+TestWorld::~TestWorld() = default;
 
 void TestWorld::Load(const std::string& scene) { engine.LoadSceneNow(scene); }
 

@@ -91,7 +91,6 @@ class TestWorld {
   host::CursorState& cursor = services.cursor;
 
  private:
-  bool translation_;
   std::map<std::string, size_t> taken_;
 };
 

@@ -9,7 +9,6 @@
 #include "host/platform/Logger.h"
 #include "translation/GSContainer.h"
 #include "translation/TranslationFixtures.h"
-#include "translation/TranslatorManager.h"
 #include "translation/TranslatorUtils.h"
 
 namespace {
@@ -23,9 +22,7 @@ class Pack : public ::testing::Test {
  protected:
   Pack() {
     log.SetEcho(false);
-    TranslatorManager::Log().SetEcho(false);
-    TranslatorManager::Log().SetCapture(true);
-    TranslatorManager::Log().ClearCaptured();
+    log.SetCapture(true);
   }
 
   host::Value Start() { return host::Value::Reference(&probe); }
@@ -33,7 +30,7 @@ class Pack : public ::testing::Test {
   // The text of every container of one pass, in order.
   Texts TextsOf(const std::string& path) {
     Texts texts;
-    for (GSContainer& container : TranslatorUtils::PackObject(Start(), path)) {
+    for (GSContainer& container : TranslatorUtils::PackObject(Start(), path, log)) {
       std::string text;
       texts.push_back(container.TryGet(text) ? text : "(none)");
     }
@@ -42,13 +39,13 @@ class Pack : public ::testing::Test {
 
   // Writes "<old>!" into every slot, one by one.
   void MarkAll(const std::string& path) {
-    for (GSContainer& container : TranslatorUtils::PackObject(Start(), path)) {
+    for (GSContainer& container : TranslatorUtils::PackObject(Start(), path, log)) {
       std::string text;
       if (container.TryGet(text)) container.SetValue(host::Value::From(text + "!"));
     }
   }
 
-  static std::vector<host::LogLine> Logged() { return TranslatorManager::Log().Captured(); }
+  std::vector<host::LogLine> Logged() const { return log.Captured(); }
 
   host::Logger log;
   host::Engine engine{log};
@@ -59,7 +56,7 @@ class Pack : public ::testing::Test {
 TEST_F(Pack, OneMemberGivesOneContainerBoundToIt) {
   probe.text = "Open";
   std::vector<GSContainer> all;
-  for (GSContainer& container : TranslatorUtils::PackObject(Start(), "text")) all.push_back(container);
+  for (GSContainer& container : TranslatorUtils::PackObject(Start(), "text", log)) all.push_back(container);
   ASSERT_EQ(all.size(), 1u);
   ASSERT_NE(all[0].Info(), nullptr);
   EXPECT_EQ(all[0].Info()->Name(), "text");
@@ -73,7 +70,7 @@ TEST_F(Pack, StringArrayElementsInIndexOrderWrittenInPlace) {
   probe.lines = {"a", "b", "c"};
   EXPECT_EQ(TextsOf("lines.[]"), (Texts{"a", "b", "c"}));
   int position = 0;
-  for (GSContainer& container : TranslatorUtils::PackObject(Start(), "lines.[]"))
+  for (GSContainer& container : TranslatorUtils::PackObject(Start(), "lines.[]", log))
     if (position++ == 1) container.SetValue(host::Value::From("B"));
   EXPECT_EQ(probe.lines, (std::vector<std::string>{"a", "B", "c"}));
 }
@@ -99,7 +96,7 @@ TEST_F(Pack, ListOfStringsYieldsEachElementOtherListsNothing) {
   EXPECT_TRUE(TextsOf("numbers.[]").empty());
   // The count is read before each step: shrinking the list while walking ends the walk early.
   Texts seen;
-  for (GSContainer& container : TranslatorUtils::PackObject(Start(), "names.[]")) {
+  for (GSContainer& container : TranslatorUtils::PackObject(Start(), "names.[]", log)) {
     std::string text;
     container.TryGet(text);
     seen.push_back(text);
@@ -161,7 +158,7 @@ TEST_F(Pack, FailingGetterIsLoggedAndReadsNone) {
 
 TEST_F(Pack, FailingSetterIsLoggedAndKeepsTheValue) {
   probe.lines = {"a"};
-  for (GSContainer& container : TranslatorUtils::PackObject(Start(), "lines.[]")) container.SetValue(host::Value::From(3));
+  for (GSContainer& container : TranslatorUtils::PackObject(Start(), "lines.[]", log)) container.SetValue(host::Value::From(3));
   EXPECT_EQ(probe.lines, std::vector<std::string>{"a"});
   ASSERT_EQ(Logged().size(), 1u);
   EXPECT_EQ(Logged()[0].text.rfind("string[] 调用 setter : set element [0] of string[] 时发生以下错误:\n", 0), 0u)
@@ -169,13 +166,13 @@ TEST_F(Pack, FailingSetterIsLoggedAndKeepsTheValue) {
 }
 
 TEST_F(Pack, UnknownMemberEndsTheWalkWithAnError) {
-  auto walk = TranslatorUtils::PackObject(Start(), "missing");
+  auto walk = TranslatorUtils::PackObject(Start(), "missing", log);
   EXPECT_THROW(walk.begin(), std::invalid_argument);
 }
 
 TEST_F(Pack, EveryPassWalksAgainFromTheStart) {
   probe.lines = {"a"};
-  auto walk = TranslatorUtils::PackObject(Start(), "lines.[]");
+  auto walk = TranslatorUtils::PackObject(Start(), "lines.[]", log);
   EXPECT_EQ(std::distance(walk.begin(), walk.end()), 1);
   probe.lines = {"a", "b"};
   EXPECT_EQ(std::distance(walk.begin(), walk.end()), 2);
@@ -184,15 +181,15 @@ TEST_F(Pack, EveryPassWalksAgainFromTheStart) {
 TEST_F(Pack, StaticMembersThroughPackTypeAndTheirContainers) {
   ProbeStatics::credits = {"one", "two"};
   Texts texts;
-  for (GSContainer& container : TranslatorUtils::PackType(host::TypeOf<ProbeStatics>(), "credits.[]")) {
+  for (GSContainer& container : TranslatorUtils::PackType(host::TypeOf<ProbeStatics>(), "credits.[]", log)) {
     std::string text;
     container.TryGet(text);
     texts.push_back(text);
   }
   EXPECT_EQ(texts, (Texts{"one", "two"}));
-  EXPECT_THROW(TranslatorUtils::PackType(host::TypeOf<ProbeStatics>(), "title"), std::invalid_argument);
+  EXPECT_THROW(TranslatorUtils::PackType(host::TypeOf<ProbeStatics>(), "title", log), std::invalid_argument);
 
-  GSContainer title(host::TypeOf<ProbeStatics>(), "title");
+  GSContainer title(log, host::TypeOf<ProbeStatics>(), "title");
   EXPECT_EQ(title.ToString(), "Source: , Info: string title");
   const std::string before = ProbeStatics::title;
   title.SetValue(host::Value::From("标题"));

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "host/platform/Logger.h"
 #include "host/ui/Text.h"
 #include "translation/TranslatableFields.h"
 #include "translation/TranslatorManager.h"
@@ -10,8 +11,11 @@ namespace {
 
 // The game declares the table once; a second declaration is refused and changes nothing.
 TEST(TranslatableFields, TheGameDeclaresTheTableInOnePlace) {
+  host::Logger log;
+  log.SetEcho(false);
+  const TranslatorManager manager(log);
   const TranslatableFields::Rows before = TranslatableFields::Declared();
-  ASSERT_EQ(before, TranslatorManager::Config().Type2TokenPath());
+  ASSERT_EQ(before, manager.Config().Type2TokenPath());
   EXPECT_THROW(TranslatableFields::Declare([] {
                  return TranslatableFields::Rows{{&host::TypeOf<host::Text>(), "text"}};
                }),

@@ -25,7 +25,6 @@ class TranslateMarkScene : public ::testing::Test {
   void SetUp() override {
     log.SetEcho(false);
     log.SetCapture(true);
-    TranslatorManager::Reset();
     HoverWitness::Seen().clear();
     engine.AttachResources(&resources);
     engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(content.Root()));
@@ -53,10 +52,10 @@ class TranslateMarkScene : public ::testing::Test {
         {"type": "TranslateMark"}]},
       {"id": "bare", "name": "Bare", "components": [{"type": "TranslateMark"}]}
     ]})");
-    TranslatorManager::Init(engine);
+    translation.Attach(engine);
+    translation.Init();
     engine.LoadSceneNow("Marks");
   }
-  void TearDown() override { TranslatorManager::Reset(); }
 
   host::SceneObject& Find(const std::string& name) {
     for (host::SceneObject* object : engine.Objects())
@@ -72,6 +71,7 @@ class TranslateMarkScene : public ::testing::Test {
   translation_testing::Content content;
   host::Logger log;
   host::ResourceFolder resources{content.Root() / "Resources", log};
+  TranslatorManager translation{log};
   host::Engine engine{log};
 };
 
@@ -115,12 +115,12 @@ TEST_F(TranslateMarkScene, CopiesOfAMarkedTemplateAreTranslatedTheTemplateIsNot)
 }
 
 TEST_F(TranslateMarkScene, TranslateIgnoresMissingAndDestroyedObjects) {
-  TranslatorUtils::Translate(nullptr);
+  TranslatorUtils::Translate(translation, nullptr);
   host::SceneObject& fresh = engine.CreateObject("Fresh");
   Interactable& interactable = fresh.AddComponent<Interactable>();
   interactable.hoverMessage = "Open the door";
   engine.Destroy(fresh);
-  TranslatorUtils::Translate(&fresh);
+  TranslatorUtils::Translate(translation, &fresh);
   EXPECT_EQ(interactable.hoverMessage, "Open the door");
 }
 

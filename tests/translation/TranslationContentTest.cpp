@@ -13,7 +13,7 @@
 #include "host/platform/ResourceFolder.h"
 #include "translation/TranslatorEntry.h"
 #include "translation/TranslatorFile.h"
-#include "translation/TranslatorManager.h"
+#include "translation/TranslatableFields.h"
 #include "translation/TranslatorUtils.h"
 
 namespace {
@@ -33,7 +33,7 @@ void CollectOwnTexts(const json& object, const std::string& where, std::multimap
   if (!object.contains("components")) return;
   for (const json& component : object["components"]) {
     if (!component.contains("type") || !component.contains("fields")) continue;
-    for (const auto& [type, path] : TranslatorManager::Config().Type2TokenPath()) {
+    for (const auto& [type, path] : TranslatableFields::Declared()) {
       if (type->Name() != component["type"].get<std::string>()) continue;
       const std::string field = path.substr(0, path.find('.'));
       if (!component["fields"].contains(field)) continue;
@@ -85,7 +85,7 @@ TEST(TranslationContent, EveryTranslatedSceneTextHasAChineseEntry) {
   log.SetEcho(false);
   host::ResourceFolder resources(kContent / "Resources", log);
   std::map<std::string, std::string> chinese;
-  for (const TranslatorEntry& entry : TranslatorEntry::Link(resources, LanguageFileType::Chinese))
+  for (const TranslatorEntry& entry : TranslatorEntry::Link(resources, LanguageFileType::Chinese, log))
     chinese.try_emplace(entry.key, entry.value);
   for (const auto& [where, text] : texts) {
     const std::string core = TranslatorUtils::TrimSpace(text);

@@ -20,11 +20,14 @@ namespace {
 using translation_testing::Probe;
 using Rows = std::vector<TranslatorConfig::Row>;
 
-// The message the configuration is refused with, or "" when it is accepted.
+// The message the configuration is refused with, or "" when it is accepted. Warnings go to `log`
+// (to a quiet log of its own when none is given).
 std::string Refusal(const Rows& rows, LanguageFileType type = LanguageFileType::Chinese,
-                    const std::vector<const host::MemberInfo*>& marked = {}) {
+                    const std::vector<const host::MemberInfo*>& marked = {}, host::Logger* log = nullptr) {
+  host::Logger quiet;
+  quiet.SetEcho(false);
   try {
-    TranslatorConfig config(rows, type, marked);
+    TranslatorConfig config(rows, type, marked, log ? *log : quiet);
   } catch (const std::invalid_argument& error) {
     return error.what();
   }
@@ -94,15 +97,15 @@ TEST(TranslatorConfig, FirstFailedRuleWins) {
 }
 
 TEST(TranslatorConfig, ValueTypeWarningOncePerPieceStartingOnAValue) {
-  TranslatorManager::Log().SetEcho(false);
-  TranslatorManager::Log().SetCapture(true);
-  TranslatorManager::Log().ClearCaptured();
-  EXPECT_EQ(Refusal({{ProbeType(), "frame.inner.caption"}}), "");
+  host::Logger log;
+  log.SetEcho(false);
+  log.SetCapture(true);
+  EXPECT_EQ(Refusal({{ProbeType(), "frame.inner.caption"}}, LanguageFileType::Chinese, {}, &log), "");
   const std::vector<host::LogLine> expected{
       {host::LogLevel::Warning, "TranslationProbeFrame 为值类型或结构体,可能导致翻译不生效"},
       {host::LogLevel::Warning, "TranslationProbeCaption 为值类型或结构体,可能导致翻译不生效"},
   };
-  EXPECT_EQ(TranslatorManager::Log().Captured(), expected);
+  EXPECT_EQ(log.Captured(), expected);
 }
 
 TEST(TranslatorConfig, MarkedStaticMembersFollowTheirOwnRules) {
@@ -119,7 +122,9 @@ TEST(TranslatorConfig, MarkedStaticMembersFollowTheirOwnRules) {
 
 TEST(TranslatorConfig, KeepsACopyOfTheRowsAndFiltersByBaseType) {
   Rows rows{{ProbeType(), "text"}, {&host::TypeOf<Interactable>(), "hoverMessage"}, {ProbeType(), "lines.[]"}};
-  TranslatorConfig config(rows, LanguageFileType::English);
+  host::Logger log;
+  log.SetEcho(false);
+  TranslatorConfig config(rows, LanguageFileType::English, log);
   rows.clear();
   ASSERT_EQ(config.Type2TokenPath().size(), 3u);
   EXPECT_EQ(config.Type(), LanguageFileType::English);
@@ -139,11 +144,12 @@ TEST(TranslatorConfig, KeepsACopyOfTheRowsAndFiltersByBaseType) {
 }
 
 TEST(TranslatorConfig, ShippedTableHasTheRowsInOrderAndPassesWithoutWarning) {
-  TranslatorManager::Log().SetEcho(false);
-  TranslatorManager::Log().SetCapture(true);
-  TranslatorManager::Log().ClearCaptured();
-  const TranslatorConfig& config = TranslatorManager::Config();
-  EXPECT_TRUE(TranslatorManager::Log().Captured().empty());
+  host::Logger log;
+  log.SetEcho(false);
+  log.SetCapture(true);
+  const TranslatorManager manager(log);
+  const TranslatorConfig& config = manager.Config();
+  EXPECT_TRUE(log.Captured().empty());
   EXPECT_EQ(config.Type(), LanguageFileType::Chinese);
   std::vector<std::string> rows;
   for (const auto& [type, path] : config.FilterWith<host::Component>()) rows.push_back(type->Name() + " " + path);

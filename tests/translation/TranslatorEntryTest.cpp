@@ -10,15 +10,14 @@
 #include "host/platform/ResourceFolder.h"
 #include "translation/TranslationFixtures.h"
 #include "translation/TranslatorEntry.h"
-#include "translation/TranslatorManager.h"
 
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-Pairs Read(const host::ResourceFolder& folder, LanguageFileType type = LanguageFileType::Chinese) {
+Pairs Read(const host::ResourceFolder& folder, host::Logger& log, LanguageFileType type = LanguageFileType::Chinese) {
   Pairs pairs;
-  for (const TranslatorEntry& entry : TranslatorEntry::Link(folder, type)) pairs.emplace_back(entry.key, entry.value);
+  for (const TranslatorEntry& entry : TranslatorEntry::Link(folder, type, log)) pairs.emplace_back(entry.key, entry.value);
   return pairs;
 }
 
@@ -55,49 +54,46 @@ class TranslatorEntryLink : public ::testing::Test {
 
 TEST_F(TranslatorEntryLink, PairsLinesByNumberWithBlankLinesSkipped) {
   content.WriteLanguage("Open\r\n\r\nClose\r\nLocked\r\n", "\xEF\xBB\xBF打开\n关闭\n\n锁着\n");
-  EXPECT_EQ(Read(folder), (Pairs{{"Open", "打开"}, {"Close", "关闭"}, {"Locked", "锁着"}}));
+  EXPECT_EQ(Read(folder, log), (Pairs{{"Open", "打开"}, {"Close", "关闭"}, {"Locked", "锁着"}}));
 }
 
 TEST_F(TranslatorEntryLink, ShorterValuesFileGivesEmptyValuesLongerOneIsCut) {
   content.WriteLanguage("A\nB\nC", "一");
-  EXPECT_EQ(Read(folder), (Pairs{{"A", "一"}, {"B", ""}, {"C", ""}}));
+  EXPECT_EQ(Read(folder, log), (Pairs{{"A", "一"}, {"B", ""}, {"C", ""}}));
   content.WriteLanguage("A", "一\n二\n三");
-  EXPECT_EQ(Read(folder), (Pairs{{"A", "一"}}));
+  EXPECT_EQ(Read(folder, log), (Pairs{{"A", "一"}}));
 }
 
 TEST_F(TranslatorEntryLink, MissingFilesReadAsEmpty) {
-  EXPECT_TRUE(Read(folder).empty());
+  EXPECT_TRUE(Read(folder, log).empty());
   content.Write("Resources/Translation_Key.txt", "A\nB");
-  EXPECT_EQ(Read(folder), (Pairs{{"A", ""}, {"B", ""}}));
+  EXPECT_EQ(Read(folder, log), (Pairs{{"A", ""}, {"B", ""}}));
 }
 
 TEST_F(TranslatorEntryLink, EachPassReadsTheFilesAgainAndOtherLanguagesPairToo) {
   content.WriteLanguage("A", "一");
   content.Write("Resources/Translation_English.txt", "Ay");
-  auto entries = TranslatorEntry::Link(folder, LanguageFileType::English);
+  auto entries = TranslatorEntry::Link(folder, LanguageFileType::English, log);
   EXPECT_EQ(entries.begin()->value, "Ay");
   content.Write("Resources/Translation_English.txt", "Eh");
   EXPECT_EQ(entries.begin()->value, "Eh");
 }
 
-// The pass logs through the translation layer's log, which is the process-wide one outside a run.
+// The pass tells what makes a file unusable in the log it is given.
 class TranslatorEntryWarnings : public TranslatorEntryLink {
  protected:
   TranslatorEntryWarnings() {
-    global.SetEcho(false);
-    global.SetCapture(true);
-  }
-  ~TranslatorEntryWarnings() override {
-    global.SetCapture(false);
-    global.SetEcho(true);
+    checks.SetEcho(false);
+    checks.SetCapture(true);
   }
   std::vector<std::string> Warnings() const {
     std::vector<std::string> texts;
-    for (const host::LogLine& line : global.Captured())
+    for (const host::LogLine& line : checks.Captured())
       if (line.level == host::LogLevel::Warning) texts.push_back(line.text);
     return texts;
   }
-  host::Logger& global = TranslatorManager::Log();
+  // Where the check of the files writes (the translation layer's log in the game).
+  host::Logger checks;
 };
 
 TEST_F(TranslatorEntryWarnings, UnusableFilesAreToldNamingTheFileAndTheLines) {
@@ -121,23 +117,23 @@ TEST_F(TranslatorEntryWarnings, UnusableFilesAreToldNamingTheFileAndTheLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.valuesText);
-    global.ClearCaptured();
+    checks.ClearCaptured();
     content.WriteLanguage(c.keyText, c.valuesText);
-    Read(folder);
+    Read(folder, checks);
     EXPECT_EQ(Warnings(), c.warnings);
   }
   // Missing values are as the files say: nothing to warn about.
   content.Write("Resources/Translation_Key.txt", "A\nB");
   std::filesystem::remove(content.Root() / "Resources/Translation_Chinese.txt");
-  global.ClearCaptured();
-  Read(folder);
+  checks.ClearCaptured();
+  Read(folder, checks);
   EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(TranslatorEntryWarnings, AFolderInPlaceOfAFileIsTold) {
   content.Write("Resources/Translation_Key.txt", "A\nB");
   std::filesystem::create_directories(content.Root() / "Resources/Translation_Chinese.txt");
-  EXPECT_EQ(Read(folder), (Pairs{{"A", ""}, {"B", ""}}));
+  EXPECT_EQ(Read(folder, checks), (Pairs{{"A", ""}, {"B", ""}}));
   const auto lines = log.Captured();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, host::LogLevel::Warning);

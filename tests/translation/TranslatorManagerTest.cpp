@@ -32,34 +32,28 @@ class TranslatorManagerFixture : public ::testing::Test {
   void SetUp() override {
     log.SetEcho(false);
     log.SetCapture(true);
-    TranslatorManager::Reset();
     engine.AttachResources(&resources);
     engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(content.Root()));
+    manager.Attach(engine);
     content.WriteLanguage("Open the door\nLocked\nRepeat\nRepeat\nMain Menu\nThanks\nNo value\n",
                           "开门\n锁着\n第一\n第二\n主菜单\n谢谢\n");
   }
-  void TearDown() override {
-    TranslatorManager::Reset();
-    for (auto id : subscriptions) {
-      TranslatorManager::OnTranslatorInitStart.Remove(id);
-      TranslatorManager::OnTranslatorLoaded.Remove(id);
-      TranslatorManager::OnTranslatorInitEnd.Remove(id);
-    }
-  }
 
-  // Records the manager's events in `events`.
-  void Watch() {
-    subscriptions.push_back(TranslatorManager::OnTranslatorInitStart.Add([this] { events.push_back("start"); }));
-    subscriptions.push_back(TranslatorManager::OnTranslatorLoaded.Add([this] { events.push_back("loaded"); }));
-    subscriptions.push_back(TranslatorManager::OnTranslatorInitEnd.Add([this] { events.push_back("end"); }));
+  // Records the events of `watched` (the fixture's manager unless given) in `events`.
+  void Watch(TranslatorManager* watched = nullptr) {
+    TranslatorManager& target = watched ? *watched : manager;
+    target.OnTranslatorInitStart.Add([this] { events.push_back("start"); });
+    target.OnTranslatorLoaded.Add([this] { events.push_back("loaded"); });
+    target.OnTranslatorInitEnd.Add([this] { events.push_back("end"); });
   }
 
   translation_testing::Content content;
   host::Logger log;
   host::ResourceFolder resources{content.Root() / "Resources", log};
-  host::Engine engine{log};
   std::vector<std::string> events;
-  std::vector<host::StaticEvent<>::HandlerId> subscriptions;
+  // Made before the engine and destroyed after it, as the game's services are.
+  TranslatorManager manager{log};
+  host::Engine engine{log};
 };
 
 struct LookupCase {
@@ -71,9 +65,9 @@ struct LookupCase {
 class TranslatorManagerGetString : public TranslatorManagerFixture, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(TranslatorManagerGetString, Translates) {
-  TranslatorManager::Init(engine);
-  EXPECT_EQ(TranslatorManager::GetString(GetParam().source), GetParam().expected);
-  EXPECT_EQ(TranslatorUtils::Translate(GetParam().source), GetParam().expected);
+  manager.Init();
+  EXPECT_EQ(manager.GetString(GetParam().source), GetParam().expected);
+  EXPECT_EQ(TranslatorUtils::Translate(manager, GetParam().source), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, TranslatorUtilsTrimSpace,
 
 TEST_F(TranslatorManagerFixture, InitMakesTheTranslatorsInOrderAndRaisesItsEvents) {
   Watch();
-  TranslatorManager::Init(engine);
+  manager.Init();
   EXPECT_EQ(events, (std::vector<std::string>{"start", "loaded", "end"}));
-  ASSERT_EQ(TranslatorManager::Translators().size(), 1u);
-  EXPECT_EQ(typeid(*TranslatorManager::Translators()[0]), typeid(StaticRegionProcessor));
-  const auto& assetTranslators = TranslatorManager::AssetTranslators();
+  ASSERT_EQ(manager.Translators().size(), 1u);
+  EXPECT_EQ(typeid(*manager.Translators()[0]), typeid(StaticRegionProcessor));
+  const auto& assetTranslators = manager.AssetTranslators();
   ASSERT_EQ(assetTranslators.size(), 3u);
   EXPECT_EQ(typeid(*assetTranslators[0]), typeid(SceneObjectProcessor));
   EXPECT_EQ(typeid(*assetTranslators[1]), typeid(SceneProcessor));
@@ -133,42 +127,63 @@ TEST_F(TranslatorManagerFixture, InitMakesTheTranslatorsInOrderAndRaisesItsEvent
   EXPECT_EQ(assetTranslators[0]->TranslatorType(), TranslatorType::Resources);
   EXPECT_EQ(assetTranslators[1]->TranslatorType(), TranslatorType::Runtime);
   // No asset list in the folder: start-up completes without it.
-  EXPECT_EQ(TranslatorManager::Assets(), nullptr);
+  EXPECT_EQ(manager.Assets(), nullptr);
 }
 
 TEST_F(TranslatorManagerFixture, MarkedStaticMembersAreTranslatedAtStartUp) {
   ProbeStatics::title = "Main Menu";
   ProbeStatics::credits = {" Thanks ", "Missing"};
-  TranslatorManager::Init(engine);
+  manager.Init();
   EXPECT_EQ(ProbeStatics::title, "主菜单");
   EXPECT_EQ(ProbeStatics::credits, (std::vector<std::string>{" 谢谢 ", "Missing"}));
 }
 
 TEST_F(TranslatorManagerFixture, InitEndIsRaisedOnceWhenReadingFails) {
-  Watch();
+  TranslatorManager bareManager(log);
   host::Engine bare(log);  // no resources folder attached
-  EXPECT_THROW(TranslatorManager::Init(bare), std::logic_error);
+  bareManager.Attach(bare);
+  Watch(&bareManager);
+  EXPECT_THROW(bareManager.Init(), std::logic_error);
   EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
-  EXPECT_EQ(TranslatorManager::GetString("Locked"), "Locked");
+  EXPECT_EQ(bareManager.GetString("Locked"), "Locked");
+  EXPECT_THROW(bareManager.Attach(engine), std::logic_error);
 }
 
 TEST_F(TranslatorManagerFixture, InitEndIsRaisedOnceWhenAStartSubscriberFails) {
   Watch();
-  subscriptions.push_back(TranslatorManager::OnTranslatorInitStart.Add([] { throw std::runtime_error("refused"); }));
-  EXPECT_THROW(TranslatorManager::Init(engine), std::runtime_error);
+  manager.OnTranslatorInitStart.Add([] { throw std::runtime_error("refused"); });
+  EXPECT_THROW(manager.Init(), std::runtime_error);
   EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
-  EXPECT_TRUE(TranslatorManager::Translators().empty());
+  EXPECT_TRUE(manager.Translators().empty());
 }
 
 TEST_F(TranslatorManagerFixture, SceneLoadsAreHandedOn) {
   content.Write("scenes/Empty.json", R"({"objects": []})");
-  TranslatorManager::Init(engine);
+  manager.Init();
   std::vector<std::string> scenes;
-  auto id = TranslatorManager::OnSceneLoaded.Add([&](const Scene& scene) { scenes.push_back(scene.name); });
+  manager.OnSceneLoaded.Add([&](const Scene& scene) { scenes.push_back(scene.name); });
   engine.LoadSceneNow("Empty");
   engine.LoadSceneNow("Empty");
-  TranslatorManager::OnSceneLoaded.Remove(id);
   EXPECT_EQ(scenes, (std::vector<std::string>{"Empty", "Empty"}));
+}
+
+// Each engine has its own translation service: a second world with other language files translates
+// with its own dictionary, and the first keeps its own.
+TEST_F(TranslatorManagerFixture, EachEngineTranslatesWithItsOwnService) {
+  manager.Init();
+  translation_testing::Content otherContent;
+  otherContent.WriteLanguage("Locked\n", "上锁了\n");
+  host::ResourceFolder otherResources{otherContent.Root() / "Resources", log};
+  TranslatorManager other(log);
+  host::Engine otherEngine(log);
+  otherEngine.AttachResources(&otherResources);
+  other.Attach(otherEngine);
+  other.Init();
+  EXPECT_EQ(engine.FindService<TranslatorManager>(), &manager);
+  EXPECT_EQ(otherEngine.FindService<TranslatorManager>(), &other);
+  EXPECT_EQ(manager.GetString("Locked"), "锁着");
+  EXPECT_EQ(other.GetString("Locked"), "上锁了");
+  EXPECT_EQ(other.GetString("Open the door"), "Open the door");
 }
 
 class TranslatorManagerAssets : public TranslatorManagerFixture {
@@ -190,19 +205,18 @@ TEST_F(TranslatorManagerAssets, TemplatesOfTheListAreTranslatedInPlace) {
   content.Write("Resources/Translation_Assets.json",
                 R"({"items": [{"prefab": "Sign"}, null, {"asset": ")" + assetName + R"(", "type": "TranslationProbeNode"}]})");
   std::vector<TranslationAssets*> loaded;
-  auto id = TranslatorManager::OnAssetsLoaded.Add([&](TranslationAssets& assets) { loaded.push_back(&assets); });
-  TranslatorManager::Init(engine);
-  TranslatorManager::OnAssetsLoaded.Remove(id);
+  manager.OnAssetsLoaded.Add([&](TranslationAssets& assets) { loaded.push_back(&assets); });
+  manager.Init();
 
   ASSERT_EQ(loaded.size(), 1u);
-  EXPECT_EQ(loaded[0], TranslatorManager::Assets());
+  EXPECT_EQ(loaded[0], manager.Assets());
   EXPECT_EQ(engine.Templates()->Get("Sign").GetComponent<host::Text>()->GetText(), "Read me");
   auto* sign = engine.Templates()->Get("Sign").GetComponent<Interactable>();
   EXPECT_EQ(sign->hoverMessage, "Read me");
   EXPECT_EQ(sign->hoverMessage1, "锁着 ");
   EXPECT_EQ(asset->label, "Locked");  // no data-asset rows in the table
 
-  const TranslationAssets::AssetMap& map = TranslatorManager::Assets()->Mapper();
+  const TranslationAssets::AssetMap& map = manager.Assets()->Mapper(manager.AssetKinds());
   ASSERT_EQ(map.size(), 3u);
   EXPECT_EQ(map[0].first, &host::TypeOf<host::SceneObject>());
   EXPECT_EQ(map[0].second, std::vector<host::Object*>{&engine.Templates()->Get("Sign")});
@@ -227,7 +241,7 @@ TEST_F(TranslatorManagerAssets, MalformedListNamesTheFileAndThePlace) {
   content.Write("Resources/Translation_Assets.json", R"({"items": [{"prefab": "Sign"}, {"prefab": "Nowhere"}]})");
   Watch();
   try {
-    TranslatorManager::Init(engine);
+    manager.Init();
     FAIL() << "no error";
   } catch (const std::runtime_error& error) {
     const std::string message = error.what();

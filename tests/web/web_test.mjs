@@ -244,10 +244,10 @@ async function interactive(browser, address) {
   await page.screenshot({ path: farmShot });
   check(hovered, "looking by dragging brings the bread under the crosshair");
   if (hovered) {
-    // E (bottom right, 200, 330 from the corner) takes it, the big button (200, 150) eats it.
+    // E (bottom right, 200, 330 from the corner) takes it, the eat button (380, 200) eats it.
     await tap(client, 1280 - 200 * scale, 720 - 330 * scale);
     await new Promise((r) => setTimeout(r, 800));
-    await tap(client, 1280 - 200 * scale, 720 - 150 * scale);
+    await tap(client, 1280 - 380 * scale, 720 - 200 * scale);
     await new Promise((r) => setTimeout(r, 1500));
     const all = parsed(await events(page));
     check(all.some((e) => e.type === "objective" && e.name === "eatbreakfast"), "tapping E takes the bread (and eating it ends breakfast)");

@@ -1,18 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "host/platform/Logger.h"
 #include "host/platform/SaveFile.h"
+#include "support/KilledWriter.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -85,32 +81,21 @@ TEST_F(SaveFileTest, ASaveKilledAtRandomMomentsLeavesTheOldOrTheNewSave) {
   ASSERT_TRUE(SaveFile(dir.Path(), "d", log).Write(StateOf(0)));
   for (int round = 0; round < kills; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round + 1));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      host::Logger childLog;
-      childLog.SetEcho(false);
-      const SaveFile file(dir.Path(), "d", childLog);
-      const SaveFile::ReadResult read = file.Read();
-      if (!read.state) ::_exit(4);
-      for (int generation = (*read.state)["generation"].get<int>() + 1;; ++generation) {
-        if (!file.Write(StateOf(generation))) ::_exit(2);
-        const char done = 1;
-        if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
-      }
-    }
-    ::close(pipeFds[1]);
-    char done = 0;
-    ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);  // it runs: one save finished
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself with " << status;
-    ::close(pipeFds[0]);
+    const std::chrono::microseconds delay(std::uniform_int_distribution<int>(0, 20000)(random));
+    const testing_support::KilledWriter saver = testing_support::KillWhileWriting(
+        [this](const std::function<void()>& finished) {
+          host::Logger childLog;
+          childLog.SetEcho(false);
+          const SaveFile file(dir.Path(), "d", childLog);
+          const SaveFile::ReadResult read = file.Read();
+          if (!read.state) return;
+          for (int generation = (*read.state)["generation"].get<int>() + 1; file.Write(StateOf(generation)); ++generation)
+            finished();
+        },
+        1, delay);
+    ASSERT_EQ(saver.problem, "");
+    ASSERT_TRUE(saver.killed) << "the saving process ended by itself with " << saver.status;
+    ASSERT_GE(saver.finished, 1);  // it ran: one save finished
 
     const SaveFile file(dir.Path(), "d", log);
     EXPECT_FALSE(std::filesystem::exists(dir / "save.json.tmp"));  // a cut-short save's leftover is removed

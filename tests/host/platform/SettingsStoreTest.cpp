@@ -2,21 +2,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "host/platform/EventStream.h"
 #include "host/platform/Logger.h"
+#include "support/KilledWriter.h"
 #include "support/TempDir.h"
 
 namespace host {
@@ -294,32 +291,23 @@ TEST_F(PlatformSettings, SaveKilledAtAnyMomentLeavesAWholeFile) {
     store.SetString("payload", std::string(100000, 'a'));
     ASSERT_TRUE(store.Save());
   }
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    // Saves bigger and bigger generations until killed; reports each finished save.
-    ::close(pipeFds[0]);
-    Logger childLog;
-    childLog.SetEcho(false);
-    SettingsStore store(dir.Path(), childLog);
-    for (int generation = 1;; ++generation) {
-      store.SetInt("generation", generation);
-      store.SetString("payload", std::string(100000 + generation, static_cast<char>('a' + generation % 26)));
-      if (!store.Save()) ::_exit(2);
-      const char done = 1;
-      if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
-    }
-  }
-  ::close(pipeFds[1]);
-  char done = 0;
-  for (int i = 0; i < 5; ++i) ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself with " << status;
-  ::close(pipeFds[0]);
+  // Saves bigger and bigger generations until killed, five of them at least.
+  const testing_support::KilledWriter saver = testing_support::KillWhileWriting(
+      [this](const std::function<void()>& finished) {
+        Logger childLog;
+        childLog.SetEcho(false);
+        SettingsStore store(dir.Path(), childLog);
+        for (int generation = 1;; ++generation) {
+          store.SetInt("generation", generation);
+          store.SetString("payload", std::string(100000 + generation, static_cast<char>('a' + generation % 26)));
+          if (!store.Save()) return;
+          finished();
+        }
+      },
+      5, std::chrono::microseconds(0));
+  ASSERT_EQ(saver.problem, "");
+  ASSERT_TRUE(saver.killed) << "the saving process ended by itself with " << saver.status;
+  ASSERT_GE(saver.finished, 5);
 
   SettingsStore store(dir.Path(), log);
   EXPECT_TRUE(log.Captured().empty());
@@ -352,34 +340,24 @@ TEST_F(PlatformSettings, SaveKilledAtRandomMomentsLeavesTheOldOrTheNewSettings) 
   int last = 0;  // the generation in the file
   for (int round = 0; round < kills; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round + 1));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipeFds[0]);
-      Logger childLog;
-      childLog.SetEcho(false);
-      SettingsStore store(dir.Path(), childLog);
-      for (int generation = store.GetInt("generation").value_or(-1000000) + 1;; ++generation) {
-        store.SetInt("generation", generation);
-        store.SetString("payload", PayloadOf(generation));
-        if (!store.Save()) ::_exit(2);
-        const char done = 1;
-        if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
-      }
-    }
-    ::close(pipeFds[1]);
-    char done = 0;
-    ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);  // it runs: one save finished
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself with " << status;
-    int finished = 1;
-    while (::read(pipeFds[0], &done, 1) == 1) ++finished;
-    ::close(pipeFds[0]);
+    const std::chrono::microseconds delay(std::uniform_int_distribution<int>(0, 20000)(random));
+    const testing_support::KilledWriter saver = testing_support::KillWhileWriting(
+        [this](const std::function<void()>& finished) {
+          Logger childLog;
+          childLog.SetEcho(false);
+          SettingsStore store(dir.Path(), childLog);
+          for (int generation = store.GetInt("generation").value_or(-1000000) + 1;; ++generation) {
+            store.SetInt("generation", generation);
+            store.SetString("payload", PayloadOf(generation));
+            if (!store.Save()) return;
+            finished();
+          }
+        },
+        1, delay);
+    ASSERT_EQ(saver.problem, "");
+    ASSERT_TRUE(saver.killed) << "the saving process ended by itself with " << saver.status;
+    ASSERT_GE(saver.finished, 1);  // it ran: one save finished
+    const int finished = saver.finished;
     if (std::filesystem::exists(dir / "settings.json.tmp")) ++killedMidSave;
 
     log.ClearCaptured();
