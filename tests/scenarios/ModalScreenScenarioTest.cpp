@@ -1,0 +1,74 @@
+// Screens take the player's input: a press made while the pause menu is up uses nothing in the
+// world, whichever device makes it, and the world answers again once the menu is closed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scenarios/ScenarioRun.h"
+
+namespace {
+
+using testing_support::ScenarioRun;
+
+// From the spawn point by the bed to the kitchen table, looking down at the bread (as the breakfast
+// scenario walks it).
+const char* const kToTheBread = R"(
+at 3.2 gamepad axis rightStickX -1
+at 3.65 gamepad axis rightStickX 0
+at 3.7 gamepad axis leftStickY 1
+at 5.35 gamepad axis leftStickY 0
+at 5.4 gamepad axis rightStickY -1
+at 5.6 gamepad axis rightStickY 0
+)";
+
+// Index in the stream of the first event of `type` (with `name`, when given) after `from`, or -1.
+int IndexOf(const ScenarioRun& run, const std::string& type, const std::string& name = "", int from = 0) {
+  for (int i = from; i < static_cast<int>(run.events.size()); ++i) {
+    const auto& event = run.events[static_cast<size_t>(i)];
+    if (event["type"] == type && (name.empty() || event.value("name", "") == name)) return i;
+  }
+  return -1;
+}
+
+TEST(ModalScreenScenario, PressesWhileThePauseMenuIsUpUseNothingInTheWorld) {
+  struct Case {
+    const char* device;
+    std::string presses;  // open the menu, press every world button, close it, take the bread
+  };
+  const std::vector<Case> cases = {
+      {"keyboard and mouse",
+       "at 5.8 key tap escape\nat 6.0 key tap e\nat 6.1 mouse tap left\nat 6.2 key tap r\n"
+       "at 6.5 key tap escape\nat 6.8 key tap r\nat 7.0 key tap e\nat 7.3 mouse tap left\n"},
+      {"gamepad",
+       "at 5.8 gamepad tap start\nat 6.0 gamepad tap buttonNorth\nat 6.1 gamepad axis rightTrigger 1\n"
+       "at 6.2 gamepad axis rightTrigger 0\nat 6.5 gamepad tap start\nat 7.0 gamepad tap buttonNorth\n"},
+  };
+  for (const Case& c : cases) {
+    const ScenarioRun run = ScenarioRun::Play("Game", 8.0, std::string(kToTheBread) + c.presses);
+    ASSERT_EQ(run.exitCode, 0) << run.eventText;
+    bool hoveredBread = false;
+    for (const auto& hover : run.Of("hover")) hoveredBread |= hover["text"] == "拿起面包";
+    ASSERT_TRUE(hoveredBread) << c.device;
+    const int opened = IndexOf(run, "screen", "pause");
+    ASSERT_GE(opened, 0) << c.device;
+    const int closed = IndexOf(run, "screen", "pause", opened + 1);
+    ASSERT_GT(closed, opened) << c.device;
+    EXPECT_EQ(run.events[static_cast<size_t>(closed)]["shown"], false) << c.device;
+    // Nothing was used while the menu was up; the first use is the press after it closed.
+    const int used = IndexOf(run, "interact");
+    ASSERT_GT(used, closed) << c.device << "\n" << run.eventText;
+    EXPECT_EQ(run.events[static_cast<size_t>(used)]["object"], "Bread");
+    EXPECT_EQ(run.Of("interact").size(), 1u) << c.device;
+    // The item key after the menu closed found nothing in hand: the bread was not taken under it.
+    const int ate = IndexOf(run, "objective", "eatbreakfast");
+    if (std::string(c.device) == "gamepad") {
+      EXPECT_EQ(ate, -1);
+    } else {
+      EXPECT_GT(ate, used) << run.eventText;
+    }
+    for (const auto& sound : run.Of("sound")) EXPECT_NE(sound["clip"], "glock") << c.device;
+  }
+}
+
+}  // namespace
