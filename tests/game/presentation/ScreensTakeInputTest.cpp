@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -13,10 +15,13 @@
 #include "game/player/Interaction.h"
 #include "game/player/ItemManager.h"
 #include "game/player/Look.h"
+#include "game/presentation/HUDController.h"
 #include "game/presentation/NotesController.h"
+#include "game/presentation/OptionsMenu.h"
 #include "host/SceneObject.h"
 #include "host/Transform.h"
 #include "host/input/InputScript.h"
+#include "host/ui/Image.h"
 #include "host/physics/CharacterController.h"
 #include "input/ModalScreen.h"
 #include "support/TestWorld.h"
@@ -110,6 +115,51 @@ TEST_F(ScreensTakeInput, WhileANoteIsReadNoPressReachesTheWorldAndTheClosingPres
   ASSERT_EQ(eaten.size(), 1u);
   EXPECT_EQ(eaten[0]["name"], "eatbreakfast");
   EXPECT_FALSE(ModalScreen::WorldInputBlocked(world.engine));
+}
+
+TEST_F(ScreensTakeInput, EveryScreenKeepsTheWorldsButtonsFromTheWorld) {
+  Play(kTakeTheBread, 5.9f);  // the bread under the crosshair, not yet taken
+  ASSERT_TRUE(Hovered());
+  struct Case {
+    const char* screen;
+    std::function<void()> open;
+    std::function<void()> close;
+  };
+  HUDController& hud = *HUDController::instance;
+  const std::vector<Case> cases = {
+      {"pause", [&] { hud.TogglePauseMenu(); }, [&] { hud.TogglePauseMenu(); }},
+      {"note", [] { NotesController::instance->ShowNote(3); },
+       [this] { world.Run(0.2f); NotesController::instance->ExitNote(); world.Run(0.2f); }},
+      {"options", [] { OptionsMenu::instance->Open(); }, [] { OptionsMenu::instance->Close(); }},
+      {"transition", [&] { hud.TransitionScreen(); }, [&] { hud.EndTransitionScreen(); }},
+      {"end screen", [&] { hud.ShowEndScreen(); }, [&] { hud.endScreen->SetActive(false); }},
+      {"second end screen", [&] { hud.ShowEndScreen2(); }, [&] { hud.endScreen2->SetActive(false); }},
+      {"fade", [&] { hud.fadeToBlack->GetOwner().SetActive(true); }, [&] { hud.fadeToBlack->GetOwner().SetActive(false); }},
+  };
+  world.Take("interact");
+  for (const Case& c : cases) {
+    c.open();
+    world.Step();
+    EXPECT_TRUE(ModalScreen::WorldInputBlocked(world.engine)) << c.screen;
+    const float now = world.engine.Time().UnscaledTime();
+    auto at = [now](float offset, const std::string& line) { return "at " + std::to_string(now + offset) + " " + line + "\n"; };
+    // The use key, the gamepad's use button, the item key and click, the trigger.
+    Play(at(0.0f, "key tap e") + at(0.05f, "gamepad tap buttonNorth") + at(0.1f, "key tap r") +
+             at(0.15f, "mouse tap left") + at(0.2f, "gamepad axis rightTrigger 1") + at(0.25f, "gamepad axis rightTrigger 0"),
+         0.35f);
+    EXPECT_TRUE(world.Take("interact").empty()) << c.screen;
+    c.close();
+    world.Step();
+    EXPECT_FALSE(ModalScreen::WorldInputBlocked(world.engine)) << c.screen;
+  }
+  EXPECT_TRUE(world.Take("objective").empty());
+  for (const auto& sound : world.Take("sound")) EXPECT_NE(sound["clip"], "glock");
+  // With every screen gone the bread is there to take.
+  const float now = world.engine.Time().UnscaledTime();
+  Play("at " + std::to_string(now + 0.1f) + " key tap e\n", 0.3f);
+  const auto used = world.Take("interact");
+  ASSERT_EQ(used.size(), 1u);
+  EXPECT_EQ(used[0]["object"], "Bread");
 }
 
 }  // namespace
