@@ -12,6 +12,7 @@
 #include "host/platform/SettingsStore.h"
 #include "host/registry/TypeBuilder.h"
 #include "input/CustomInputManager.h"
+#include "input/ModalScreen.h"
 
 namespace {
 
@@ -54,7 +55,9 @@ void Look::ChangeMouseSens(float sens) {
 void Look::OnLateUpdate() {
   if (!lookEnabled) return;
   glm::vec2 rotate(0.0f);
-  if (const CustomInputManager* input = CustomInputManager::instance.Get()) rotate = input->DirectionInput_Rotate();
+  // Under a screen that takes the input the view stays where it is.
+  if (const CustomInputManager* input = CustomInputManager::instance.Get(); input && !ModalScreen::WorldInputBlocked(GetEngine()))
+    rotate = input->DirectionInput_Rotate();
   rotate.x = DeadZoned(rotate.x);
   rotate.y = DeadZoned(rotate.y);
 

@@ -1,11 +1,13 @@
 // Screens take the player's input: a press made while the pause menu is up uses nothing in the
-// world, whichever device makes it, and the world answers again once the menu is closed.
+// world, whichever device makes it, and the world answers again once the menu is closed; under the
+// fade to the main menu the player does not walk.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "scenarios/ScenarioRun.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -69,6 +71,47 @@ TEST(ModalScreenScenario, PressesWhileThePauseMenuIsUpUseNothingInTheWorld) {
     }
     for (const auto& sound : run.Of("sound")) EXPECT_NE(sound["clip"], "glock") << c.device;
   }
+}
+
+TEST(ModalScreenScenario, LeavingForTheMainMenuKeepsThePlayerStillUnderTheFade) {
+  // Pause, choose the main menu (the lowest button), and hold W until the menu is back.
+  const std::string script =
+      "at 4.0 key tap escape\nat 4.3 mouse move 340 114\nat 4.5 mouse tap left\nat 4.6 key down w\nat 8.5 key up w\n";
+  const ScenarioRun run = ScenarioRun::Play("Game", 10.0, script);
+  ASSERT_EQ(run.exitCode, 0) << run.eventText;
+  const int faded = IndexOf(run, "screen", "fade");
+  ASSERT_GE(faded, 0) << run.eventText;
+  const int menu = IndexOf(run, "scene", "MainMenu");
+  ASSERT_GT(menu, faded);
+  for (int i = faded; i < menu; ++i) {
+    const auto& event = run.events[static_cast<size_t>(i)];
+    if (event["type"] == "sound") {
+      EXPECT_NE(event["source"], "Player") << event.dump();  // no footstep
+    }
+  }
+}
+
+TEST(ModalScreenScenario, TheNewGameQuestionHoldsTheMenuUntilAnsweredAndEscSaysNo) {
+  testing_support::TempDir data;
+  const std::vector<std::string> options = {"--data-dir", (data / "settings").string()};
+  // Start from the menu: the day is saved as it opens.
+  ASSERT_EQ(ScenarioRun::Play("", 6.0, "at 1.0 mouse move 640 387\nat 1.2 mouse tap left\n", 7, options).exitCode, 0);
+  // Start asks; a click on the edge of Continue that shows above the question does nothing; Esc
+  // answers no; then Continue works. (Positions from the bottom-left of the 1280 x 720 view.)
+  const std::string script =
+      "at 1.0 mouse move 640 387\nat 1.2 mouse tap left\n"
+      "at 1.6 mouse move 640 485\nat 1.8 mouse tap left\n"
+      "at 2.4 key tap escape\n"
+      "at 3.0 mouse move 640 467\nat 3.2 mouse tap left\n";
+  const ScenarioRun run = ScenarioRun::Play("", 5.0, script, 7, options);
+  ASSERT_EQ(run.exitCode, 0) << run.eventText;
+  const auto scenes = run.Of("scene");
+  ASSERT_EQ(scenes.size(), 2u) << run.eventText;
+  EXPECT_EQ(scenes[1]["name"], "Game");
+  EXPECT_GT(scenes[1]["t"].get<double>(), 3.1) << "the menu was used under the question";
+  bool restored = false;
+  for (const auto& save : run.Of("save")) restored |= save["action"] == "restored";
+  EXPECT_TRUE(restored) << "Esc started a new game instead of keeping the saved one";
 }
 
 }  // namespace
