@@ -44,7 +44,8 @@ TEST(ModalScreenScenario, PressesWhileThePauseMenuIsUpUseNothingInTheWorld) {
        "at 6.5 key tap escape\nat 6.8 key tap r\nat 7.0 key tap e\nat 7.3 mouse tap left\n"},
       {"gamepad",
        "at 5.8 gamepad tap start\nat 6.0 gamepad tap buttonNorth\nat 6.1 gamepad axis rightTrigger 1\n"
-       "at 6.2 gamepad axis rightTrigger 0\nat 6.5 gamepad tap start\nat 7.0 gamepad tap buttonNorth\n"},
+       "at 6.15 gamepad tap buttonWest\nat 6.2 gamepad axis rightTrigger 0\nat 6.5 gamepad tap start\n"
+       "at 6.8 gamepad tap buttonWest\nat 7.0 gamepad tap buttonNorth\nat 7.3 gamepad tap buttonWest\n"},
   };
   for (const Case& c : cases) {
     const ScenarioRun run = ScenarioRun::Play("Game", 8.0, std::string(kToTheBread) + c.presses);
@@ -62,13 +63,9 @@ TEST(ModalScreenScenario, PressesWhileThePauseMenuIsUpUseNothingInTheWorld) {
     ASSERT_GT(used, closed) << c.device << "\n" << run.eventText;
     EXPECT_EQ(run.events[static_cast<size_t>(used)]["object"], "Bread");
     EXPECT_EQ(run.Of("interact").size(), 1u) << c.device;
-    // The item key after the menu closed found nothing in hand: the bread was not taken under it.
-    const int ate = IndexOf(run, "objective", "eatbreakfast");
-    if (std::string(c.device) == "gamepad") {
-      EXPECT_EQ(ate, -1);
-    } else {
-      EXPECT_GT(ate, used) << run.eventText;
-    }
+    // The item button after the menu closed found nothing in hand (the bread was not taken under
+    // it); once taken, the same button eats it.
+    EXPECT_GT(IndexOf(run, "objective", "eatbreakfast"), used) << c.device << "\n" << run.eventText;
     for (const auto& sound : run.Of("sound")) EXPECT_NE(sound["clip"], "glock") << c.device;
   }
 }
