@@ -70,16 +70,18 @@ TEST(ModalScreenScenario, PressesWhileThePauseMenuIsUpUseNothingInTheWorld) {
   }
 }
 
-TEST(ModalScreenScenario, LeavingForTheMainMenuKeepsThePlayerStillUnderTheFade) {
-  // Pause, choose the main menu (the lowest button), and hold W until the menu is back.
+TEST(ModalScreenScenario, LeavingForTheMainMenuKeepsThePlayerStillAndThePauseMenuShutUnderTheFade) {
+  // Pause, choose the main menu (the lowest button), hold W and try Esc until the menu is back.
   const std::string script =
-      "at 4.0 key tap escape\nat 4.3 mouse move 340 114\nat 4.5 mouse tap left\nat 4.6 key down w\nat 8.5 key up w\n";
+      "at 4.0 key tap escape\nat 4.3 mouse move 340 114\nat 4.5 mouse tap left\nat 4.6 key down w\n"
+      "at 5.0 key tap escape\nat 8.5 key up w\n";
   const ScenarioRun run = ScenarioRun::Play("Game", 10.0, script);
   ASSERT_EQ(run.exitCode, 0) << run.eventText;
   const int faded = IndexOf(run, "screen", "fade");
   ASSERT_GE(faded, 0) << run.eventText;
   const int menu = IndexOf(run, "scene", "MainMenu");
   ASSERT_GT(menu, faded);
+  EXPECT_EQ(IndexOf(run, "screen", "pause", faded), -1) << "the pause menu opened over the fade";
   for (int i = faded; i < menu; ++i) {
     const auto& event = run.events[static_cast<size_t>(i)];
     if (event["type"] == "sound") {
