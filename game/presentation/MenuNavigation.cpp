@@ -5,6 +5,7 @@
 #include "game/presentation/OptionsMenu.h"
 #include "host/Engine.h"
 #include "host/SceneObject.h"
+#include "host/Transform.h"
 #include "host/input/InputDevices.h"
 #include "host/registry/TypeBuilder.h"
 #include "host/ui/Button.h"
@@ -42,10 +43,16 @@ bool MenuNavigation::Usable(int index) const {
 
 void MenuNavigation::Select(int index) {
   if (selected_ >= 0 && static_cast<size_t>(selected_) < buttons.size())
-    if (host::Button* button = buttons[static_cast<size_t>(selected_)].Get()) button->SetSelected(false);
+    if (host::Button* button = buttons[static_cast<size_t>(selected_)].Get()) {
+      button->SetSelected(false);
+      button->GetTransform().localScale /= kSelectedScale;
+    }
   selected_ = index;
   if (index >= 0)
-    if (host::Button* button = buttons[static_cast<size_t>(index)].Get()) button->SetSelected(true);
+    if (host::Button* button = buttons[static_cast<size_t>(index)].Get()) {
+      button->SetSelected(true);
+      button->GetTransform().localScale *= kSelectedScale;
+    }
 }
 
 void MenuNavigation::Move(int step) {
