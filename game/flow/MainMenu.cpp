@@ -3,10 +3,12 @@
 #include "game/flow/GameSave.h"
 #include "game/flow/GameState.h"
 #include "game/flow/SceneLoading.h"
+#include "game/presentation/OptionsMenu.h"
 #include "host/Engine.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioMixer.h"
 #include "host/audio/AudioSource.h"
+#include "host/input/InputDevices.h"
 #include "host/platform/AddressOpener.h"
 #include "host/platform/CursorState.h"
 #include "host/platform/SaveFile.h"
@@ -28,6 +30,13 @@ void MainMenu::OnStart() {
   if (confirmPanel) confirmPanel->SetActive(false);
   RefreshSave();
   EnableCursor();
+}
+
+void MainMenu::OnUpdate() {
+  if (!confirmPanel || !confirmPanel->ActiveSelf() || OptionsMenu::TakesEscape()) return;
+  const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>();
+  if (devices && (devices->KeyState(host::Key::Escape).wentDown || devices->GamepadButtonState(host::GamepadButton::East).wentDown))
+    CancelNewGame();
 }
 
 void MainMenu::RefreshSave() {

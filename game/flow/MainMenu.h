@@ -14,7 +14,7 @@ class AudioSource;
 
 // The main menu: its music, its background and the panels shown after an ending; its buttons start
 // the game, quit or open the two outside pages.
-class MainMenu : public host::Component {
+class MainMenu : public host::Component, public host::Updates {
  public:
   host::Ref<host::AudioMixer> mixer;
   host::Ref<host::AudioSource> musicSource;
@@ -39,7 +39,8 @@ class MainMenu : public host::Component {
 
   // Starts a new game; with a saved game, first asks (confirmPanel).
   void StartGame();
-  // The answers of confirmPanel: remove the save and start, or stay on the menu.
+  // The answers of confirmPanel: remove the save and start, or stay on the menu (also Esc and the
+  // gamepad's B while it is up, unless the options screen over it takes them).
   void ConfirmNewGame();
   void CancelNewGame();
   // Loads the game scene and puts the saved game back into it.
@@ -52,6 +53,7 @@ class MainMenu : public host::Component {
   void EnableCursor();
 
   void OnStart() override;
+  void OnUpdate() override;
 
  private:
   // Reads the save: Continue shows when there is one that reads; the message when one was set aside.

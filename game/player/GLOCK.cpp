@@ -11,6 +11,7 @@
 #include "host/registry/TypeBuilder.h"
 #include "host/render/ParticleSystem.h"
 #include "input/CustomInputManager.h"
+#include "input/ModalScreen.h"
 
 void GLOCK::OnEnable() {
   if (host::SceneObject* camera = GetEngine().FindWithTag("MainCamera")) mainCam = &camera->GetTransform();
@@ -19,7 +20,7 @@ void GLOCK::OnEnable() {
 
 void GLOCK::OnUpdate() {
   const auto input = CustomInputManager::Instance();
-  if (input && input->鼠标左键_按下) Shoot();
+  if (input && input->鼠标左键_按下 && !ModalScreen::WorldInputBlocked(GetEngine())) Shoot();
 }
 
 void GLOCK::Shoot() {

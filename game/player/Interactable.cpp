@@ -12,6 +12,7 @@ void Interactable::OnStart() {
 }
 
 void Interactable::Interact() {
+  GetEngine().Emit("interact", {{"object", GetOwner().name}});
   if (hasInteractMessage && !readInteractMessage) {
     readInteractMessage = true;
     HUDController::instance->ShowMessage(interactMessage);

@@ -8,6 +8,7 @@
 #include "host/physics/PhysicsWorld.h"
 #include "host/registry/TypeBuilder.h"
 #include "input/CustomInputManager.h"
+#include "input/ModalScreen.h"
 
 void Interaction::OnCreate() {
   if (host::SceneObject* camera = GetEngine().FindWithTag("MainCamera"))
@@ -27,7 +28,8 @@ void Interaction::OnUpdate() {
   interactInput = false;
   if (CustomInputManager* input = CustomInputManager::instance.Get()) interactInput = input->E键_Btn_OnClick;
   if (!interactInput) interactInput = controls->Player.Interact().WasPressedThisFrame();
-  if (!interactInput) return;
+  // A press while a screen is up (or the one that closed it) is the screen's.
+  if (!interactInput || ModalScreen::WorldInputBlocked(GetEngine())) return;
 
   NotesController* notes = NotesController::instance.Get();
   if (Interactable* target = currentInteractable.Get(); target && !(notes && notes->readingNote)) target->Interact();

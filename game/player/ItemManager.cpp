@@ -11,6 +11,7 @@
 #include "host/audio/AudioClip.h"
 #include "host/registry/TypeBuilder.h"
 #include "input/CustomInputManager.h"
+#include "input/ModalScreen.h"
 #include "input/UIController.h"
 
 namespace {
@@ -40,7 +41,7 @@ void ItemManager::OnStart() {
 
 void ItemManager::OnUpdate() {
   const CustomInputManager* input = CustomInputManager::instance.Get();
-  if (input && input->R键_Btn_OnClick) UseItem();
+  if (input && input->R键_Btn_OnClick && !ModalScreen::WorldInputBlocked(GetEngine())) UseItem();
 }
 
 void ItemManager::PickUpItem(int itemId) {

@@ -13,6 +13,7 @@
 #include "host/platform/SettingsStore.h"
 #include "host/registry/TypeBuilder.h"
 #include "input/CustomInputManager.h"
+#include "input/ModalScreen.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ void Look::ChangeMouseSens(float sens) {
 void Look::OnLateUpdate() {
   if (!lookEnabled) return;
   glm::vec2 rotate(0.0f);
-  if (const CustomInputManager* input = CustomInputManager::instance.Get()) rotate = input->DirectionInput_Rotate();
+  // Under a screen that takes the input the view stays where it is.
+  if (const CustomInputManager* input = CustomInputManager::instance.Get(); input && !ModalScreen::WorldInputBlocked(GetEngine()))
+    rotate = input->DirectionInput_Rotate();
   // The dead zone is for a stick, which rests near zero rather than at it. A mouse's or a finger's
   // motion is exact: under the dead zone a slow drag, the way one aims on a touch screen, would be lost.
   const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>();

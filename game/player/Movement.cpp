@@ -7,6 +7,7 @@
 #include "host/physics/PhysicsWorld.h"
 #include "host/registry/TypeBuilder.h"
 #include "input/CustomInputManager.h"
+#include "input/ModalScreen.h"
 
 void Movement::OnCreate() {
   ClaimSingleton(instance, *this);
@@ -30,9 +31,10 @@ void Movement::OnUpdate() {
 
   // x and y still hold the previous frame's input.
   isWalking = x != 0.0f || y != 0.0f;
-  const CustomInputManager* input = CustomInputManager::instance.Get();
+  // Under a screen that takes the input the body only falls.
+  const CustomInputManager* input = ModalScreen::WorldInputBlocked(GetEngine()) ? nullptr : CustomInputManager::instance.Get();
   const bool running = input && input->Runing;
-  isSprinting = (controls->Player.Sprint().IsPressed() || running) && isWalking;
+  isSprinting = input && (controls->Player.Sprint().IsPressed() || running) && isWalking;
   const glm::vec3 axes = input ? input->DirectionInput_Move() : glm::vec3(0.0f);
   move = glm::vec2(axes.x, axes.y);
   x = move.x;

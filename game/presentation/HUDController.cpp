@@ -277,7 +277,8 @@ void HUDController::EndTransitionScreen() {
 }
 
 void HUDController::EnablePauseMenu() {
-  if (!canPause) return;
+  // Nor under the fade: the way out to the main menu is taken.
+  if (!canPause || (fadeToBlack && fadeToBlack->GetOwner().ActiveSelf())) return;
   if (!pauseMenuOpen) {
     movementBeforePause_ = Movement::instance->movementEnabled;
     lookBeforePause_ = Look::instance->lookEnabled;

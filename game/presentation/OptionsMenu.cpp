@@ -25,6 +25,7 @@
 #include "host/ui/Text.h"
 #include "input/BindingOverrides.h"
 #include "input/ControlBindings.h"
+#include "input/ModalScreen.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ void OptionsMenu::Build() {
   canvas.sortingOrder = sortingOrder;
   canvas.referenceResolution = {1920.0f, 1080.0f};
   canvas.matchWidthOrHeight = 0.5f;
+  root.AddComponent<ModalScreen>();
   host::SceneObject& backdrop = engine.CreateObject("Backdrop", &root.GetTransform());
   AddImage(backdrop, kBackdrop);
 

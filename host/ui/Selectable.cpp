@@ -34,10 +34,15 @@ void Selectable::SetInteractable(bool interactable) {
   RefreshTint();
 }
 
+void Selectable::SetSelected(bool selected) {
+  selected_ = selected;
+  RefreshTint();
+}
+
 SelectionState Selectable::State() const {
   if (!interactable_) return SelectionState::Disabled;
   if (pressed_ && hovered_) return SelectionState::Pressed;
-  if (hovered_) return SelectionState::Highlighted;
+  if (hovered_ || selected_) return SelectionState::Highlighted;
   return SelectionState::Normal;
 }
 

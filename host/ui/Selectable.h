@@ -10,7 +10,7 @@ namespace host {
 // Visual state of a control.
 enum class SelectionState {
   Normal,
-  Highlighted,  // the pointer is over it
+  Highlighted,  // the pointer is over it, or the keyboard or a gamepad has it selected
   Pressed,      // pressed and the pointer is over it
   Disabled,     // not interactable
 };
@@ -26,6 +26,9 @@ class Selectable : public PointerReceiver {
   bool IsInteractable() const { return interactable_; }
   void SetInteractable(bool interactable);
   SelectionState State() const;
+  // Selected by the keyboard or a gamepad (a menu's navigation): shows as Highlighted.
+  void SetSelected(bool selected);
+  bool IsSelected() const { return selected_; }
   // The graphic that shows the state, or null.
   Graphic* TargetGraphic() const;
 
@@ -45,6 +48,7 @@ class Selectable : public PointerReceiver {
   bool interactable_ = true;
   bool hovered_ = false;
   bool pressed_ = false;
+  bool selected_ = false;
 };
 
 }  // namespace host

@@ -54,7 +54,7 @@ TEST_F(ControlBindingsTest, EachDeviceGetsItsOwnKeyNames) {
       {ActiveInput::Gamepad, {"Player/Interact"}, {"E_Down_BtnAction"}, "Y"},
       {ActiveInput::Gamepad, {}, {"Mouse0"}, "RT"},
       {ActiveInput::Gamepad, {"UI/Escape"}, {"PauseAction"}, "Start"},
-      {ActiveInput::Gamepad, {}, {"R_Down_BtnAction"}, "-"},
+      {ActiveInput::Gamepad, {}, {"R_Down_BtnAction"}, "X"},
       // Without a panel the on-screen controls go by their names.
       {ActiveInput::Touch, {"UI/Escape"}, {"PauseAction"}, "Button_Pause"},
   };

@@ -129,6 +129,11 @@ TEST_F(UiMenu, TheHighlightTintFollowsThePointerAndLeavesWithIt) {
   ui.PointerLeave(0);
   EXPECT_EQ(button->State(), host::SelectionState::Normal);
   EXPECT_FALSE(ui.IsPointerOverUi(0));
+  // Selected by the keys, it shows as under the pointer until the selection moves on.
+  button->SetSelected(true);
+  EXPECT_EQ(image->Tint(), button->colors.highlightedColor);
+  button->SetSelected(false);
+  EXPECT_EQ(image->Tint(), button->colors.normalColor);
   button->SetInteractable(false);
   EXPECT_EQ(image->Tint(), button->colors.disabledColor);
 }
