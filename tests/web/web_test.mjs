@@ -210,31 +210,35 @@ async function interactive(browser, address) {
   // until the bread is under the crosshair.
   const breadHovered = async () => (await countOf((e) => e.type === "hover" && e.text === "拿起面包")) > 0;
   let finger;
+  // Each move is seen by at least one frame, however slowly the machine draws: the crosshair cannot
+  // skip over the bread between two frames.
   const moveFinger = async (dx, dy) => {
     finger = [finger[0] + dx, finger[1] + dy];
+    const frames = await page.evaluate(() => window.pigfarmFrames);
     await touch(client, "touchMove", [[finger[0], finger[1], 4]]);
-    await new Promise((r) => setTimeout(r, 40));
+    await new Promise((r) => setTimeout(r, 30));
+    await page.waitForFunction((seen) => window.pigfarmFrames > seen + 1, { polling: 10, timeout: 10000 }, frames);
   };
-  // Rows 3 pixels (under a degree) apart going down, each swept across 36 pixels either side; then the
-  // view goes back up. Where the bread is out of reach, a step nearer and the same again.
+  // Rows 4 pixels (a degree) apart going down, each swept across 36 pixels either side; then the view
+  // goes back up. Where the bread is out of reach, a step nearer and the same again.
   let hovered = await breadHovered();
   for (let attempt = 0; attempt < 3 && !hovered; ++attempt) {
     if (attempt > 0) await walk(1);
     finger = [1000, 150];
     await touch(client, "touchStart", [[finger[0], finger[1], 4]]);
     for (let i = 0; i < 4; ++i) await moveFinger(0, 3);  // past the drag threshold
-    for (let i = 0; i < 12 && !hovered; ++i) await moveFinger(-3, 0);
+    for (let i = 0; i < 9 && !hovered; ++i) await moveFinger(-4, 0);
     let rows = 0;
-    for (; rows < 40 && !hovered; ++rows) {
-      await moveFinger(0, 3);
+    for (; rows < 30 && !hovered; ++rows) {
+      await moveFinger(0, 4);
       const direction = rows % 2 === 0 ? 1 : -1;
-      for (let i = 0; i < 24 && !hovered; ++i) {
-        await moveFinger(3 * direction, 0);
+      for (let i = 0; i < 18 && !hovered; ++i) {
+        await moveFinger(4 * direction, 0);
         hovered = await breadHovered();
       }
     }
     if (!hovered) {
-      for (let i = 0; i < rows + 4; ++i) await moveFinger(0, -3);
+      for (let i = 0; i < rows + 3; ++i) await moveFinger(0, -4);
       await touch(client, "touchEnd", []);
     }
   }
