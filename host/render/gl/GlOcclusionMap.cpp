@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GlTextureSetup.h"
 
 namespace host {
 
@@ -50,17 +51,9 @@ float SunOpen(vec3 world, vec3 normal) {
 }  // namespace
 
 GlOcclusionMap::GlOcclusionMap() {
-  glGenTextures(2, textures_);
-  for (unsigned texture : textures_) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, OcclusionGrid::kCells, OcclusionGrid::kCells, 0, GL_RED,
-                 GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  }
-  glBindTexture(GL_TEXTURE_2D, 0);
+  for (unsigned& texture : textures_)
+    texture =
+        CreateTargetTexture(GL_R8, glm::ivec2(OcclusionGrid::kCells), GL_RED, GL_UNSIGNED_BYTE, GL_LINEAR);
 }
 
 GlOcclusionMap::~GlOcclusionMap() {

@@ -32,6 +32,7 @@
 #include "host/render/gl/GlShadows.h"
 #include "host/render/gl/GlSurfaceShader.h"
 #include "host/render/gl/GlSway.h"
+#include "host/render/gl/GlTextureSetup.h"
 #include "host/render/gl/GlTextureCache.h"
 
 namespace host {
@@ -463,7 +464,7 @@ bool GlRenderer::PrepareTarget(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = FramebufferComplete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     if (warn_) warn_(std::to_string(msaaSamples_) + "x anti-aliasing is not available; drawing without it");
