@@ -32,8 +32,8 @@
 #include "host/render/gl/GlShadows.h"
 #include "host/render/gl/GlSurfaceShader.h"
 #include "host/render/gl/GlSway.h"
-#include "host/render/gl/GlTextureSetup.h"
 #include "host/render/gl/GlTextureCache.h"
+#include "host/render/gl/GlTextureSetup.h"
 
 namespace host {
 
@@ -330,6 +330,7 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(cons
   // The plain lit shader is always needed; the other variants come on first use.
   occlusion_ = std::make_unique<GlOcclusionMap>();
   LitProgram(SurfaceFeatures{});
+  SkyProgram(false);
   particle_ = std::make_unique<GlProgram>("particle", kParticleVertex, WithCommon(kParticleFragment));
   glGenVertexArrays(1, &emptyVertexArray_);
   glGenVertexArrays(1, &particleArray_);
@@ -622,16 +623,17 @@ bool GlRenderer::Clear(const Camera& camera, const RenderSettings& settings, con
   return sky;
 }
 
-void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, GlFrame& frame) {
-  // The day's and the night's skies are programs of their own (a software rasteriser would run
-  // both sides of a branch between them), each compiled when first drawn.
-  const bool night = IsNightSky(settings.skybox);
+GlProgram& GlRenderer::SkyProgram(bool night) {
   std::unique_ptr<GlProgram>& program = skies_[night ? 1 : 0];
   if (!program)
     program = std::make_unique<GlProgram>(
         night ? "night sky" : "day sky", kSkyVertex,
         std::string("#define NIGHT ") + (night ? "1" : "0") + "\n" + WithCommon(kSkyFragment));
-  GlProgram& sky = *program;
+  return *program;
+}
+
+void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, GlFrame& frame) {
+  GlProgram& sky = SkyProgram(IsNightSky(settings.skybox));
   sky.Use();
   const float aspect = frame.viewport.y > 0 ? static_cast<float>(frame.viewport.x) / frame.viewport.y : 1.0f;
   // The sky turns with the camera but never moves with it.

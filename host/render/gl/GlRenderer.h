@@ -103,6 +103,9 @@ class GlRenderer {
   // Clears as the camera asks; true when the sky is to be drawn where no mesh is.
   static bool Clear(const Camera& camera, const RenderSettings& settings, const GlFrame& frame);
   void DrawSky(const Camera& camera, const RenderSettings& settings, GlFrame& frame);
+  // The day's or the night's sky: programs of their own, as a software rasteriser would run both
+  // sides of a branch between them. The day's is compiled at start, the night's when first drawn.
+  GlProgram& SkyProgram(bool night);
   void DrawParticles(const RenderScene& scene, GlFrame& frame);
   // Makes the multisampled target `size` big; false (and no more anti-aliasing) when the driver refuses.
   bool PrepareTarget(glm::ivec2 size);
