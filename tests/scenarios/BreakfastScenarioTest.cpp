@@ -1,20 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "scenarios/ScenarioRun.h"
+#include "support/FarmRoutes.h"
 
 namespace {
 
 using testing_support::ScenarioRun;
 
-// From the spawn point by the bed: turn towards the kitchen table, walk to it, look down at the
-// bread, take it (E) and eat it (left click), then ask for the day's tasks (Q).
-const char* const kToTheBread = R"(
-at 3.2 gamepad axis rightStickX -1
-at 3.65 gamepad axis rightStickX 0
-at 3.7 gamepad axis leftStickY 1
-at 5.35 gamepad axis leftStickY 0
-at 5.4 gamepad axis rightStickY -1
-at 5.6 gamepad axis rightStickY 0
+// To the bread, take it (E) and eat it (left click), then ask for the day's tasks (Q).
+const std::string kToTheBread = std::string(testing_support::kFromTheBedToTheBread) + R"(
 at 6.0 key tap e
 at 6.5 mouse tap left
 at 7.5 key tap q

@@ -8,21 +8,13 @@
 
 #include "scenarios/ScenarioRun.h"
 #include "support/TempDir.h"
+#include "support/FarmRoutes.h"
 
 namespace {
 
 using testing_support::ScenarioRun;
 
-// From the spawn point by the bed to the kitchen table, looking down at the bread (as the breakfast
-// scenario walks it).
-const char* const kToTheBread = R"(
-at 3.2 gamepad axis rightStickX -1
-at 3.65 gamepad axis rightStickX 0
-at 3.7 gamepad axis leftStickY 1
-at 5.35 gamepad axis leftStickY 0
-at 5.4 gamepad axis rightStickY -1
-at 5.6 gamepad axis rightStickY 0
-)";
+const char* const kToTheBread = testing_support::kFromTheBedToTheBread;
 
 // Index in the stream of the first event of `type` (with `name`, when given) after `from`, or -1.
 int IndexOf(const ScenarioRun& run, const std::string& type, const std::string& name = "", int from = 0) {

@@ -10,6 +10,7 @@
 #include "host/platform/SettingsStore.h"
 #include "support/TempDir.h"
 #include "scenarios/ScenarioRun.h"
+#include "support/FarmRoutes.h"
 
 namespace {
 
@@ -31,14 +32,7 @@ at 1.7 key tap escape
 
 // From the bed to the bread (as in the breakfast scenario), then KEY to take it and a click to eat it.
 std::string ToTheBreadTakingWith(const std::string& key) {
-  return R"(
-at 3.2 gamepad axis rightStickX -1
-at 3.65 gamepad axis rightStickX 0
-at 3.7 gamepad axis leftStickY 1
-at 5.35 gamepad axis leftStickY 0
-at 5.4 gamepad axis rightStickY -1
-at 5.6 gamepad axis rightStickY 0
-at 6.0 key tap )" + key + R"(
+  return std::string(testing_support::kFromTheBedToTheBread) + "at 6.0 key tap " + key + R"(
 at 6.5 mouse tap left
 )";
 }

@@ -18,6 +18,8 @@ for (const needed of ["site", "native", "out"])
   if (!options[needed]) throw new Error(`web_test: --${needed} is missing`);
 fs.mkdirSync(options.out, { recursive: true });
 
+// stream, interactive (aim: its aiming at the bread and eating it), settings.
+const parts = options.only ? options.only.split(",") : ["stream", "interactive", "aim", "settings"];
 const failures = [];
 function check(condition, what) {
   console.log(`${condition ? "ok  " : "FAIL"} ${what}`);
@@ -204,7 +206,19 @@ async function interactive(browser, address) {
     return (await countOf(isStep)) - before;
   };
   check((await walk(3)) >= 3, "the joystick walks (footsteps on the boards)");
+  if (parts.includes("aim")) await aimAtTheBreadAndEatIt(page, client, walk, countOf, scale);
+  const nativeFarm = path.join(options.out, "farm-native.png");
+  if (nativeScreenshot(nativeFarm, 3.1, ["--scene", "Game", "--quality", "low"])) {
+    const diff = await compareImages(browser, farmStart, nativeFarm);
+    check(diff.mean < 20, `the farm looks as natively (mean difference ${diff.mean.toFixed(2)} of 255)`);
+  }
+  fs.writeFileSync(path.join(options.out, "interactive-events.jsonl"), (await events(page)).join("\n") + "\n");
+  await context.close();
+}
 
+// Aiming as a player does, then taking the bread and eating it. Not yet reliable: where three
+// footsteps take the player depends on the machine's frame rate, and the bread may be out of reach.
+async function aimAtTheBreadAndEatIt(page, client, walk, countOf, scale) {
   // Look towards the bread (below the view, a little to the left) as a player aims: one finger held on
   // the right half and moved slowly, a few pixels at a time, row by row (down a little, then across),
   // until the bread is under the crosshair.
@@ -217,32 +231,33 @@ async function interactive(browser, address) {
     const frames = await page.evaluate(() => window.pigfarmFrames);
     await touch(client, "touchMove", [[finger[0], finger[1], 4]]);
     await new Promise((r) => setTimeout(r, 30));
-    await page.waitForFunction((seen) => window.pigfarmFrames > seen + 1, { polling: 10, timeout: 10000 }, frames);
+    await page.waitForFunction((seen) => window.pigfarmFrames > seen, { polling: 10, timeout: 10000 }, frames);
   };
-  // Rows 4 pixels (a degree) apart going down, each swept across 36 pixels either side; then the view
-  // goes back up. Where the bread is out of reach, a step nearer and the same again.
+  // Rows 8 pixels (two degrees; the loaf is wider than that within reach) apart going down, each swept
+  // across 40 pixels either side; then the view goes back up. Where the bread is out of reach, a step
+  // nearer and the same again.
   let hovered = await breadHovered();
   for (let attempt = 0; attempt < 3 && !hovered; ++attempt) {
     if (attempt > 0) await walk(1);
     finger = [1000, 150];
     await touch(client, "touchStart", [[finger[0], finger[1], 4]]);
     for (let i = 0; i < 4; ++i) await moveFinger(0, 3);  // past the drag threshold
-    for (let i = 0; i < 9 && !hovered; ++i) await moveFinger(-4, 0);
+    for (let i = 0; i < 5 && !hovered; ++i) await moveFinger(-8, 0);
     let rows = 0;
-    for (; rows < 30 && !hovered; ++rows) {
-      await moveFinger(0, 4);
+    for (; rows < 16 && !hovered; ++rows) {
+      await moveFinger(0, 8);
       const direction = rows % 2 === 0 ? 1 : -1;
-      for (let i = 0; i < 18 && !hovered; ++i) {
-        await moveFinger(4 * direction, 0);
+      for (let i = 0; i < 10 && !hovered; ++i) {
+        await moveFinger(8 * direction, 0);
         hovered = await breadHovered();
       }
     }
     if (!hovered) {
-      for (let i = 0; i < rows + 3; ++i) await moveFinger(0, -4);
-      await touch(client, "touchEnd", []);
+      await page.screenshot({ path: path.join(options.out, `farm-web-search-${attempt + 1}.png`) });
+      for (let i = 0; i < rows + 1; ++i) await moveFinger(0, -8);
     }
+    await touch(client, "touchEnd", []);
   }
-  await touch(client, "touchEnd", []);
   await new Promise((r) => setTimeout(r, 200));
   const farmShot = path.join(options.out, "farm-web.png");
   await page.screenshot({ path: farmShot });
@@ -256,13 +271,6 @@ async function interactive(browser, address) {
     const all = parsed(await events(page));
     check(all.some((e) => e.type === "objective" && e.name === "eatbreakfast"), "tapping E takes the bread (and eating it ends breakfast)");
   }
-  fs.writeFileSync(path.join(options.out, "interactive-events.jsonl"), (await events(page)).join("\n") + "\n");
-  const nativeFarm = path.join(options.out, "farm-native.png");
-  if (nativeScreenshot(nativeFarm, 3.1, ["--scene", "Game", "--quality", "low"])) {
-    const diff = await compareImages(browser, farmStart, nativeFarm);
-    check(diff.mean < 20, `the farm looks as natively (mean difference ${diff.mean.toFixed(2)} of 255)`);
-  }
-  await context.close();
 }
 
 // ---- 3. Settings survive a reload ----
@@ -290,10 +298,9 @@ const browser = await puppeteer.launch({
          "--ignore-gpu-blocklist", "--autoplay-policy=no-user-gesture-required", "--window-size=1280,720"],
 });
 try {
-  const only = options.only ? options.only.split(",") : ["stream", "interactive", "settings"];
-  if (only.includes("stream")) await headlessStream(browser, address);
-  if (only.includes("interactive")) await interactive(browser, address);
-  if (only.includes("settings")) await settingsSurviveReload(browser, address);
+  if (parts.includes("stream")) await headlessStream(browser, address);
+  if (parts.includes("interactive")) await interactive(browser, address);
+  if (parts.includes("settings")) await settingsSurviveReload(browser, address);
 } catch (error) {
   check(false, String(error.stack || error));
 } finally {

@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GlTextureSetup.h"
 
 namespace host {
 
@@ -18,11 +19,18 @@ constexpr const char* kLookup = R"(
 uniform highp sampler2D uOcclusionMap;
 uniform vec4 uOcclusionParams;  // xy world x and z of the map's corner, z 1 / its size, w its lowest height
 uniform vec3 uOcclusionStrength;  // x the share a metre of cover takes, y the most taken, z metres of a texel's 1
+uniform float uOcclusionCells;    // texels along a side
 // Metres of cover over the world point, 0 beyond the map's edge; `built` is 0 where only the open
 // ground's fill (a height below the camera) is under it.
 float CoverOver(vec3 world, out float built) {
   vec2 uv = (world.xz - uOcclusionParams.xy) * uOcclusionParams.z;
+#if VERTEX_OCCLUSION
+  // Per vertex the cell under the point: a software rasteriser filters vertex lookups slowly, and
+  // the grid is smooth already.
+  float height = texelFetch(uOcclusionMap, clamp(ivec2(floor(uv * uOcclusionCells)), ivec2(0), ivec2(int(uOcclusionCells) - 1)), 0).r;
+#else
   float height = texture(uOcclusionMap, uv).r;
+#endif
   built = step(0.5 / 255.0, height);
   vec2 inside = step(vec2(0.0), uv) * step(uv, vec2(1.0));
   return max(height * uOcclusionStrength.z + uOcclusionParams.w - world.y, 0.0) * inside.x * inside.y;
@@ -43,21 +51,18 @@ float SunOpen(vec3 world, vec3 normal) {
 }  // namespace
 
 GlOcclusionMap::GlOcclusionMap() {
-  glGenTextures(2, textures_);
-  for (unsigned texture : textures_) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, OcclusionGrid::kCells, OcclusionGrid::kCells, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  }
-  glBindTexture(GL_TEXTURE_2D, 0);
+  for (unsigned& texture : textures_)
+    texture =
+        CreateTargetTexture(GL_R8, glm::ivec2(OcclusionGrid::kCells), GL_RED, GL_UNSIGNED_BYTE, GL_LINEAR);
 }
 
-GlOcclusionMap::~GlOcclusionMap() { glDeleteTextures(2, textures_); }
+GlOcclusionMap::~GlOcclusionMap() {
+  glDeleteTextures(2, textures_);
+}
 
-const char* GlOcclusionMap::LookupSource() { return kLookup; }
+const char* GlOcclusionMap::LookupSource() {
+  return kLookup;
+}
 
 void GlOcclusionMap::Update(const RenderScene& scene, glm::vec3 centre, int cullingMask) {
   grid_.Build(scene, centre, cullingMask);
@@ -66,23 +71,26 @@ void GlOcclusionMap::Update(const RenderScene& scene, glm::vec3 centre, int cull
   const std::vector<float>& heights = grid_.Heights();
   texels_.resize(heights.size());
   for (size_t i = 0; i < heights.size(); ++i)
-    texels_[i] = static_cast<std::uint8_t>(std::clamp((heights[i] - base_) / kRange, 0.0f, 1.0f) * 255.0f + 0.5f);
+    texels_[i] =
+        static_cast<std::uint8_t>(std::clamp((heights[i] - base_) / kRange, 0.0f, 1.0f) * 255.0f + 0.5f);
   if (texels_ == uploaded_ && base_ == uploadedBase_) return;
   uploaded_ = texels_;
   uploadedBase_ = base_;
   current_ ^= 1;
   glBindTexture(GL_TEXTURE_2D, textures_[current_]);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, OcclusionGrid::kCells, OcclusionGrid::kCells, GL_RED, GL_UNSIGNED_BYTE,
-                  texels_.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, OcclusionGrid::kCells, OcclusionGrid::kCells, GL_RED,
+                  GL_UNSIGNED_BYTE, texels_.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlOcclusionMap::Bind(GlProgram& program) const {
   program.Set("uOcclusionMap", kUnit);
-  program.Set("uOcclusionParams", glm::vec4(grid_.Origin(), 1.0f / (OcclusionGrid::kCells * OcclusionGrid::kCellSize), base_));
+  program.Set("uOcclusionParams",
+              glm::vec4(grid_.Origin(), 1.0f / (OcclusionGrid::kCells * OcclusionGrid::kCellSize), base_));
   program.Set("uOcclusionStrength", glm::vec3(kPerMetre, kStrength, kRange));
+  program.Set("uOcclusionCells", static_cast<float>(OcclusionGrid::kCells));
   glActiveTexture(GL_TEXTURE0 + kUnit);
   glBindTexture(GL_TEXTURE_2D, textures_[current_]);
   glActiveTexture(GL_TEXTURE0);

@@ -1,8 +1,11 @@
 #include "host/render/gl/GlPostProcess.h"
 
+#include <string>
+
 #include "host/platform/OpenGl.h"
 
 #include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GlTextureSetup.h"
 
 namespace host {
 
@@ -23,7 +26,6 @@ uniform float uHeadroom;
 uniform float uTime;
 uniform float uNight;
 uniform float uBrightness;
-uniform int uPlain;
 out vec4 outColor;
 // Integer hashing: the same grain on every driver (a sine-based hash differs with its precision).
 float Hash(uvec2 p, uint seed) {
@@ -44,11 +46,10 @@ void main() {
   vec2 uv = gl_FragCoord.xy * uInverseSize;
   vec3 stored = texture(uScene, uv).rgb;
   vec3 c = stored * stored * uHeadroom;
-  if (uPlain != 0) {
-    // Only the player's brightness: a gamma curve over the picture as the low level draws it.
-    outColor = vec4(pow(sqrt(c), vec3(1.0 / uBrightness)), 1.0);
-    return;
-  }
+#if PLAIN
+  // Only the player's brightness: a gamma curve over the picture as the low level draws it.
+  outColor = vec4(pow(sqrt(c), vec3(1.0 / uBrightness)), 1.0);
+#else
   float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
   // Night takes colour from the dark and the moonlit, not from what a flame lights.
   c = mix(c, vec3(luma), 0.4 * uNight * (1.0 - smoothstep(0.02, 0.2, luma)));
@@ -64,18 +65,35 @@ void main() {
   int m = p.x ^ p.y;
   float bayer = float(((m & 1) << 3) | ((p.y & 1) << 2) | (((m >> 1) & 1) << 1) | ((p.y >> 1) & 1));
   s += (bayer + 0.5) / 16.0 / 255.0 - 0.5 / 255.0;
-  if (uBrightness != 1.0) s = pow(max(s, vec3(0.0)), vec3(1.0 / uBrightness));
+#if BRIGHTNESS
+  s = pow(max(s, vec3(0.0)), vec3(1.0 / uBrightness));
+#endif
   outColor = vec4(s, 1.0);
+#endif
 }
 )";
 
 }  // namespace
 
-unsigned GlPostProcess::ColorFormat() { return GL_RGB10_A2; }
+unsigned GlPostProcess::ColorFormat() {
+  return GL_RGB10_A2;
+}
 
 GlPostProcess::GlPostProcess(bool plain) : plain_(plain) {
-  program_ = std::make_unique<GlProgram>("post-processing", kVertex, kFragment);
+  Program(plain ? 2.0f : 1.0f);
   glGenVertexArrays(1, &vertexArray_);
+}
+
+GlProgram& GlPostProcess::Program(float brightness) {
+  // Variants instead of branches: a software rasteriser would pay for the curve even when unused.
+  const bool curve = plain_ || brightness != 1.0f;
+  std::unique_ptr<GlProgram>& program = programs_[curve ? 1 : 0];
+  if (!program) {
+    const std::string defines = std::string("#define PLAIN ") + (plain_ ? "1" : "0") +
+                                "\n#define BRIGHTNESS " + (curve ? "1" : "0") + "\n";
+    program = std::make_unique<GlProgram>("post-processing", kVertex, defines + kFragment);
+  }
+  return *program;
 }
 
 GlPostProcess::~GlPostProcess() {
@@ -94,14 +112,7 @@ void GlPostProcess::Free() {
 bool GlPostProcess::Prepare(glm::ivec2 size) {
   if (framebuffer_ && size_ == size) return true;
   Free();
-  glGenTextures(1, &color_);
-  glBindTexture(GL_TEXTURE_2D, color_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB10_A2, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  color_ = CreateTargetTexture(ColorFormat(), size, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, GL_NEAREST);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
@@ -110,7 +121,7 @@ bool GlPostProcess::Prepare(glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = FramebufferComplete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     Free();
@@ -121,14 +132,14 @@ bool GlPostProcess::Prepare(glm::ivec2 size) {
 }
 
 void GlPostProcess::Draw(glm::ivec2 size, float time, float night, float brightness) {
-  program_->Use();
-  program_->Set("uPlain", plain_ ? 1 : 0);
-  program_->Set("uBrightness", brightness);
-  program_->Set("uScene", 0);
-  program_->Set("uInverseSize", glm::vec2(1.0f / size.x, 1.0f / size.y));
-  program_->Set("uHeadroom", kHeadroom);
-  program_->Set("uTime", time);
-  program_->Set("uNight", night);
+  GlProgram& program = Program(brightness);
+  program.Use();
+  program.Set("uBrightness", brightness);
+  program.Set("uScene", 0);
+  program.Set("uInverseSize", glm::vec2(1.0f / size.x, 1.0f / size.y));
+  program.Set("uHeadroom", kHeadroom);
+  program.Set("uTime", time);
+  program.Set("uNight", night);
   glViewport(0, 0, size.x, size.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -37,9 +38,11 @@ class GlPostProcess {
 
  private:
   void Free();
+  // The program for this brightness, compiled on first use.
+  GlProgram& Program(float brightness);
 
   bool plain_ = false;
-  std::unique_ptr<GlProgram> program_;
+  std::array<std::unique_ptr<GlProgram>, 2> programs_;  // without and with the brightness curve
   unsigned vertexArray_ = 0;
   unsigned framebuffer_ = 0;
   unsigned color_ = 0;

@@ -33,6 +33,7 @@
 #include "host/render/gl/GlSurfaceShader.h"
 #include "host/render/gl/GlSway.h"
 #include "host/render/gl/GlTextureCache.h"
+#include "host/render/gl/GlTextureSetup.h"
 
 namespace host {
 
@@ -226,7 +227,6 @@ void main() {
 constexpr const char* kSkyFragment = R"(
 in vec4 vNear;
 in vec4 vFar;
-uniform int uNight;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uTime;
@@ -237,7 +237,8 @@ void main() {
   float h = dir.y;
   float toSun = max(dot(dir, -uSunDirection), 0.0);
   vec3 sky;
-  if (uNight == 1) {
+#if NIGHT
+  {
     vec3 zenith = vec3(0.002, 0.003, 0.009);
     vec3 horizon = vec3(0.012, 0.014, 0.022);
     sky = h > 0.0 ? mix(horizon, zenith, sqrt(h)) : mix(horizon, vec3(0.004), min(-h * 4.0, 1.0));
@@ -255,12 +256,15 @@ void main() {
     }
     sky += vec3(0.9, 0.92, 1.0) * (smoothstep(0.99985, 0.9999, toSun) * 1.2 + pow(toSun, 64.0) * 0.03) *
            min(length(uSunColor) * 4.0, 1.0);
-  } else {
+  }
+#else
+  {
     vec3 zenith = vec3(0.10, 0.24, 0.58);
     vec3 horizon = vec3(0.55, 0.64, 0.76);
     sky = h > 0.0 ? mix(horizon, zenith, sqrt(h)) : mix(horizon, vec3(0.16, 0.15, 0.14), min(-h * 4.0, 1.0));
     sky += uSunColor * (smoothstep(0.9995, 0.9997, toSun) * 8.0 + pow(toSun, 12.0) * 0.2);
   }
+#endif
   if (uFogMode != 0) {
     // Fog swallows the horizon, more of the sky the thicker it is.
     float band = 0.2 + (1.0 - FogVisibility(100.0)) * 0.6;
@@ -300,7 +304,9 @@ void main() {
 }
 )";
 
-std::string WithCommon(const char* body) { return std::string(kCommon) + body; }
+std::string WithCommon(const char* body) {
+  return std::string(kCommon) + body;
+}
 
 bool IsNightSky(const std::string& name) {
   std::string lower = name;
@@ -324,7 +330,7 @@ GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(cons
   // The plain lit shader is always needed; the other variants come on first use.
   occlusion_ = std::make_unique<GlOcclusionMap>();
   LitProgram(SurfaceFeatures{});
-  sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, WithCommon(kSkyFragment));
+  SkyProgram(false);
   particle_ = std::make_unique<GlProgram>("particle", kParticleVertex, WithCommon(kParticleFragment));
   glGenVertexArrays(1, &emptyVertexArray_);
   glGenVertexArrays(1, &particleArray_);
@@ -403,16 +409,19 @@ GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features, bool localSha
   // The shadow lookups only at the levels that have them, and those of local lights only for the
   // meshes such a light reaches (the lookups slow a software rasteriser's every pixel).
   localShadows = localShadows && quality_ == RenderQuality::High;
-  const size_t index = static_cast<size_t>(features.Index() + (localShadows ? SurfaceFeatures::kVariants : 0));
+  const size_t index =
+      static_cast<size_t>(features.Index() + (localShadows ? SurfaceFeatures::kVariants : 0));
   std::unique_ptr<GlProgram>& program = lit_[index];
   if (!program) {
     const bool shadows = quality_ != RenderQuality::Low;
     const char* on = shadows ? "1" : "0";
     const std::string defines = features.Defines() + "#define SHADOWS " + on + "\n#define OCCLUSION " + on +
-                                "\n#define VERTEX_OCCLUSION " + (shadows ? "0" : "1") + "\n#define FOG_GLOW " +
-                                on + "\n#define LOCAL_SHADOWS " + (localShadows ? "1" : "0") + "\n";
+                                "\n#define VERTEX_OCCLUSION " + (shadows ? "0" : "1") +
+                                "\n#define FOG_GLOW " + on + "\n#define LOCAL_SHADOWS " +
+                                (localShadows ? "1" : "0") + "\n";
     const std::string vertex = defines + kSurfaceVertex + kSwayVertex +
-                               (shadows ? GlShadows::VertexSource() : GlOcclusionMap::LookupSource()) + kLitVertex;
+                               (shadows ? GlShadows::VertexSource() : GlOcclusionMap::LookupSource()) +
+                               kLitVertex;
     const std::string fragment = defines + kCommon + kSurfaceFragment +
                                  (shadows ? GlShadows::FragmentSource() : "") +
                                  (shadows ? GlOcclusionMap::LookupSource() : "") + kLitFragment;
@@ -424,7 +433,9 @@ GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features, bool localSha
   return *program;
 }
 
-bool GlRenderer::IsSoftwareRenderer() { return IsSoftwareRendererName(RendererName()); }
+bool GlRenderer::IsSoftwareRenderer() {
+  return IsSoftwareRendererName(RendererName());
+}
 
 std::string GlRenderer::RendererName() {
   const GLubyte* name = glGetString(GL_RENDERER);
@@ -446,15 +457,15 @@ bool GlRenderer::PrepareTarget(glm::ivec2 size) {
   glGenRenderbuffers(1, &targetColor_);
   glGenRenderbuffers(1, &targetDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, post_ ? GlPostProcess::ColorFormat() : GL_RGBA8, size.x,
-                                   size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_,
+                                   post_ ? GlPostProcess::ColorFormat() : GL_RGBA8, size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, targetColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, targetDepth_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = FramebufferComplete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     if (warn_) warn_(std::to_string(msaaSamples_) + "x anti-aliasing is not available; drawing without it");
@@ -477,7 +488,8 @@ void GlRenderer::CheckErrors(const char* where) {
   if (!errors.empty()) throw std::runtime_error(std::string("OpenGL error during ") + where + ": " + errors);
 }
 
-void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, glm::ivec2 viewport, float time) {
+void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, glm::ivec2 viewport,
+                      float time) {
   ++frameNumber_;
   stats_ = RenderStats{};
   if (post_ && viewport.x > 0 && viewport.y > 0 && !post_->Prepare(viewport)) {
@@ -494,7 +506,9 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
   frame.viewport = viewport;
   frame.time = time;
   if (settings.fog) {
-    frame.fogMode = settings.fogMode == FogMode::Linear ? 1 : settings.fogMode == FogMode::Exponential ? 2 : 3;
+    frame.fogMode = settings.fogMode == FogMode::Linear        ? 1
+                    : settings.fogMode == FogMode::Exponential ? 2
+                                                               : 3;
     frame.fogParams = {settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance};
     frame.fogColor = Linear(settings.fogColor);
   }
@@ -529,13 +543,16 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve && post ? post_->Framebuffer() : 0);
     if (resolve)
-      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    // The depth too, for what is drawn over the scene depth-tested (text meshes). Where the
-    // window's depth format differs the blit is refused: then its depth stays cleared (far).
+    // The depth too, for what is drawn over the scene depth-tested (text meshes), when there is
+    // any. Where the window's depth format differs the blit is refused: then its depth stays
+    // cleared (far).
     glClear(GL_DEPTH_BUFFER_BIT);
-    if (resolveDepth_ && !kOpenGlEs) {
-      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    if (resolveDepth_ && !kOpenGlEs && !scene.TextMeshes().empty()) {
+      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_DEPTH_BUFFER_BIT,
+                        GL_NEAREST);
       if (glGetError() != GL_NO_ERROR) resolveDepth_ = false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -593,11 +610,10 @@ bool GlRenderer::Clear(const Camera& camera, const RenderSettings& settings, con
         break;
       }
       [[fallthrough]];
-    case CameraClearFlags::SolidColor:
-      {
-        const float scale = std::sqrt(frame.encodeScale);  // the colour is stored as sqrt(linear * scale)
-        glClearColor(background.r * scale, background.g * scale, background.b * scale, 1.0f);
-      }
+    case CameraClearFlags::SolidColor: {
+      const float scale = std::sqrt(frame.encodeScale);  // the colour is stored as sqrt(linear * scale)
+      glClearColor(background.r * scale, background.g * scale, background.b * scale, 1.0f);
+    }
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     case CameraClearFlags::Depth:
@@ -609,15 +625,23 @@ bool GlRenderer::Clear(const Camera& camera, const RenderSettings& settings, con
   return sky;
 }
 
+GlProgram& GlRenderer::SkyProgram(bool night) {
+  std::unique_ptr<GlProgram>& program = skies_[night ? 1 : 0];
+  if (!program)
+    program = std::make_unique<GlProgram>(
+        night ? "night sky" : "day sky", kSkyVertex,
+        std::string("#define NIGHT ") + (night ? "1" : "0") + "\n" + WithCommon(kSkyFragment));
+  return *program;
+}
+
 void GlRenderer::DrawSky(const Camera& camera, const RenderSettings& settings, GlFrame& frame) {
-  GlProgram& sky = *sky_;
+  GlProgram& sky = SkyProgram(IsNightSky(settings.skybox));
   sky.Use();
   const float aspect = frame.viewport.y > 0 ? static_cast<float>(frame.viewport.x) / frame.viewport.y : 1.0f;
   // The sky turns with the camera but never moves with it.
   glm::mat4 view = camera.ViewMatrix();
   view[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   sky.Set("uInverseViewProjection", glm::inverse(camera.ProjectionMatrix(aspect) * view));
-  sky.Set("uNight", IsNightSky(settings.skybox) ? 1 : 0);
   sky.Set("uTime", frame.time);
   SetSunAndFog(sky, frame);
   glEnable(GL_DEPTH_TEST);
@@ -640,7 +664,8 @@ void GlRenderer::DrawParticles(const RenderScene& scene, GlFrame& frame) {
       if (half <= 0.0f || c.a <= 0.0f) continue;
       const glm::vec3 right = frame.cameraRight * half, up = frame.cameraUp * half;
       const glm::vec3 p = particle.position;
-      const std::array<glm::vec2, 4> corners{glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)};
+      const std::array<glm::vec2, 4> corners{glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1),
+                                             glm::vec2(-1, 1)};
       const int order[6] = {0, 1, 2, 0, 2, 3};
       for (int index : order) {
         glm::vec2 k = corners[index];
@@ -660,7 +685,8 @@ void GlRenderer::DrawParticles(const RenderScene& scene, GlFrame& frame) {
   program.Set("uEncodeScale", frame.encodeScale);
   glBindVertexArray(particleArray_);
   glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STREAM_DRAW);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -33,22 +33,21 @@ struct RenderStats {
   int drawCalls = 0;
   int meshes = 0;
   long long triangles = 0;
-  int lights = 0;       // directional and local lights used
+  int lights = 0;  // directional and local lights used
   int particles = 0;
 };
 
 // Our forward renderer on OpenGL 3.3 core: for every enabled camera by depth, its clear, the opaque
-// mesh renderers (nearest first, by the distance to their box) lit by the sun or moon (the brightest directional light), the ambient colour and,
-// per mesh, up to kMaxLights point and spot lights whose range reaches it and the view (nearest the
-// camera first),
-// then the sky where no mesh was drawn, blended meshes back to front and the particles, all in the
-// fog of the RenderSettings. Scenes are drawn into a multisampled target and resolved into the
-// window (anti-aliasing), except on software renderers (llvmpipe), where that costs twice the frame;
-// there the renderer also flushes every kFlushEvery opaque meshes, so shading runs alongside.
-// Colours of materials, lights, ambient and
-// fog are taken as sRGB, lit in linear light and written back as sRGB (with the gamma-2 curve, see
-// docs/render.md). From quality medium up (SetQuality) shadow maps are drawn first and the scene
-// goes through the post-processing pass into the window. Needs a current context for its whole life.
+// mesh renderers (nearest first, by the distance to their box) lit by the sun or moon (the brightest
+// directional light), the ambient colour and, per mesh, up to kMaxLights point and spot lights whose range
+// reaches it and the view (nearest the camera first), then the sky where no mesh was drawn, blended meshes
+// back to front and the particles, all in the fog of the RenderSettings. Scenes are drawn into a multisampled
+// target and resolved into the window (anti-aliasing), except on software renderers (llvmpipe), where that
+// costs twice the frame; there the renderer also flushes every kFlushEvery opaque meshes, so shading runs
+// alongside. Colours of materials, lights, ambient and fog are taken as sRGB, lit in linear light and written
+// back as sRGB (with the gamma-2 curve, see docs/render.md). From quality medium up (SetQuality) shadow maps
+// are drawn first and the scene goes through the post-processing pass into the window. Needs a current
+// context for its whole life.
 class GlRenderer {
  public:
   static constexpr int kMaxLights = 8;
@@ -81,8 +80,8 @@ class GlRenderer {
   static std::string RendererName();
   // Low (the start) draws without shadows and post-processing; medium adds the sun's or moon's
   // shadows, ambient occlusion (GlOcclusionMap), the fog's glow towards the sun or moon and the
-  // post-processing pass (GlPostProcess), high the lantern's and the fires' shadows (GlShadows). Compiles the lit shaders of the level; a level the driver cannot draw falls back to
-  // low with a warning.
+  // post-processing pass (GlPostProcess), high the lantern's and the fires' shadows (GlShadows). Compiles the
+  // lit shaders of the level; a level the driver cannot draw falls back to low with a warning.
   void SetQuality(RenderQuality quality);
   RenderQuality Quality() const { return quality_; }
   // The player's brightness, a gamma curve applied in the final pass (1: none; the low level then
@@ -98,11 +97,15 @@ class GlRenderer {
  private:
   // One camera: its values, its clear, its meshes (GlMeshPass) with the sky between the opaque and
   // the blended ones, its particles.
-  void DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings, GlFrame& frame);
+  void DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings,
+                  GlFrame& frame);
   static void SetCameraValues(const Camera& camera, GlFrame& frame);
   // Clears as the camera asks; true when the sky is to be drawn where no mesh is.
   static bool Clear(const Camera& camera, const RenderSettings& settings, const GlFrame& frame);
   void DrawSky(const Camera& camera, const RenderSettings& settings, GlFrame& frame);
+  // The day's or the night's sky: programs of their own, as a software rasteriser would run both
+  // sides of a branch between them. The day's is compiled at start, the night's when first drawn.
+  GlProgram& SkyProgram(bool night);
   void DrawParticles(const RenderScene& scene, GlFrame& frame);
   // Makes the multisampled target `size` big; false (and no more anti-aliasing) when the driver refuses.
   bool PrepareTarget(glm::ivec2 size);
@@ -115,13 +118,13 @@ class GlRenderer {
   std::unique_ptr<GlMeshCache> meshes_;
   // By SurfaceFeatures::Index(), then the same with local shadow lookups (see LitProgram).
   std::array<std::unique_ptr<GlProgram>, 6> lit_;
-  std::unique_ptr<GlProgram> sky_;
+  std::array<std::unique_ptr<GlProgram>, 2> skies_;  // the day's and the night's
   std::unique_ptr<GlProgram> particle_;
   RenderQuality quality_ = RenderQuality::Low;
   float brightness_ = 1.0f;
   void FollowBrightness();
-  std::unique_ptr<GlShadows> shadows_;     // medium and high
-  std::unique_ptr<GlPostProcess> post_;    // medium and high
+  std::unique_ptr<GlShadows> shadows_;         // medium and high
+  std::unique_ptr<GlPostProcess> post_;        // medium and high
   std::unique_ptr<GlOcclusionMap> occlusion_;  // medium and high
   unsigned emptyVertexArray_ = 0;
   unsigned particleArray_ = 0;

@@ -5,16 +5,14 @@
 
 #include "host/platform/OpenGl.h"
 
+#include "host/render/gl/GlTextureSetup.h"
+
 namespace host {
 
 GlShadowMap::GlShadowMap(glm::ivec2 size) : size_(size) {
-  glGenTextures(1, &texture_);
+  texture_ =
+      CreateTargetTexture(GL_DEPTH_COMPONENT16, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_LINEAR);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size.x, size.y, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -24,13 +22,13 @@ GlShadowMap::GlShadowMap(glm::ivec2 size) : size_(size) {
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  const bool complete = FramebufferComplete();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!complete) {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &texture_);
-    throw std::runtime_error("the display cannot draw a " + std::to_string(size.x) + "x" + std::to_string(size.y) +
-                             " shadow map");
+    throw std::runtime_error("the display cannot draw a " + std::to_string(size.x) + "x" +
+                             std::to_string(size.y) + " shadow map");
   }
 }
 

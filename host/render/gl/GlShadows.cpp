@@ -99,7 +99,8 @@ float LocalShadow(float slot, vec3 fromLight, vec3 n) {
 )";
 
 // Maps clip space [-1, 1] to [0, 1] in every axis (texture coordinates and depth).
-const glm::mat4 kClipToTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+const glm::mat4 kClipToTexture =
+    glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
 
 // An up direction that is not along `forward`.
 glm::vec3 UpFor(const glm::vec3& forward) {
@@ -109,34 +110,49 @@ glm::vec3 UpFor(const glm::vec3& forward) {
 }  // namespace
 
 GlShadows::GlShadows(GlMeshCache& meshes, bool localShadows) : meshes_(meshes) {
-  depth_ = std::make_unique<GlProgram>("shadow depth", std::string(kSwayVertex) + kDepthVertex, kDepthFragment);
+  depth_ =
+      std::make_unique<GlProgram>("shadow depth", std::string(kSwayVertex) + kDepthVertex, kDepthFragment);
   sun_ = std::make_unique<GlShadowMap>(glm::ivec2(kSunMapSize));
   if (localShadows)
-    local_ = std::make_unique<GlShadowMap>(glm::ivec2(kAtlasColumns * kLocalFaceSize, kAtlasRows * kLocalFaceSize));
+    local_ = std::make_unique<GlShadowMap>(
+        glm::ivec2(kAtlasColumns * kLocalFaceSize, kAtlasRows * kLocalFaceSize));
 }
 
 GlShadows::~GlShadows() = default;
 
-const char* GlShadows::VertexSource() { return kVertexPart; }
+const char* GlShadows::VertexSource() {
+  return kVertexPart;
+}
 
-const char* GlShadows::FragmentSource() { return kLookups; }
+const char* GlShadows::FragmentSource() {
+  return kLookups;
+}
 
-int GlShadows::DrawCasters(const RenderScene& scene, const glm::mat4& viewProjection, int cullingMask,
+void GlShadows::GatherCasters(const RenderScene& scene, int cullingMask) {
+  casters_.clear();
+  for (const MeshRenderer* renderer : scene.MeshRenderers()) {
+    if (!renderer->castShadows || renderer->material.color.a < 1.0f) continue;
+    if (!(cullingMask & (1 << (renderer->GetOwner().layer & 31)))) continue;
+    const MeshData* mesh = renderer->GetMeshData();
+    if (mesh && !mesh->indices.empty()) casters_.push_back({renderer, mesh, renderer->WorldBounds()});
+  }
+}
+
+int GlShadows::DrawCasters(const std::vector<Caster>& casters, const glm::mat4& viewProjection,
                            const SceneObject* lamp, std::uint64_t frame, float time) {
   const FrustumPlanes planes = FrustumPlanesOf(viewProjection);
   depth_->Set("uViewProjection", viewProjection);
   int calls = 0;
   unsigned boundArray = 0;
   std::optional<glm::vec3> boundSway;
-  for (const MeshRenderer* renderer : scene.MeshRenderers()) {
-    if (!renderer->castShadows || renderer->material.color.a < 1.0f || &renderer->GetOwner() == lamp) continue;
-    if (!(cullingMask & (1 << (renderer->GetOwner().layer & 31)))) continue;
-    const MeshData* mesh = renderer->GetMeshData();
-    if (!mesh || mesh->indices.empty() || !BoxVisible(planes, renderer->WorldBounds())) continue;
-    const GlMeshCache::Entry& entry = meshes_.Get(*mesh, frame);
+  for (const Caster& caster : casters) {
+    const MeshRenderer& renderer = *caster.renderer;
+    if (&renderer.GetOwner() == lamp || !BoxVisible(planes, caster.box)) continue;
+    const GlMeshCache::Entry& entry = meshes_.Get(*caster.mesh, frame);
     if (entry.vertexArray != boundArray) glBindVertexArray(boundArray = entry.vertexArray);
-    depth_->Set("uModel", renderer->GetTransform().LocalToWorld());
-    if (const glm::vec3 sway = SwayOf(*renderer, time); sway != boundSway) depth_->Set("uSway", *(boundSway = sway));
+    depth_->Set("uModel", renderer.GetTransform().LocalToWorld());
+    if (const glm::vec3 sway = SwayOf(renderer, time); sway != boundSway)
+      depth_->Set("uSway", *(boundSway = sway));
     glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
     ++calls;
   }
@@ -155,6 +171,7 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
   glPolygonOffset(1.5f, 4.0f);
   const Transform& eye = camera.GetTransform();
   const glm::vec3 eyePosition = eye.Position();
+  GatherCasters(scene, camera.cullingMask);
 
   // The sun: a sphere around the first metres of the view, seen along the light, its centre moved
   // in whole texels so that edges do not crawl as the camera moves.
@@ -162,7 +179,8 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
   if (sunOn_) {
     const float reach = std::min(kSunDistance, camera.farClipPlane);
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView * 0.5f));
-    const float spread = tanHalf * tanHalf * (1.0f + aspect * aspect);  // (far corner's offset / its distance)^2
+    const float spread =
+        tanHalf * tanHalf * (1.0f + aspect * aspect);  // (far corner's offset / its distance)^2
     float along = reach * (1.0f + spread) * 0.5f;
     float radius = std::sqrt((reach - along) * (reach - along) + reach * reach * spread);
     if (along >= reach) {
@@ -177,11 +195,18 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const float behind = 80.0f;  // casters up to this far beyond the sphere, towards the light
-    const glm::mat4 projection =
-        glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - behind, -c.z + radius);
+    const glm::mat4 projection = glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                                 -c.z - radius - behind, -c.z + radius);
     const glm::mat4 viewProjection = projection * view;
+    // Only what can shade the part of the view that shows sun shadows: the view up to `reach`,
+    // looked at along the light.
+    FrustumPlanes shaded = FrustumPlanesOf(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
+    shaded[5] = glm::vec4(-eye.Forward(), glm::dot(eye.Forward(), eyePosition) + reach);
+    nearby_.clear();
+    for (const Caster& caster : casters_)
+      if (ShadowReaches(shaded, caster.box, direction)) nearby_.push_back(caster);
     sun_->Begin();
-    calls += DrawCasters(scene, viewProjection, camera.cullingMask, nullptr, frame, time);
+    calls += DrawCasters(nearby_, viewProjection, nullptr, frame, time);
     sunMatrix_ = kClipToTexture * viewProjection;
     sunOffset_ = texel * 1.5f;
   }
@@ -215,6 +240,10 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
       const float near = kLocalNear, far = light.range;
       const float depthScale = (far + near) / (far - near), depthOffset = -2.0f * far * near / (far - near);
       localDepth_[slot] = glm::vec2(depthScale, depthOffset);
+      // What lies beyond the light's reach shades nothing it lights.
+      nearby_.clear();
+      for (const Caster& caster : casters_)
+        if (BoxTouchesSphere(caster.box, at, far)) nearby_.push_back(caster);
       for (int face = 0; face < 6; ++face) {
         // Clip space of the face, as the lookup reads it: x and y the two other axes (x before y
         // before z), w the distance along the face's axis.
@@ -230,8 +259,8 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
         const int column = face % kAtlasColumns;
         const int row = face / kAtlasColumns + static_cast<int>(slot) * 2;
         glViewport(column * kLocalFaceSize, row * kLocalFaceSize, kLocalFaceSize, kLocalFaceSize);
-        calls += DrawCasters(scene, clip * glm::translate(glm::mat4(1.0f), -at), camera.cullingMask, &light.GetOwner(),
-                             frame, time);
+        calls +=
+            DrawCasters(nearby_, clip * glm::translate(glm::mat4(1.0f), -at), &light.GetOwner(), frame, time);
       }
     }
   }
@@ -243,7 +272,8 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
 void GlShadows::Bind(GlProgram& program) const {
   program.Set("uSunShadowMap", kSunUnit);
   program.Set("uSunShadowMatrix", sunMatrix_);
-  program.Set("uSunShadowParams", glm::vec4(sunOn_ ? 1.0f : 0.0f, 1.0f / sun_->Size().x, sunOffset_, kSunDistance));
+  program.Set("uSunShadowParams",
+              glm::vec4(sunOn_ ? 1.0f : 0.0f, 1.0f / sun_->Size().x, sunOffset_, kSunDistance));
   glActiveTexture(GL_TEXTURE0 + kSunUnit);
   glBindTexture(GL_TEXTURE_2D, sun_->Texture());
   if (local_) {

@@ -3,9 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+
+#include "host/render/MeshData.h"
 
 namespace host {
 
@@ -14,6 +17,7 @@ class GlMeshCache;
 class GlProgram;
 class GlShadowMap;
 class Light;
+class MeshRenderer;
 class RenderScene;
 class SceneObject;
 
@@ -26,10 +30,10 @@ class SceneObject;
 class GlShadows {
  public:
   static constexpr int kSunMapSize = 1024;
-  static constexpr float kSunDistance = 30.0f;   // metres of the view that get sun shadows
+  static constexpr float kSunDistance = 30.0f;  // metres of the view that get sun shadows
   static constexpr int kLocalLights = 2;
-  static constexpr int kLocalFaceSize = 256;
-  static constexpr float kLocalNear = 0.3f;      // nearer than this to a light casts no shadow (its own lamp)
+  static constexpr int kLocalFaceSize = 128;
+  static constexpr float kLocalNear = 0.3f;  // nearer than this to a light casts no shadow (its own lamp)
   // Texture units of the maps (the low units are the materials').
   static constexpr int kSunUnit = 4;
   static constexpr int kLocalUnit = 5;
@@ -48,10 +52,10 @@ class GlShadows {
   static const char* FragmentSource();
 
   // Draws the maps for `camera` (viewport aspect `aspect`) at `time` seconds (the sway of the
-  // casters): the sun's when `sun` casts shadows, and the local lights'. Leaves the framebuffer, viewport and depth state to the caller. Returns
-  // the draw calls made.
-  int Render(const RenderScene& scene, const Camera& camera, float aspect, const Light* sun, std::uint64_t frame,
-             float time);
+  // casters): the sun's when `sun` casts shadows, and the local lights'. Leaves the framebuffer, viewport and
+  // depth state to the caller. Returns the draw calls made.
+  int Render(const RenderScene& scene, const Camera& camera, float aspect, const Light* sun,
+             std::uint64_t frame, float time);
   // Sets the lookups' uniforms on `program` (in use) and binds the maps to their units.
   void Bind(GlProgram& program) const;
   // The shader's slot of a light (1 to kLocalLights) when it has a map this frame, else 0.
@@ -59,10 +63,17 @@ class GlShadows {
   bool LocalShadows() const { return local_ != nullptr; }
 
  private:
-  // Draws the depth of the shadow casters in view of `viewProjection`, except the meshes of `lamp`
+  struct Caster {
+    const MeshRenderer* renderer;
+    const MeshData* mesh;
+    MeshBounds box;  // in the world
+  };
+  // The frame's shadow casters (opaque, `castShadows`, in the camera's layers) into casters_.
+  void GatherCasters(const RenderScene& scene, int cullingMask);
+  // Draws the depth of those of `casters` in view of `viewProjection`, except the meshes of `lamp`
   // (the body of the light the map is for: a flame, a bulb).
-  int DrawCasters(const RenderScene& scene, const glm::mat4& viewProjection, int cullingMask, const SceneObject* lamp,
-                  std::uint64_t frame, float time);
+  int DrawCasters(const std::vector<Caster>& casters, const glm::mat4& viewProjection,
+                  const SceneObject* lamp, std::uint64_t frame, float time);
 
   GlMeshCache& meshes_;
   std::unique_ptr<GlProgram> depth_;
@@ -73,6 +84,8 @@ class GlShadows {
   float sunOffset_ = 0.0f;     // normal offset of the lookups, metres
   std::array<const Light*, kLocalLights> localLights_{};
   std::array<glm::vec2, kLocalLights> localDepth_{};  // the lookup's depth terms of each light
+  std::vector<Caster> casters_;                       // kept between frames to reuse their memory
+  std::vector<Caster> nearby_;                        // those that may shade what one map is for
 };
 
 }  // namespace host

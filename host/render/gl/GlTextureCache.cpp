@@ -7,6 +7,8 @@
 #include "host/platform/OpenGl.h"
 #include <stb_image.h>
 
+#include "host/render/gl/GlTextureSetup.h"
+
 namespace host {
 
 namespace {
@@ -20,7 +22,8 @@ std::vector<unsigned char> Crosshair(int size) {
       float d = std::hypot(x - c, y - c) / c;
       float dot = std::clamp((0.28f - d) * 12.0f, 0.0f, 1.0f);
       float ring = std::clamp((0.08f - std::abs(d - 0.8f)) * 12.0f, 0.0f, 1.0f);
-      rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<unsigned char>(std::max(dot, ring * 0.8f) * 255);
+      rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] =
+          static_cast<unsigned char>(std::max(dot, ring * 0.8f) * 255);
     }
   return rgba;
 }
@@ -106,10 +109,7 @@ GlTextureCache::Texture GlTextureCache::Upload(int width, int height, const unsi
     h = nh;
     ++index;
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  SetTextureSampling(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D, 0);
   return texture;
 }
@@ -125,7 +125,8 @@ const GlTextureCache::Texture* GlTextureCache::Get(const std::string& name) {
     for (const std::filesystem::path& dir : contentDirs_) {
       for (const char* extension : {".png", ".jpg"}) {
         if (!safe || !file.empty()) break;
-        if (std::error_code missing; std::filesystem::exists(dir / (name + extension), missing)) file = dir / (name + extension);
+        if (std::error_code missing; std::filesystem::exists(dir / (name + extension), missing))
+          file = dir / (name + extension);
       }
     }
     if (!file.empty()) {

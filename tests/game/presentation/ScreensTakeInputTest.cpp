@@ -25,19 +25,12 @@
 #include "host/physics/CharacterController.h"
 #include "input/ModalScreen.h"
 #include "support/TestWorld.h"
+#include "support/FarmRoutes.h"
 
 namespace {
 
 // From the spawn point to the kitchen table; the bread is taken at 6 s.
-const char* const kTakeTheBread = R"(
-at 3.2 gamepad axis rightStickX -1
-at 3.65 gamepad axis rightStickX 0
-at 3.7 gamepad axis leftStickY 1
-at 5.35 gamepad axis leftStickY 0
-at 5.4 gamepad axis rightStickY -1
-at 5.6 gamepad axis rightStickY 0
-at 6.0 key tap e
-)";
+const std::string kTakeTheBread = std::string(testing_support::kFromTheBedToTheBread) + "at 6.0 key tap e\n";
 
 class ScreensTakeInput : public ::testing::Test {
  protected:
