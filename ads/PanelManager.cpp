@@ -28,8 +28,7 @@ void PanelManager::OnStart() {
   Opentation = 0;
   for (const host::Ref<host::SceneObject>& panel : TreasureBoxPanel)
     if (panel) panel->SetActive(false);
-  if (IsTimeBox)
-    CallRepeating("ShowBoxTimed", static_cast<float>(FirstShowTime), static_cast<float>(ThenShowTime));
+  if (IsTimeBox) CallRepeating("ShowBoxTimed", static_cast<float>(FirstShowTime), static_cast<float>(ThenShowTime));
 }
 
 host::SceneObject& PanelManager::PanelInUse() const { return Entry(*this, TreasureBoxPanel, "TreasureBoxPanel"); }

@@ -23,7 +23,5 @@ void ShowAD_Btn::OnStart() {
 }
 
 HOST_REGISTER(ShowAD_Btn) {
-  type.Base<host::Component>()
-      .Field("customType", &ShowAD_Btn::customType)
-      .Field("isWhiteAD", &ShowAD_Btn::isWhiteAD);
+  type.Base<host::Component>().Field("customType", &ShowAD_Btn::customType).Field("isWhiteAD", &ShowAD_Btn::isWhiteAD);
 }

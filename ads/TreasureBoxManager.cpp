@@ -47,7 +47,8 @@ void TreasureBoxManager::Close() { GetOwner().SetActive(false); }
 void TreasureBoxManager::OnUpdate() {
   if (const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>();
       devices && !IsFinish &&
-      (devices->KeyState(host::Key::Escape).wentDown || devices->GamepadButtonState(host::GamepadButton::East).wentDown)) {
+      (devices->KeyState(host::Key::Escape).wentDown ||
+       devices->GamepadButtonState(host::GamepadButton::East).wentDown)) {
     Close();
     return;
   }
@@ -58,9 +59,7 @@ void TreasureBoxManager::OnUpdate() {
   Play();
 }
 
-void TreasureBoxManager::Play() {
-  GetEngine().SetGameTimeScale(1.0f);
-}
+void TreasureBoxManager::Play() { GetEngine().SetGameTimeScale(1.0f); }
 
 void TreasureBoxManager::IncreaseSliderValue(host::Slider& slider, float value) {
   slider.SetValue(GetCurrentSliderValue(slider) + value);

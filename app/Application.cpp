@@ -70,8 +70,8 @@ int Application::Run(const Options& given) {
     ReplayHeader::ApplyTo(player_->Replay().header, options);
     options.dataDir = scratch_->Path().string();
   }
-  userDirectories_ = options.dataDir ? host::UserDirectories::InOneFolder(*options.dataDir)
-                                     : host::UserDirectories::FromEnvironment();
+  userDirectories_ =
+      options.dataDir ? host::UserDirectories::InOneFolder(*options.dataDir) : host::UserDirectories::FromEnvironment();
   if (crashReports_) {
     if (!options.replay)
       if (std::optional<std::string> notice = CrashReport::TakeNotice(userDirectories_.state))
@@ -165,8 +165,8 @@ int Application::RunWindow(const Options& options) {
   };
   try {
     run_ = std::make_unique<GameRun>(GameRun::Setup{options, content_, userDirectories_, log_, player_.get()});
-    if (const int code = run_->Start(host::AudioOutput::DefaultDevice,
-                                     [this](GameWiring& wiring) { runner_->Prepare(wiring); });
+    if (const int code =
+            run_->Start(host::AudioOutput::DefaultDevice, [this](GameWiring& wiring) { runner_->Prepare(wiring); });
         code != 0) {
       run_.reset();
       runner_.reset();

@@ -55,7 +55,7 @@ class Application {
 
   host::Logger log_;
   ContentLocation content_;
-  std::unique_ptr<ReplayPlayer> player_;            // set while a replay plays back
+  std::unique_ptr<ReplayPlayer> player_;              // set while a replay plays back
   std::unique_ptr<autoplay::ScratchFolder> scratch_;  // the playback's own data folder
   bool crashReports_ = false;
   host::UserDirectories userDirectories_;

@@ -16,7 +16,8 @@ T ParseNumber(const std::string& flag, const std::string& text) {
   T value{};
   const char* end = text.data() + text.size();
   auto [ptr, error] = host::FromChars(text.data(), end, value);
-  if (error != std::errc() || ptr != end) throw std::invalid_argument(flag + " needs a number, got '" + host::Excerpt(text) + "'");
+  if (error != std::errc() || ptr != end)
+    throw std::invalid_argument(flag + " needs a number, got '" + host::Excerpt(text) + "'");
   return value;
 }
 
@@ -64,7 +65,8 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       options.frames = frames;
     } else if (flag == "--seed") {
       const std::string seed = value();
-      if (seed.starts_with('-')) throw std::invalid_argument("--seed must be zero or more, got '" + host::Excerpt(seed) + "'");
+      if (seed.starts_with('-'))
+        throw std::invalid_argument("--seed must be zero or more, got '" + host::Excerpt(seed) + "'");
       options.seed = ParseNumber<unsigned>(flag, seed);
     } else if (flag == "--data-dir") {
       options.dataDir = value();
@@ -137,7 +139,8 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       screenshotAtGiven = true;
     } else if (flag == "--language") {
       const std::string code = value();
-      if (code != "zh" && code != "en") throw std::invalid_argument("--language must be zh or en, got '" + host::Excerpt(code) + "'");
+      if (code != "zh" && code != "en")
+        throw std::invalid_argument("--language must be zh or en, got '" + host::Excerpt(code) + "'");
       options.language = code;
     } else if (flag == "--quality") {
       const std::string name = value();
@@ -160,14 +163,19 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.replay) {
     // A replay holds what these set; the playback is the recorded session, nothing else.
-    const std::vector<std::pair<bool, const char*>> replayed = {
-        {options.scene.has_value(), "--scene"},   {options.seed.has_value(), "--seed"},
-        {options.script.has_value(), "--script"}, {options.autoplay.has_value(), "--autoplay"},
-        {options.touch, "--touch"},               {options.record.has_value(), "--record"},
-        {options.seconds.has_value(), "--seconds"}, {options.frames.has_value(), "--frames"},
-        {options.dataDir.has_value(), "--data-dir"}, {options.checkContent, "--check-content"}};
+    const std::vector<std::pair<bool, const char*>> replayed = {{options.scene.has_value(), "--scene"},
+                                                                {options.seed.has_value(), "--seed"},
+                                                                {options.script.has_value(), "--script"},
+                                                                {options.autoplay.has_value(), "--autoplay"},
+                                                                {options.touch, "--touch"},
+                                                                {options.record.has_value(), "--record"},
+                                                                {options.seconds.has_value(), "--seconds"},
+                                                                {options.frames.has_value(), "--frames"},
+                                                                {options.dataDir.has_value(), "--data-dir"},
+                                                                {options.checkContent, "--check-content"}};
     for (const auto& [given, name] : replayed)
-      if (given) throw std::invalid_argument(std::string(name) + " does not go with --replay: the replay holds the session");
+      if (given)
+        throw std::invalid_argument(std::string(name) + " does not go with --replay: the replay holds the session");
     if (options.headless && (options.windowedGiven || options.screenshot))
       throw std::invalid_argument("--replay --headless plays without a window: drop --windowed and --screenshot");
     if (screenshotAtGiven && !options.screenshot) {
@@ -183,14 +191,18 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
   if (options.record && options.autoplay)
     throw std::invalid_argument("--record does not go with --autoplay: a bot's run repeats from its ending and --seed");
   if (screenshotAtGiven && !options.screenshot) throw std::invalid_argument("--screenshot-at needs --screenshot FILE");
-  if (options.screenshot && options.headless) throw std::invalid_argument("--screenshot needs a window (drop --headless)");
-  if (autoplaySpeedGiven && !options.autoplay) throw std::invalid_argument("--autoplay-speed needs --autoplay ending1|ending2");
+  if (options.screenshot && options.headless)
+    throw std::invalid_argument("--screenshot needs a window (drop --headless)");
+  if (autoplaySpeedGiven && !options.autoplay)
+    throw std::invalid_argument("--autoplay-speed needs --autoplay ending1|ending2");
   if (autoplaySpeedGiven && options.headless)
     throw std::invalid_argument("--autoplay-speed is for window runs (a headless run plays as fast as it can)");
   if (options.autoplayStopDay && !options.autoplay)
     throw std::invalid_argument("--autoplay-stop-day needs --autoplay ending1|ending2");
-  if (options.autoplay && options.script && !options.autoplayStopDay) throw std::invalid_argument("--autoplay and --script both drive the input: use one");
-  if (options.autoplay && options.scene) throw std::invalid_argument("--autoplay starts at the main menu: drop --scene");
+  if (options.autoplay && options.script && !options.autoplayStopDay)
+    throw std::invalid_argument("--autoplay and --script both drive the input: use one");
+  if (options.autoplay && options.scene)
+    throw std::invalid_argument("--autoplay starts at the main menu: drop --scene");
   return options;
 }
 

@@ -93,8 +93,10 @@ class ScratchFolder {
  public:
   ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "pigfarm-check-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-    else throw std::runtime_error("cannot make a scratch folder in " + fs::temp_directory_path().string());
+    if (mkdtemp(pattern.data()))
+      path_ = pattern;
+    else
+      throw std::runtime_error("cannot make a scratch folder in " + fs::temp_directory_path().string());
   }
   ~ScratchFolder() {
     std::error_code ignored;
@@ -165,7 +167,8 @@ void ContentChecker::CheckComponent(const host::Component& component, const std:
         continue;
       }
       if (member->IsReference()) {
-        if (member->Get(instance).IsNull() && !kMayBeEmpty.count(name)) problems.push_back(objectPath + " " + name + " is empty");
+        if (member->Get(instance).IsNull() && !kMayBeEmpty.count(name))
+          problems.push_back(objectPath + " " + name + " is empty");
       } else if (declared.IsSequence() && declared.ElementIsReference()) {
         const host::Value items = member->Get(instance);
         for (size_t i = 0; i < items.Length(); ++i)
@@ -203,7 +206,8 @@ void ContentChecker::CheckStructure() {
     for (size_t i = 0; i < catalog.BuildOrder().size(); ++i) {
       const std::string& name = catalog.BuildOrder()[i];
       std::error_code error;
-      if (!host::SceneCatalog::IsPlainName(name) || !fs::is_regular_file(content_.dir / "scenes" / (name + ".json"), error))
+      if (!host::SceneCatalog::IsPlainName(name) ||
+          !fs::is_regular_file(content_.dir / "scenes" / (name + ".json"), error))
         Add("scenes/build.json", "scenes[" + std::to_string(i) + "]", "no scene file scenes/" + name + ".json");
     }
   } catch (const std::exception& error) {

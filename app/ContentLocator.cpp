@@ -37,7 +37,8 @@ bool RunsFromBuildTree(const ContentSearch& search) {
 ContentSearch ContentSearch::FromProcess(const std::optional<std::string>& flag) {
   ContentSearch search;
   if (flag) search.flag = fs::path(*flag);
-  if (const char* variable = std::getenv("PIGFARM_CONTENT"); variable && *variable) search.environment = fs::path(variable);
+  if (const char* variable = std::getenv("PIGFARM_CONTENT"); variable && *variable)
+    search.environment = fs::path(variable);
   std::error_code error;
   search.executable = fs::read_symlink("/proc/self/exe", error);
   search.buildDir = PIGFARM_BUILD_DIR;
@@ -69,9 +70,9 @@ ContentLocation ContentLocator::Find(const ContentSearch& search) {
     candidates.push_back({*search.environment, "PIGFARM_CONTENT"});
   } else {
     if (!search.executable.empty())
-      candidates.push_back({Canonical(search.executable).parent_path().parent_path() / "share" / "pigfarm", "installed"});
-    if (RunsFromBuildTree(search))
-      candidates.push_back({search.buildContent, "build tree"});
+      candidates.push_back(
+          {Canonical(search.executable).parent_path().parent_path() / "share" / "pigfarm", "installed"});
+    if (RunsFromBuildTree(search)) candidates.push_back({search.buildContent, "build tree"});
   }
 
   // Programs of the build tree read the sounds and textures made at build time from where they

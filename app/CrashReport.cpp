@@ -318,8 +318,7 @@ std::optional<std::string> CrashReport::TakeNotice(const std::filesystem::path& 
   std::error_code error;
   std::filesystem::remove(note, error);
   if (report.empty() || !std::filesystem::exists(report, error)) return std::nullopt;
-  return "the last run crashed; its report is " + report +
-         " (kept on this computer only: nothing was sent anywhere)";
+  return "the last run crashed; its report is " + report + " (kept on this computer only: nothing was sent anywhere)";
 }
 
 int CrashReport::Symbolise(int argc, char** argv) {

@@ -64,11 +64,12 @@ int GameRun::Start(host::AudioOutput output, const std::function<void(GameWiring
   const std::string contentRoot = content_.dir.string();
   // Head-related sound for headphones: the command line, else the stored setting, else off.
   const bool hrtf = options_.hrtf.value_or(GameSettings::GetBool(settings, GameSettings::Hrtf));
-  GameServices& services =
-      services_.emplace(log, settings,
-                        GameServicesConfig{.contentDir = content_.dir, .audio = output, .audioOptions = {.hrtf = hrtf},
-                                           .recordAddresses = options_.headless,
-                                           .generatedContentDir = content_.generatedDir});
+  GameServices& services = services_.emplace(log, settings,
+                                             GameServicesConfig{.contentDir = content_.dir,
+                                                                .audio = output,
+                                                                .audioOptions = {.hrtf = hrtf},
+                                                                .recordAddresses = options_.headless,
+                                                                .generatedContentDir = content_.generatedDir});
   if (options_.touch) services.input.Devices().SetActiveDevice(host::ActiveInput::Touch);
   if (options_.script) {
     try {
@@ -98,18 +99,16 @@ int GameRun::Start(host::AudioOutput output, const std::function<void(GameWiring
   if (const std::optional<CrashReport::TestFault> fault = CrashReport::TestFaultFromEnvironment())
     engine.AddPhaseHandler(host::FramePhase::EndOfFrame, [&engine, fault = *fault]() {
       // Outside any handler that would catch it: an exception here is an uncaught one.
-      if (static_cast<long long>(engine.Time().FrameCount()) == fault.frame) [&]() noexcept { CrashReport::Strike(fault); }();
+      if (static_cast<long long>(engine.Time().FrameCount()) == fault.frame)
+        [&]() noexcept { CrashReport::Strike(fault); }();
     });
   if (options_.autoplay)
     bot_ = std::make_unique<autoplay::Autoplay>(
         *options_.autoplay, autoplay::AutoplayWiring{engine, services.input.Devices(), services.ui, &settings, &events_,
                                                      options_.autoplayStopDay});
-  GameWiring& wiring = wiring_.emplace(GameWiring{log,     engine,
-                                                  services.input.Devices(), services.ui,
-                                                  services.renderScene,     services.renderSettings,
-                                                  services.focus,           services.cursor,
-                                                  directories_.Screenshots(), [] { return interrupted != 0; },
-                                                  &settings});
+  GameWiring& wiring = wiring_.emplace(GameWiring{
+      log, engine, services.input.Devices(), services.ui, services.renderScene, services.renderSettings, services.focus,
+      services.cursor, directories_.Screenshots(), [] { return interrupted != 0; }, &settings});
   wiring.player = player_;
   if (beforeLoad) beforeLoad(wiring);
   ChooseLanguage();
@@ -153,8 +152,8 @@ bool GameRun::StartReplay() {
     if (std::optional<std::filesystem::path> path = RecordPath()) {
       replayWriter_ = std::make_unique<ReplayWriter>(
           *path, ReplayHeader::Make(options_, content_, *settings_, services.input.Devices().ViewSize()));
-      recorder_ = std::make_unique<ReplayRecorder>(*replayWriter_, engine, services.input.Devices(), services.focus,
-                                                   events_);
+      recorder_ =
+          std::make_unique<ReplayRecorder>(*replayWriter_, engine, services.input.Devices(), services.focus, events_);
       CrashReport::SetReplay(replayWriter_.get());
       wiring_->recorder = recorder_.get();
     }
@@ -212,15 +211,16 @@ void GameRun::ChooseLanguage() {
     draws = wiring_->fontDraws(kChineseSample);
     if (!draws) problem = "the UI font has no Chinese glyphs";
   } else if (auto file = settings.GetString(GameSettings::FontFile); file && !file->empty()) {
-    draws = host::FontCoverage::Covers(
-        host::FontFile{*file, GameSettings::GetInt(settings, GameSettings::FontFace)}, kChineseSample, &problem);
+    draws = host::FontCoverage::Covers(host::FontFile{*file, GameSettings::GetInt(settings, GameSettings::FontFace)},
+                                       kChineseSample, &problem);
   }
   if (draws) return;
   log_.Warning("no font with Chinese glyphs (" + problem +
                "): the game is in English for this run; install fonts-wqy-microhei or set FontFile");
   GameLanguage::Set(GameLanguage::Id::English);
-  GameLanguage::SetFontProblem("No font with Chinese characters was found, so the game is in English. "
-                               "Install the package fonts-wqy-microhei to play in Chinese.");
+  GameLanguage::SetFontProblem(
+      "No font with Chinese characters was found, so the game is in English. "
+      "Install the package fonts-wqy-microhei to play in Chinese.");
 }
 
 }  // namespace app

@@ -41,8 +41,8 @@ void GameServices::Attach(host::Engine& engine) {
   FollowBindingOverrides();
   engine.Assets().SetContentDir(config_.contentDir);
   // A build tree keeps what it generates apart from the hand-made content.
-  if (std::error_code missing; !config_.generatedContentDir.empty() &&
-                               std::filesystem::is_directory(config_.generatedContentDir, missing))
+  if (std::error_code missing;
+      !config_.generatedContentDir.empty() && std::filesystem::is_directory(config_.generatedContentDir, missing))
     engine.Assets().AddContentDir(config_.generatedContentDir);
   physics.Attach(engine);
   navigation.Attach(engine);
@@ -67,7 +67,8 @@ void GameServices::FollowBindingOverrides() {
     log_.Warning("setting " + std::string(GameSettings::Bindings) + ": " + problem + "; it is left out");
   auto apply = [this] {
     if (!input.Mapping().IsReady()) return;
-    for (const auto& player : input.Mapping().Players()) BindingOverrides::ApplyTo(*player, mappingBuiltIn_[player->Id()]);
+    for (const auto& player : input.Mapping().Players())
+      BindingOverrides::ApplyTo(*player, mappingBuiltIn_[player->Id()]);
   };
   apply();
   if (!overridesHandler_) overridesHandler_ = BindingOverrides::changed.Add(apply);

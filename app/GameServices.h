@@ -31,12 +31,12 @@ namespace app {
 
 // How the game's services are set up.
 struct GameServicesConfig {
-  std::filesystem::path contentDir;             // scenes, prefabs, Resources, input mapping, assets
+  std::filesystem::path contentDir;  // scenes, prefabs, Resources, input mapping, assets
   host::AudioOutput audio = host::AudioOutput::None;
-  host::AudioServiceOptions audioOptions;       // HRTF, effects (with a device)
-  std::string addressLauncher = "xdg-open";     // the program that opens link addresses
-  bool recordAddresses = false;                 // record link addresses in the log, open nothing (headless)
-  std::filesystem::path mappingFile;            // input mapping; empty: contentDir/input/mapping.json
+  host::AudioServiceOptions audioOptions;    // HRTF, effects (with a device)
+  std::string addressLauncher = "xdg-open";  // the program that opens link addresses
+  bool recordAddresses = false;              // record link addresses in the log, open nothing (headless)
+  std::filesystem::path mappingFile;         // input mapping; empty: contentDir/input/mapping.json
   // Sounds and textures made at build time, searched after contentDir; empty: none apart from it.
   std::filesystem::path generatedContentDir = PIGFARM_GENERATED_CONTENT_DIR;
 };
@@ -55,8 +55,8 @@ class GameServices {
 
   // Joins every service to `engine`, points the engine's asset store at the content (and at the
   // generated content when that folder exists), loads the input mapping with the player's binding
-  // overrides (the setting "Bindings", followed while the services live), sets the scene catalogue and installs the desktop
-  // advertising service (recording into the engine's event stream) and the translation service.
+  // overrides (the setting "Bindings", followed while the services live), sets the scene catalogue and installs the
+  // desktop advertising service (recording into the engine's event stream) and the translation service.
   void Attach(host::Engine& engine);
 
   // Starts the translation layer on `engine` (once, before the first scene loads; after Attach) and

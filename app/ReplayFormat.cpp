@@ -298,8 +298,8 @@ ReplayFile ReplayFile::Parse(const std::vector<std::uint8_t>& bytes, const std::
   ByteSource start(bytes.data() + kMagic.size(), size - kMagic.size(), kMagic.size(), name);
   const std::uint32_t version = start.U32();
   if (version != kFormatVersion)
-    throw ReplayError(name + " is a replay of format version " + std::to_string(version) + "; this game plays version " +
-                      std::to_string(kFormatVersion));
+    throw ReplayError(name + " is a replay of format version " + std::to_string(version) +
+                      "; this game plays version " + std::to_string(kFormatVersion));
   ReplayFile replay;
   bool haveHeader = false;
   bool ended = false;

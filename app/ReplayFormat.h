@@ -33,7 +33,7 @@ struct End {
   std::uint64_t frames = 0;
   std::uint64_t digest = 0;  // the event-stream digest at the end
   Ending ending = Ending::Quit;
-  std::string quitReason;    // the quit the run loop asked for after the last frame; empty: none
+  std::string quitReason;  // the quit the run loop asked for after the last frame; empty: none
 };
 
 // A replay that cannot be played; the message names the file and the place.

@@ -61,8 +61,8 @@ void ReplayHeader::Check(const nlohmann::json& header, const ContentLocation& co
   if (header.value("game", "") != "pigfarm")
     throw replay::ReplayError(name + " is not a replay of this game (its header names no \"pigfarm\")");
   if (version != PIGFARM_VERSION)
-    throw replay::ReplayError(name + " was recorded by pigfarm " + version + "; this is pigfarm " PIGFARM_VERSION
-                              ", which plays only its own replays");
+    throw replay::ReplayError(name + " was recorded by pigfarm " + version +
+                              "; this is pigfarm " PIGFARM_VERSION ", which plays only its own replays");
   std::optional<std::string> scene;
   if (header.contains("scene") && header["scene"].is_string()) scene = header["scene"].get<std::string>();
   const std::string recorded = header.value("content", "");

@@ -79,7 +79,8 @@ int ReplayPlayer::Finish(host::Engine& engine, std::string& message) {
       message = "played " + played + ", the same path as the recorded session up to where it crashed";
       return 0;
     case replay::Ending::SizeCap:
-      message = "played " + played + ", the same path as the recorded session up to where its replay reached "
+      message = "played " + played +
+                ", the same path as the recorded session up to where its replay reached "
                 "the size cap";
       return 0;
     case replay::Ending::Quit: break;

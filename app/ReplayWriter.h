@@ -58,7 +58,7 @@ class ReplayWriter {
   // Read by the crash handler: each is written only once the bytes it covers are in place.
   volatile std::size_t blockSize_ = 0;
   volatile std::uint64_t blockFrames_ = 0;
-  volatile std::uint64_t frames_ = 0;           // frames written or pending
+  volatile std::uint64_t frames_ = 0;  // frames written or pending
   volatile std::uint64_t lastDigest_ = 0;
   volatile bool finished_ = false;
   std::uint64_t bytesWritten_ = 0;

@@ -139,7 +139,8 @@ void WindowRunner::Prepare(GameWiring& wiring) {
                     host::GlRenderer::RendererName());
   if (!quality.problem.empty()) wiring.log.Warning(quality.problem);
   renderer_->SetQuality(quality.quality);
-  wiring.log.Info(std::string("quality: ") + host::RenderQualityName(renderer_->Quality()) + " (" + quality.reason + ")");
+  wiring.log.Info(std::string("quality: ") + host::RenderQualityName(renderer_->Quality()) + " (" + quality.reason +
+                  ")");
 }
 
 void WindowRunner::Pump(GameWiring& wiring) {
@@ -160,13 +161,9 @@ void WindowRunner::Pump(GameWiring& wiring) {
         break;
       case Kind::EnteredBackground:
       case Kind::FocusLost:
-      case Kind::Minimized:
-        wiring.focus.SetFocused(false);
-        break;
+      case Kind::Minimized: wiring.focus.SetFocused(false); break;
       case Kind::EnteredForeground:
-      case Kind::FocusGained:
-        wiring.focus.SetFocused(true);
-        break;
+      case Kind::FocusGained: wiring.focus.SetFocused(true); break;
       case Kind::KeyDown:
         if (event.repeat) break;
         if (event.key == host::Key::F3) overlay_->Toggle();
@@ -180,8 +177,7 @@ void WindowRunner::Pump(GameWiring& wiring) {
           }
         }
         break;
-      default:
-        break;
+      default: break;
     }
     wiring.devices.HandleEvent(event);
   }
@@ -197,8 +193,7 @@ void WindowRunner::DrawFrame(GameWiring& wiring, float delta) {
   wiring.ui.SetScreenSize(wiring.devices.ViewSize());
   renderer_->Draw(wiring.renderScene, wiring.renderSettings, viewport, wiring.engine.Time().UnscaledTime());
   const host::RenderStats stats = renderer_->Stats();
-  uiRenderer_->Draw(wiring.ui, wiring.renderScene, viewport, delta,
-                    [&] { overlay_->Draw(wiring.engine, stats); });
+  uiRenderer_->Draw(wiring.ui, wiring.renderScene, viewport, delta, [&] { overlay_->Draw(wiring.engine, stats); });
   try {
     host::GlRenderer::CheckErrors("a frame");
   } catch (const std::runtime_error& error) {
@@ -288,8 +283,8 @@ void WindowRunner::Pace(Clock::time_point frameStart) const {
   const std::optional<double> maxFps = FrameCap();
   if (loop_.player && !options_.screenshot) {
     // A playback in a window goes at the recorded pace.
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(loop_.delta)));
+    std::this_thread::sleep_until(
+        frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(loop_.delta)));
   } else if (maxFps && !loop_.fixedStep) {
     const auto budget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / *maxFps));
     std::this_thread::sleep_until(frameStart + budget);

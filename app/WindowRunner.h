@@ -43,11 +43,11 @@ struct GameWiring {
   host::RenderSettings& renderSettings;
   host::AppFocus& focus;
   host::CursorState& cursor;
-  std::filesystem::path screenshotsDir;  // where F12 saves
-  std::function<bool()> interrupted;  // Ctrl-C or a termination signal arrived
+  std::filesystem::path screenshotsDir;     // where F12 saves
+  std::function<bool()> interrupted;        // Ctrl-C or a termination signal arrived
   host::SettingsStore* settings = nullptr;  // the player's settings, when there are any
-  ReplayPlayer* player = nullptr;      // a replay playing back: it gives the frames and the input
-  ReplayRecorder* recorder = nullptr;  // the session's replay, when one is recorded
+  ReplayPlayer* player = nullptr;           // a replay playing back: it gives the frames and the input
+  ReplayRecorder* recorder = nullptr;       // the session's replay, when one is recorded
   // The run loop's own quit after its last frame (time up, Ctrl-C), kept in closingQuit for the replay;
   // nothing when the game has already quit.
   void QuitBetweenFrames(std::string_view reason);
@@ -139,7 +139,7 @@ class WindowRunner {
   };
   LoopState loop_;
   host::DisplayInfo displayInfo_;
-  Display seen_;               // the settings as last applied
+  Display seen_;                  // the settings as last applied
   std::optional<double> maxFps_;  // the cap in effect (command line, else the setting)
   bool screenshotRequested_ = false;
   bool reportedGlError_ = false;

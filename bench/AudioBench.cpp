@@ -4,9 +4,9 @@
 // with a device and its effects than headless (<= 2 us for the farm as it plays, argument 0). The
 // phase is timed from the end of the navigation phase to the end of the present phase, where the
 // audio service does all of its work; the whole frames' medians are reported beside it.
-// Argument 1 sets every source of the farm sounding a loop at once (more than it ever plays). Rendering the device's samples (the mixer's own work, on its own thread in a real game)
-// is left out of the timing, and done a second at a time between timed frames so that its reverb
-// lines do not leave every timed frame with cold caches.
+// Argument 1 sets every source of the farm sounding a loop at once (more than it ever plays). Rendering the device's
+// samples (the mixer's own work, on its own thread in a real game) is left out of the timing, and done a second at a
+// time between timed frames so that its reverb lines do not leave every timed frame with cold caches.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,7 +50,8 @@ struct LoudFarm {
     for (int frame = 0; frame < 60; ++frame) Step();
     engine.AddPhaseHandler(host::FramePhase::Navigation, [this] { soundStart_ = std::chrono::steady_clock::now(); });
     engine.AddPhaseHandler(host::FramePhase::Present, [this] {
-      soundMicros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - soundStart_).count());
+      soundMicros.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - soundStart_).count());
     });
   }
   void Step() {
@@ -71,7 +72,8 @@ struct LoudFarm {
   int Voices() const {
     int voices = 0;
     for (host::SceneObject* object : engine.Objects())
-      for (host::AudioSource* source : object->GetComponents<host::AudioSource>()) voices += source->IsPlaying() ? 1 : 0;
+      for (host::AudioSource* source : object->GetComponents<host::AudioSource>())
+        voices += source->IsPlaying() ? 1 : 0;
     return voices;
   }
 

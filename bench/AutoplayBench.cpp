@@ -28,12 +28,13 @@ struct Played {
 
 // Runs the game with the bot and reads its closing report from standard error.
 Played PlayWholeGame(int ending, unsigned seed) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("pigfarm-autoplay-bench-" + std::to_string(getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pigfarm-autoplay-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string errors = (dir / "stderr.txt").string();
-  std::vector<std::string> arguments = {PIGFARM_EXECUTABLE, "--headless", "--autoplay", "ending" + std::to_string(ending),
-                                        "--seed", std::to_string(seed), "--data-dir", (dir / "settings").string()};
+  std::vector<std::string> arguments = {
+      PIGFARM_EXECUTABLE, "--headless",         "--autoplay", "ending" + std::to_string(ending),
+      "--seed",           std::to_string(seed), "--data-dir", (dir / "settings").string()};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -59,8 +60,10 @@ Played PlayWholeGame(int ending, unsigned seed) {
     if (line.rfind(done, 0) == 0 && game != std::string::npos) played.gameSeconds = std::atof(line.c_str() + game + 7);
   }
   played.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!played.ok) played.problem = "the bot did not finish (exit status " + std::to_string(status) + "); see " + errors;
-  else std::filesystem::remove_all(dir);
+  if (!played.ok)
+    played.problem = "the bot did not finish (exit status " + std::to_string(status) + "); see " + errors;
+  else
+    std::filesystem::remove_all(dir);
   return played;
 }
 
@@ -79,6 +82,12 @@ void BM_AutoplayWholeGame(benchmark::State& state) {
   }
   state.counters["gameSeconds"] = gameSeconds;
 }
-BENCHMARK(BM_AutoplayWholeGame)->ArgName("ending")->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_AutoplayWholeGame)
+    ->ArgName("ending")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -16,9 +16,7 @@ void BenchSway::OnUpdate() {
   GetTransform().localPosition = origin_ + axis * (std::sin(phase_) * amplitude);
 }
 
-void BenchSpin::OnLateUpdate() {
-  GetTransform().Rotate({0.0f, degreesPerSecond * Time().DeltaTime(), 0.0f});
-}
+void BenchSpin::OnLateUpdate() { GetTransform().Rotate({0.0f, degreesPerSecond * Time().DeltaTime(), 0.0f}); }
 
 void BenchWatch::OnUpdate() {
   const host::Transform* target = watched.Get();

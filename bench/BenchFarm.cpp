@@ -21,7 +21,9 @@ JsonValue Array(std::initializer_list<JsonValue> items) {
   return array;
 }
 
-JsonValue Component(const char* type, JsonValue fields) { return JsonValue::object({{"type", type}, {"fields", std::move(fields)}}); }
+JsonValue Component(const char* type, JsonValue fields) {
+  return JsonValue::object({{"type", type}, {"fields", std::move(fields)}});
+}
 
 JsonValue Call(const std::string& target, const char* component, const char* method) {
   return JsonValue::object({{"target", target}, {"component", component}, {"method", method}});
@@ -49,7 +51,8 @@ JsonValue Pen(int yard, int pen, int posts) {
        {"name", "Gate"},
        {"transform", Place(0.0f, 0.0f, 2.5f)},
        {"components",
-        Array({Component("BenchSway", JsonValue::object({{"axis", Array({1, 0, 0})}, {"amplitude", 0.05}, {"speed", 0.4}})),
+        Array({Component("BenchSway",
+                         JsonValue::object({{"axis", Array({1, 0, 0})}, {"amplitude", 0.05}, {"speed", 0.4}})),
                Component("BenchWatch", JsonValue::object({{"watched", RefTo(hinge)}, {"range", 0.2}}))})},
        {"children", Array({hingeObject})}}));
   JsonValue gateTransform = JsonValue::object({{"ref", gate}, {"component", "Transform"}});
@@ -59,16 +62,17 @@ JsonValue Pen(int yard, int pen, int posts) {
        {"transform", Place(1.0f, 0.0f, -1.5f, 90.0f)},
        {"components",
         Array({Component("BenchTimer", JsonValue::object({{"label", "slop"},
-                                                     {"interval", 2.0 + pen * 0.25},
-                                                     {"notes", Array({"fill", "empty", "wash"})}})),
+                                                          {"interval", 2.0 + pen * 0.25},
+                                                          {"notes", Array({"fill", "empty", "wash"})}})),
                Component("BenchWatch", JsonValue::object({{"watched", gateTransform}, {"range", 0.5}}))})}}));
   for (int post = 0; post < posts; ++post)
     children.push_back(JsonValue::object(
         {{"name", "Post " + std::to_string(post)},
          {"transform", JsonValue::object({{"position", Array({-2.5f + post * 2.5f, 0.0f, -2.5f})},
-                                     {"scale", Array({0.2, 1.2, 0.2})}})},
+                                          {"scale", Array({0.2, 1.2, 0.2})}})},
          {"components",
-          Array({Component("BenchSway", JsonValue::object({{"axis", Array({0, 1, 0})}, {"amplitude", 0.01}, {"speed", 2.0 + post}})),
+          Array({Component("BenchSway",
+                           JsonValue::object({{"axis", Array({0, 1, 0})}, {"amplitude", 0.01}, {"speed", 2.0 + post}})),
                  Component("BenchSpin", JsonValue::object({{"degreesPerSecond", 1 + post}}))})}}));
 
   JsonValue onNear = Array({Call(id, "BenchWatch", "Alarm"), Call(trough, "BenchTimer", "Tick")});
@@ -77,8 +81,10 @@ JsonValue Pen(int yard, int pen, int posts) {
        {"name", "Pen " + std::to_string(pen)},
        {"transform", Place(x, 0.0f, 0.0f)},
        {"components",
-        Array({Component("BenchWatch", JsonValue::object({{"watched", RefTo(gate)}, {"range", 1.0}, {"onNear", onNear}})),
-               Component("BenchSway", JsonValue::object({{"axis", Array({0, 0, 1})}, {"amplitude", 0.02}, {"speed", 0.3}}))})},
+        Array(
+            {Component("BenchWatch", JsonValue::object({{"watched", RefTo(gate)}, {"range", 1.0}, {"onNear", onNear}})),
+             Component("BenchSway",
+                       JsonValue::object({{"axis", Array({0, 0, 1})}, {"amplitude", 0.02}, {"speed", 0.3}}))})},
        {"children", std::move(children)}});
 }
 
@@ -98,7 +104,8 @@ JsonValue Yard(int yard, const BenchFarm::Shape& shape) {
        {"transform", Place(0.0f, 0.0f, static_cast<float>(yard) * 12.0f, yard * 3.0f)},
        {"components",
         Array({Component("BenchSpin", JsonValue::object({{"degreesPerSecond", 0.1}})),
-               Component("BenchTimer", JsonValue::object({{"label", "yard"}, {"interval", 0.75}, {"useRoutine", true}}))})},
+               Component("BenchTimer",
+                         JsonValue::object({{"label", "yard"}, {"interval", 0.75}, {"useRoutine", true}}))})},
        {"children", std::move(children)}});
 }
 

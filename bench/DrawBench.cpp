@@ -49,7 +49,8 @@ class ProcessCpuCounter {
  public:
   explicit ProcessCpuCounter(benchmark::State& state) : state_(state), start_(ProcessCpuMs()) {}
   ~ProcessCpuCounter() {
-    state_.counters["cpuMs"] = (ProcessCpuMs() - start_) / std::max<double>(1.0, static_cast<double>(state_.iterations()));
+    state_.counters["cpuMs"] =
+        (ProcessCpuMs() - start_) / std::max<double>(1.0, static_cast<double>(state_.iterations()));
   }
 
  private:
@@ -95,7 +96,8 @@ struct Farm {
       }
       Add("Trough", P::Box, corner + glm::vec3(5, 0.3f, 4), {2, 0.6f, 0.7f}, {0.4f, 0.3f, 0.2f, 1});
       for (int pig = 0; pig < 3; ++pig)
-        Add("Pig", P::Capsule, corner + glm::vec3(2.0f + pig * 2.5f, 0.45f, 6), {0.8f, 0.6f, 0.8f}, {0.9f, 0.6f, 0.6f, 1});
+        Add("Pig", P::Capsule, corner + glm::vec3(2.0f + pig * 2.5f, 0.45f, 6), {0.8f, 0.6f, 0.8f},
+            {0.9f, 0.6f, 0.6f, 1});
     }
     for (int grave = 0; grave < 12; ++grave)
       Add("Grave", P::Box, {20.0f + (grave % 4) * 2.0f, 0.6f, 5.0f + (grave / 4) * 3.0f}, {0.8f, 1.2f, 0.25f},
@@ -110,7 +112,8 @@ struct Farm {
     moonLight.intensity = 0.25f;
     moonLight.castShadows = true;  // (shadows are drawn at medium and high quality)
     for (int fire = 0; fire < 6; ++fire) {
-      host::SceneObject& object = Add("Fire", P::Sphere, {-25.0f + fire * 10.0f, 0.2f, 0.0f}, {1, 1, 1}, {0.2f, 0.1f, 0.05f, 1});
+      host::SceneObject& object =
+          Add("Fire", P::Sphere, {-25.0f + fire * 10.0f, 0.2f, 0.0f}, {1, 1, 1}, {0.2f, 0.1f, 0.05f, 1});
       object.GetComponent<host::MeshRenderer>()->material.emissionColor = {0.9f, 0.35f, 0.05f, 1};
       auto& light = object.AddComponent<host::Light>();
       light.color = {1.0f, 0.55f, 0.2f, 1};
@@ -136,7 +139,8 @@ struct Farm {
     lanternLight.castShadows = true;
     host::SceneObject& hud = engine->CreateObject("HUD");
     hud.AddComponent<host::Canvas>();
-    const char* lines[] = {"我应该先吃早饭……", "喂猪", "收割小麦", "宰一头猪", "看望家人", "吃晚饭", "调查声音", "逃离农场"};
+    const char* lines[] = {"我应该先吃早饭……", "喂猪",   "收割小麦", "宰一头猪",
+                           "看望家人",         "吃晚饭", "调查声音", "逃离农场"};
     for (int i = 0; i < 8; ++i) {
       host::SceneObject& label = engine->CreateObject("Label", &hud.GetTransform());
       auto& rect = label.AddComponent<host::RectTransform>();

@@ -13,8 +13,8 @@
 
 namespace {
 
-using testing_support::TestWorld;
 using nlohmann::json;
+using testing_support::TestWorld;
 
 // The shipped farm's footprint with its road, and the gap between copies.
 constexpr float kPitchX = 80.0f;
@@ -23,9 +23,9 @@ constexpr float kPitchZ = 140.0f;
 // Roots of the shipped scene (by id, or by name where they have none) that are the farm's world
 // (buildings, fences, fields, pens, graves, trees), as opposed to its managers, player and screens.
 const std::set<std::string>& WorldRoots() {
-  static const std::set<std::string> roots{"ground",    "farmFence", "farmhouse", "mailbox",      "pigPen",
-                                           "wheatField", "wheatfieldHead", "graveyard", "farmhandHouse",
-                                           "buriedTreasure", "Dead Tree", "farmGate", "roadBounds", "trees"};
+  static const std::set<std::string> roots{
+      "ground",    "farmFence",     "farmhouse",      "mailbox",   "pigPen",   "wheatField", "wheatfieldHead",
+      "graveyard", "farmhandHouse", "buriedTreasure", "Dead Tree", "farmGate", "roadBounds", "trees"};
   return roots;
 }
 
@@ -42,7 +42,8 @@ void CollectIds(const json& node, std::set<std::string>& ids) {
 void Rename(json& node, const std::set<std::string>& ids, const std::string& suffix) {
   if (node.is_object()) {
     for (const char* key : {"id", "ref", "target"})
-      if (auto value = node.find(key); value != node.end() && value->is_string() && ids.count(value->get<std::string>()))
+      if (auto value = node.find(key);
+          value != node.end() && value->is_string() && ids.count(value->get<std::string>()))
         *value = value->get<std::string>() + suffix;
     for (auto& [key, value] : node.items()) Rename(value, ids, suffix);
   } else if (node.is_array()) {
@@ -83,7 +84,8 @@ json ScaledFarm(int side) {
 void BM_FarmLoadScaled(benchmark::State& state) {
   const int area = static_cast<int>(state.range(0));
   const int side = static_cast<int>(std::lround(std::sqrt(area)));
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("pigfarm-bench-farm-" + std::to_string(area) + ".json");
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("pigfarm-bench-farm-" + std::to_string(area) + ".json");
   std::ofstream(path) << ScaledFarm(side).dump();
   TestWorld game{{.capture = false}};
   for (auto _ : state) game.engine.LoadSceneNow(path.string());

@@ -15,7 +15,8 @@ namespace {
 // load pays once; later loads share the built meshes). Files are read before timing.
 void BM_ShippedMeshRecipes(benchmark::State& state) {
   std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PIGFARM_SOURCE_CONTENT_DIR) / "meshes")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(PIGFARM_SOURCE_CONTENT_DIR) / "meshes")) {
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();

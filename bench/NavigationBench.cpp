@@ -34,10 +34,10 @@ void AddPen(testing_support::NavigationTestLevel& level, float x0, float z0, flo
 testing_support::NavigationTestLevel FarmLevel() {
   testing_support::NavigationTestLevel level;
   level.Floor(-50, -50, 50, 50);
-  level.Box({-30, 0, 20}, {-18, 6, 30});   // house
-  level.Box({10, 0, 25}, {25, 8, 37});     // barn
-  level.Box({30, 0, -40}, {36, 3, -34});   // shed
-  level.Box({-40, 0, -40}, {-34, 3, -32}); // shed
+  level.Box({-30, 0, 20}, {-18, 6, 30});    // house
+  level.Box({10, 0, 25}, {25, 8, 37});      // barn
+  level.Box({30, 0, -40}, {36, 3, -34});    // shed
+  level.Box({-40, 0, -40}, {-34, 3, -32});  // shed
   for (int pen = 0; pen < 6; ++pen) {
     float x0 = -35.0f + 12.0f * static_cast<float>(pen);
     float z0 = -10.0f;
@@ -133,9 +133,9 @@ void BM_CrowdStep(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) crowd.Step();
   for (auto _ : state) crowd.Step();
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["us_per_agent"] = benchmark::Counter(static_cast<double>(state.iterations() * count),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                                                      benchmark::Counter::kIs1000);
+  state.counters["us_per_agent"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * count),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
   state.counters["on_mesh"] = static_cast<double>(crowd.OnMesh());
 }
 BENCHMARK(BM_CrowdStep)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

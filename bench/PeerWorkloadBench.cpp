@@ -20,7 +20,8 @@ std::string Problem(const PeerWorld::Tally& tally, int frames) {
   if (tally.feetHits != frames || tally.downHits != frames) return "the runner left the ground";
   if (tally.aheadHits != 0) return "a box stands on the road";
   if (tally.laps < 2.5 || tally.laps > 3.0) return "the runner ran " + std::to_string(tally.laps) + " laps";
-  if (tally.enters != tally.exits || tally.enters < 25) return "the triggers counted " + std::to_string(tally.enters) + " enters";
+  if (tally.enters != tally.exits || tally.enters < 25)
+    return "the triggers counted " + std::to_string(tally.enters) + " enters";
   if (tally.pigMetres < 300.0) return "the pigs walked " + std::to_string(tally.pigMetres) + " m";
   return {};
 }

@@ -135,10 +135,12 @@ void PeerWorld::AddRunner() {
 // Evenly round the road, the first a little ahead of the runner's start. Each is 3 m a side, or
 // shorter along the road where that many would overlap.
 void PeerWorld::AddTriggers() {
-  const float spacing = 2.0f * std::numbers::pi_v<float> * shape_.roadRadius / static_cast<float>(std::max(shape_.triggers, 1));
+  const float spacing =
+      2.0f * std::numbers::pi_v<float> * shape_.roadRadius / static_cast<float>(std::max(shape_.triggers, 1));
   const float length = std::min(3.0f, spacing * 0.8f);
   for (int i = 0; i < shape_.triggers; ++i) {
-    const float angle = 2.0f * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.5f) / static_cast<float>(shape_.triggers);
+    const float angle =
+        2.0f * std::numbers::pi_v<float> * (static_cast<float>(i) + 0.5f) / static_cast<float>(shape_.triggers);
     host::SceneObject& trigger = MakeObject(engine_, "Trigger", true, [&](host::SceneObject& object) {
       const glm::vec3 at(shape_.roadRadius * std::cos(angle), 1.5f, shape_.roadRadius * std::sin(angle));
       object.GetTransform().localPosition = at;
@@ -154,9 +156,8 @@ void PeerWorld::AddTriggers() {
 
 void PeerWorld::AddCounters() {
   for (int i = 0; i < shape_.counters; ++i) {
-    host::SceneObject& object = MakeObject(engine_, "Counter", false, [](host::SceneObject& counter) {
-      counter.AddComponent<FrameCounter>();
-    });
+    host::SceneObject& object =
+        MakeObject(engine_, "Counter", false, [](host::SceneObject& counter) { counter.AddComponent<FrameCounter>(); });
     counters_.push_back(object.GetComponent<FrameCounter>());
   }
 }

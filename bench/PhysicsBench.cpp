@@ -99,7 +99,8 @@ void BM_PhysicsRaycast(benchmark::State& state) {
     benchmark::DoNotOptimize(hit);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+  state.counters["hit_share"] =
+      static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_PhysicsRaycast)->Arg(300)->Arg(1000);
 
@@ -164,7 +165,8 @@ void BM_PhysicsSyncMovingColliders(benchmark::State& state) {
   std::vector<host::SceneObject*> roots;
   for (int i = 0; i < state.range(0); ++i) {
     host::SceneObject& root = engine.CreateObject("Pen");
-    root.GetTransform().localPosition = glm::vec3(static_cast<float>(i % 20) * 3.0f, 0.0f, static_cast<float>(i / 20) * 3.0f);
+    root.GetTransform().localPosition =
+        glm::vec3(static_cast<float>(i % 20) * 3.0f, 0.0f, static_cast<float>(i / 20) * 3.0f);
     host::SceneObject& child = engine.CreateObject("Gate", &root.GetTransform());
     child.SetActive(false);
     child.GetTransform().localPosition = glm::vec3(0.0f, 1.0f, 1.0f);

@@ -26,8 +26,14 @@ void TimeFrames(benchmark::State& state, PeerWorld& world, int units) {
 void BM_ScalePigs(benchmark::State& state) {
   const int pigs = static_cast<int>(state.range(0));
   const float pen = 20.0f * std::sqrt(static_cast<float>(pigs) / 10.0f);
-  PeerWorld world({.boxes = 0, .pigs = pigs, .triggers = 0, .counters = 0, .runner = false,
-                   .groundSize = pen + 10.0f, .penSize = pen, .roadRadius = pen});
+  PeerWorld world({.boxes = 0,
+                   .pigs = pigs,
+                   .triggers = 0,
+                   .counters = 0,
+                   .runner = false,
+                   .groundSize = pen + 10.0f,
+                   .penSize = pen,
+                   .roadRadius = pen});
   TimeFrames(state, world, pigs);
 }
 BENCHMARK(BM_ScalePigs)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -36,8 +42,8 @@ BENCHMARK(BM_ScalePigs)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosec
 // the navigation mesh covers the central 100 m square, where the pigs and the runner are.
 void BM_ScaleColliders(benchmark::State& state) {
   const int boxes = static_cast<int>(state.range(0));
-  PeerWorld world({.boxes = boxes, .groundSize = 100.0f * std::sqrt(static_cast<float>(boxes) / 300.0f),
-                   .navigationSize = 100.0f});
+  PeerWorld world(
+      {.boxes = boxes, .groundSize = 100.0f * std::sqrt(static_cast<float>(boxes) / 300.0f), .navigationSize = 100.0f});
   TimeFrames(state, world, boxes);
 }
 BENCHMARK(BM_ScaleColliders)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMicrosecond);

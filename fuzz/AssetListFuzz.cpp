@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     list = TranslationAssets::FromJson(*document, kFile, assets, &templates);
   } catch (const std::runtime_error& error) {
-    if (std::string_view(error.what()).rfind(kFile, 0) != 0) fuzz::Broken("asset-list", std::string("a refusal that does not name the file: ") + error.what());
+    if (std::string_view(error.what()).rfind(kFile, 0) != 0)
+      fuzz::Broken("asset-list", std::string("a refusal that does not name the file: ") + error.what());
     fuzz::Refused(error);
     return 0;
   } catch (const std::exception& error) {

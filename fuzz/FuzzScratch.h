@@ -43,8 +43,8 @@ class ScratchFolder {
  public:
   explicit ScratchFolder(const char* target) : target_(target) {
     std::error_code error;
-    const std::filesystem::path base =
-        ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path(error);
+    const std::filesystem::path base = ::access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
+                                                                       : std::filesystem::temp_directory_path(error);
     std::string pattern = (base / ("pigfarm-fuzz-" + std::string(target) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
       std::perror("fuzz: mkdtemp");

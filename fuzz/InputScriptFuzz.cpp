@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     script->Feed(now, devices);
     devices.EndFrame();
     const glm::vec2 pointer = devices.MousePosition();
-    if (!std::isfinite(pointer.x) || !std::isfinite(pointer.y)) fuzz::Broken("input-script", "the mouse is not at a finite place");
+    if (!std::isfinite(pointer.x) || !std::isfinite(pointer.y))
+      fuzz::Broken("input-script", "the mouse is not at a finite place");
   }
   return 0;
 }

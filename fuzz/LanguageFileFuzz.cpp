@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const host::ResourceFolder resources(scratch.Path() / "Resources", log);
   std::vector<TranslatorEntry> entries;
   try {
-    for (const TranslatorEntry& entry : TranslatorEntry::Link(resources, LanguageFileType::Chinese, log)) entries.push_back(entry);
+    for (const TranslatorEntry& entry : TranslatorEntry::Link(resources, LanguageFileType::Chinese, log))
+      entries.push_back(entry);
   } catch (const std::exception& error) {
     fuzz::Fail("language-file", "TranslatorEntry::Link", error);
   }

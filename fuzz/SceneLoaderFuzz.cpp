@@ -77,7 +77,8 @@ bool LoadsFromText(const std::string& text, const std::shared_ptr<const host::Sc
   const host::LayerTable layers;
   host::TemplateStore templates(*catalog, assets, layers);
   try {
-    host::LoadedScene scene = host::SceneLoader(*catalog, assets, layers, &templates).LoadText(text, "Fuzz.json", "Fuzz");
+    host::LoadedScene scene =
+        host::SceneLoader(*catalog, assets, layers, &templates).LoadText(text, "Fuzz.json", "Fuzz");
     return true;
   } catch (const host::SceneLoadError& error) {
     Refused(error);

@@ -90,9 +90,12 @@ void Touch(host::SettingsStore& store) {
   const std::string marker = "\x01settings fuzz marker";
   if (const Stored value = Read(store, marker)) {
     store.Delete(marker);
-    if (const int* i = std::get_if<int>(&*value)) store.SetInt(marker, *i);
-    else if (const float* f = std::get_if<float>(&*value)) store.SetFloat(marker, *f);
-    else store.SetString(marker, std::get<std::string>(*value));
+    if (const int* i = std::get_if<int>(&*value))
+      store.SetInt(marker, *i);
+    else if (const float* f = std::get_if<float>(&*value))
+      store.SetFloat(marker, *f);
+    else
+      store.SetString(marker, std::get<std::string>(*value));
   } else {
     store.SetInt(marker, 0);
     store.Delete(marker);

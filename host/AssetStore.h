@@ -42,8 +42,8 @@ class AssetStore {
   // loader the type declares.
   void RegisterLoader(const TypeInfo& type, Loader loader);
 
-  // The asset `name` of `type`, loaded on first use from ContentDirFor(name). Throws std::runtime_error for a name that leaves
-  // the content folder, an unknown asset type or a failed load; a failed load is not cached.
+  // The asset `name` of `type`, loaded on first use from ContentDirFor(name). Throws std::runtime_error for a name that
+  // leaves the content folder, an unknown asset type or a failed load; a failed load is not cached.
   Object& Get(const TypeInfo& type, std::string_view name);
   template <class T>
   T& Get(std::string_view name);
@@ -61,9 +61,7 @@ class AssetStore {
   struct Key {
     const TypeInfo* type;
     std::string name;
-    bool operator<(const Key& other) const {
-      return type != other.type ? type < other.type : name < other.name;
-    }
+    bool operator<(const Key& other) const { return type != other.type ? type < other.type : name < other.name; }
   };
   const Loader* FindLoader(const TypeInfo& type) const;
 

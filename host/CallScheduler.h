@@ -18,15 +18,14 @@ class CallScheduler {
   // A call waiting to run, as a saved game keeps it.
   struct PendingCall {
     std::string method;
-    double remaining = 0.0;           // game seconds until it is due (0 when overdue)
-    std::optional<double> interval;   // repeating calls
+    double remaining = 0.0;          // game seconds until it is due (0 when overdue)
+    std::optional<double> interval;  // repeating calls
   };
 
   // Queues `method` to run `delay` game seconds after `now` (negative or NaN counts as 0), then,
   // with `repeatInterval`, every interval after that. An interval of 0 or less (or NaN) repeats at
   // every RunDue. A call scheduled while RunDue is running is never run in that same pass.
-  void Schedule(const GameTime& now, std::string method, float delay,
-                std::optional<float> repeatInterval = {});
+  void Schedule(const GameTime& now, std::string method, float delay, std::optional<float> repeatInterval = {});
   // Drops every pending call of `method`, including ones due later in a running pass.
   void Cancel(std::string_view method);
   // Drops every pending call.

@@ -14,8 +14,7 @@ const MemberInfo& CallbackList::Resolve(const Object& target, const std::string&
   const TypeInfo* type = Registry::Global().RuntimeType(target);
   if (!type) throw std::invalid_argument("the target of '" + method + "' has no registered type");
   const MemberInfo* member = type->FindMethod(method);
-  if (!member || member->IsStatic())
-    throw std::invalid_argument(type->Name() + " has no method '" + method + "'");
+  if (!member || member->IsStatic()) throw std::invalid_argument(type->Name() + " has no method '" + method + "'");
   if (member->ParameterCount() == 0 && argument)
     throw std::invalid_argument(type->Name() + "." + method + " takes no argument");
   if (member->ParameterCount() == 1 && !argument && !argumentFromRaiser)
@@ -67,8 +66,7 @@ void JsonIO<CallbackList>::Read(CallbackList& out, const nlohmann::json& j, Json
       try {
         const MemberInfo& member = CallbackList::Resolve(*target, method, std::nullopt, true);
         if (entry.contains("argument")) {
-          if (member.ParameterCount() == 0)
-            throw std::invalid_argument(member.QualifiedName() + " takes no argument");
+          if (member.ParameterCount() == 0) throw std::invalid_argument(member.QualifiedName() + " takes no argument");
           argument = member.ReadJsonArgument(entry["argument"], context);
         }
       } catch (const JsonReadError& error) {

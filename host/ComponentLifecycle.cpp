@@ -32,8 +32,8 @@ constexpr Move kMoves[] = {
     {Step::Destroy, State::Destroying, State::Destroyed},
 };
 
-constexpr const char* kStateNames[] = {"Constructed", "Created", "Enabled", "Running",
-                                       "Disabled", "DestroyingEnabled", "Destroying", "Destroyed"};
+constexpr const char* kStateNames[] = {"Constructed", "Created",           "Enabled",    "Running",
+                                       "Disabled",    "DestroyingEnabled", "Destroying", "Destroyed"};
 constexpr const char* kStepNames[] = {"Create", "Enable", "Start", "Disable", "RequestDestroy", "Destroy"};
 
 }  // namespace

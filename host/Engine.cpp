@@ -17,9 +17,7 @@ namespace host {
 
 namespace {
 
-const TypeInfo* TypeOfComponent(const Component& component) {
-  return Registry::Global().RuntimeType(component);
-}
+const TypeInfo* TypeOfComponent(const Component& component) { return Registry::Global().RuntimeType(component); }
 
 std::string TypeName(const Component& component) {
   const TypeInfo* type = TypeOfComponent(component);
@@ -147,8 +145,8 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Transform* parent)
   return root;
 }
 
-SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& position,
-                                 const glm::quat& rotation, Transform* parent) {
+SceneObject& Engine::Instantiate(const SceneObject& original, const glm::vec3& position, const glm::quat& rotation,
+                                 Transform* parent) {
   std::vector<std::unique_ptr<SceneObject>> copies = ObjectCloner::Clone(original);
   SceneObject& root = *copies.front();
   if (parent) root.GetTransform().SetParent(parent, false);
@@ -191,8 +189,7 @@ void Engine::OnComponentAdded(Component& component) {
 void Engine::RunCreation(std::vector<Component*> components) {
   std::stable_sort(components.begin(), components.end(), RunsBefore);
   for (Component* component : components) {
-    if (component->Lifecycle() != LifecycleState::Constructed || !component->GetOwner().ActiveInHierarchy())
-      continue;
+    if (component->Lifecycle() != LifecycleState::Constructed || !component->GetOwner().ActiveInHierarchy()) continue;
     component->Advance(LifecycleStep::Create);
     RunHook(*component, "OnCreate", [component] { component->OnCreate(); });
     if (component->enabled_ && !component->IsDestroyed() && component->GetOwner().ActiveInHierarchy() &&
@@ -420,8 +417,7 @@ void Engine::RunStarts() {
       RunHook(*component, "OnStart", [component] { component->OnStart(); });
     }
   }
-  if (settled && !viewsStale_)
-    std::erase_if(unstarted_, [](const Component* c) { return !c->lifecycle_.Unstarted(); });
+  if (settled && !viewsStale_) std::erase_if(unstarted_, [](const Component* c) { return !c->lifecycle_.Unstarted(); });
 }
 
 void Engine::RunUpdates() {
@@ -458,8 +454,7 @@ void Engine::RunRoutinesAndCalls() {
   for (size_t i = 0; i < timed_.size() && !viewsStale_; ++i) {
     Component* component = timed_[i];
     if (component->IsDestroyed() || !component->calls_.AnyPending()) continue;
-    component->calls_.RunDue(time_,
-                             [this, component](const std::string& method) { InvokeByName(*component, method); });
+    component->calls_.RunDue(time_, [this, component](const std::string& method) { InvokeByName(*component, method); });
   }
   if (viewsStale_) return;
   std::erase_if(timed_, [](Component* c) {
@@ -469,8 +464,7 @@ void Engine::RunRoutinesAndCalls() {
   });
 }
 
-void Engine::ScheduleCall(Component& component, std::string_view method, float delay,
-                          std::optional<float> interval) {
+void Engine::ScheduleCall(Component& component, std::string_view method, float delay, std::optional<float> interval) {
   const TypeInfo* type = TypeOfComponent(component);
   const MemberInfo* member = type ? type->FindMethod(method) : nullptr;
   if (!member || member->ParameterCount() != 0) {

@@ -32,11 +32,11 @@ class TemplateStore;
 
 // Moments of a frame at which services plug in their work (see Engine::Step).
 enum class FramePhase {
-  Input,          // poll devices, then input services update and raise their events
-  Triggers,       // trigger enter/exit collected by physics are delivered
-  Navigation,     // navigation agents advance
-  Present,        // drawing and sound
-  EndOfFrame,     // after everything else (settings saves and the like)
+  Input,       // poll devices, then input services update and raise their events
+  Triggers,    // trigger enter/exit collected by physics are delivered
+  Navigation,  // navigation agents advance
+  Present,     // drawing and sound
+  EndOfFrame,  // after everything else (settings saves and the like)
 };
 
 // Runs a world of scene objects: owns them, calls component hooks in the frame order, destroys at the
@@ -220,8 +220,8 @@ class Engine {
   std::vector<std::pair<const std::type_info*, void*>> services_;
   GameTime time_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // scene order
-  std::vector<Component*> updateList_;                  // sorted by (execution order, sequence)
-  std::vector<Component*> newComponents_;               // join updateList_ at the next frame
+  std::vector<Component*> updateList_;                 // sorted by (execution order, sequence)
+  std::vector<Component*> newComponents_;              // join updateList_ at the next frame
   // Views of updateList_ in its order, so that a frame only visits components with work to do:
   // not yet started, declaring Updates or LateUpdates, with routines or calls pending.
   // Rebuilt when updateList_ changes; each list drops members that no longer need it.
@@ -252,8 +252,7 @@ T* Engine::FindObjectOfType() const {
   for (const auto& object : objects_)
     if (!object->IsDestroyed() && object->ActiveInHierarchy())
       for (const auto& component : object->Components())
-        if (auto* match = dynamic_cast<T*>(component.get()); match && component->IsActiveAndEnabled())
-          return match;
+        if (auto* match = dynamic_cast<T*>(component.get()); match && component->IsActiveAndEnabled()) return match;
   return nullptr;
 }
 

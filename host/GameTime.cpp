@@ -15,9 +15,7 @@ void GameTime::Advance(float unscaledDelta) {
   ++frameCount_;
 }
 
-void GameTime::SetTimeScale(float scale) {
-  timeScale_ = scale > 0.0f ? scale : 0.0f;
-}
+void GameTime::SetTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; }
 
 void GameTime::SetMaxDelta(float maxDelta) {
   if (std::isnan(maxDelta)) return;

@@ -55,7 +55,8 @@ glm::vec3 SlerpVector(const glm::vec3& a, const glm::vec3& b, float t) {
   if (angle < 1e-5f) return glm::normalize(from + (to - from) * t) * length;
   // Opposite directions: turn about any axis at right angles to a.
   glm::vec3 axis = glm::cross(from, to);
-  if (glm::length(axis) < 1e-6f) axis = glm::cross(from, std::abs(from.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+  if (glm::length(axis) < 1e-6f)
+    axis = glm::cross(from, std::abs(from.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
   const glm::vec3 direction = glm::angleAxis(angle * t, glm::normalize(axis)) * from;
   return direction * length;
 }

@@ -1,6 +1,5 @@
 #include "host/Object.h"
 
-
 namespace host {
 
 Object::Object() : token_(std::make_shared<LifeToken>(LifeToken{this})) {}

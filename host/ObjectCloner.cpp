@@ -25,8 +25,8 @@ std::unique_ptr<SceneObject> CloneOne(const SceneObject& original, RefCloneScope
     if (component.IsDestroyed()) continue;
     const TypeInfo* type = Registry::Global().RuntimeType(component);
     if (!type || !type->CanClone())
-      throw std::runtime_error(std::string("cannot copy component ") + (type ? type->Name() : typeid(component).name()) +
-                               " of '" + original.name + "'");
+      throw std::runtime_error(std::string("cannot copy component ") +
+                               (type ? type->Name() : typeid(component).name()) + " of '" + original.name + "'");
     std::unique_ptr<Object> cloned = type->Clone(component);
     auto* clonedComponent = dynamic_cast<Component*>(cloned.get());
     if (!clonedComponent) throw std::runtime_error("copy of " + type->Name() + " is not a component");

@@ -32,9 +32,7 @@ float Random::UnitFromDraw(std::uint32_t draw) {
   return static_cast<float>(draw >> 8) / static_cast<float>(kUnitSteps);
 }
 
-float Random::Value() {
-  return UnitFromDraw(NextBits());
-}
+float Random::Value() { return UnitFromDraw(NextBits()); }
 
 float Random::Range(float minInclusive, float maxInclusive) {
   const double t = static_cast<double>(NextBits() >> 8) / static_cast<double>(kUnitSteps);

@@ -44,21 +44,13 @@ void ChildAwaiter::await_resume() const {
 
 namespace {
 // Negative and NaN waits count as zero.
-double WaitSeconds(float seconds) {
-  return seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
-}
+double WaitSeconds(float seconds) { return seconds > 0.0f ? static_cast<double>(seconds) : 0.0; }
 }  // namespace
 
-detail::WaitAwaiter Wait(float gameSeconds) {
-  return {detail::WaitKind::GameSeconds, WaitSeconds(gameSeconds)};
-}
+detail::WaitAwaiter Wait(float gameSeconds) { return {detail::WaitKind::GameSeconds, WaitSeconds(gameSeconds)}; }
 
-detail::WaitAwaiter WaitUnscaled(float seconds) {
-  return {detail::WaitKind::UnscaledSeconds, WaitSeconds(seconds)};
-}
+detail::WaitAwaiter WaitUnscaled(float seconds) { return {detail::WaitKind::UnscaledSeconds, WaitSeconds(seconds)}; }
 
-detail::WaitAwaiter NextFrame() {
-  return {detail::WaitKind::NextFrame, 0.0};
-}
+detail::WaitAwaiter NextFrame() { return {detail::WaitKind::NextFrame, 0.0}; }
 
 }  // namespace host

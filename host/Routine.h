@@ -101,9 +101,7 @@ class Routine {
   explicit operator bool() const noexcept { return Valid(); }
 
   // `co_await Child();` inside a routine runs the child to completion before continuing.
-  detail::ChildAwaiter operator co_await() && noexcept {
-    return detail::ChildAwaiter(std::exchange(handle_, {}));
-  }
+  detail::ChildAwaiter operator co_await() && noexcept { return detail::ChildAwaiter(std::exchange(handle_, {})); }
 
  private:
   friend class RoutineRunner;

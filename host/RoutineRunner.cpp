@@ -82,15 +82,14 @@ bool RoutineRunner::IsRunning(RoutineId id) const {
 }
 
 std::size_t RoutineRunner::Count() const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                [](const auto& entry) { return !entry->state.stopped; }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) { return !entry->state.stopped; }));
 }
 
 bool RoutineRunner::IsDue(const Entry& entry, const GameTime& now) const {
   if (now.FrameCount() <= entry.waitFrame) return false;
   switch (entry.state.waitKind) {
-    case detail::WaitKind::NextFrame:
-      return true;
+    case detail::WaitKind::NextFrame: return true;
     case detail::WaitKind::GameSeconds:
       return now.TimeExact() - entry.waitStart + kTimeEpsilon >= entry.state.waitSeconds;
     case detail::WaitKind::UnscaledSeconds:

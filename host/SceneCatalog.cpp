@@ -39,8 +39,7 @@ bool SceneCatalog::IsPlainName(std::string_view name) {
   return true;
 }
 
-SceneCatalog::Entry SceneCatalog::Resolve(std::string_view folder, std::string_view kind,
-                                          std::string_view name) const {
+SceneCatalog::Entry SceneCatalog::Resolve(std::string_view folder, std::string_view kind, std::string_view name) const {
   if (!IsPlainName(name)) throw SceneLoadError("not a " + std::string(kind) + " name: '" + Excerpt(name) + "'");
   std::filesystem::path file = contentDir_ / folder / (std::string(name) + ".json");
   if (!std::filesystem::is_regular_file(file))

@@ -19,9 +19,8 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string> kObjectKeys = {"id",        "name",       "tag",      "layer",
-                                           "active",    "persist",    "transform", "components",
-                                           "children",  "prefab",     "overrides", "static"};
+const std::set<std::string> kObjectKeys = {"id",        "name",       "tag",      "layer",  "active",    "persist",
+                                           "transform", "components", "children", "prefab", "overrides", "static"};
 const std::set<std::string> kComponentKeys = {"type", "id", "enabled", "fields"};
 const std::set<std::string> kTransformKeys = {"position", "rotation", "scale"};
 // Deeper hierarchies are certainly broken files, and would exhaust the stack.

@@ -131,8 +131,8 @@ class PathReader final : public JsonReadContext {
 
 // The fields of `component` as JSON, by name; fields that cannot be written are left out (and
 // described in `problems` when given).
-std::map<std::string, json> WriteFields(const NamedComponent& named, JsonWriteContext& context,
-                                        const std::string& path, std::vector<std::string>* problems) {
+std::map<std::string, json> WriteFields(const NamedComponent& named, JsonWriteContext& context, const std::string& path,
+                                        std::vector<std::string>* problems) {
   std::map<std::string, json> out;
   for (const MemberInfo* field : FieldsOf(*named.type)) {
     try {
@@ -184,7 +184,8 @@ void Check(Engine& engine, const Baseline& baseline, const json& state) {
         } else if (key == "removed") {
           Require(value.is_array(), where + ".removed", "must be a list of components");
           // A component may be gone already (one that removes itself when created).
-          for (const json& removed : value) Require(removed.is_string(), where + ".removed", "must be a component name");
+          for (const json& removed : value)
+            Require(removed.is_string(), where + ".removed", "must be a component name");
         } else if (key == "components") {
           Require(value.is_object(), where + ".components", "must be an object");
           for (const auto& [componentKey, component] : value.items()) {
@@ -225,9 +226,10 @@ void Check(Engine& engine, const Baseline& baseline, const json& state) {
                   call["component"].is_string() && call.contains("method") && call["method"].is_string() &&
                   call.contains("remaining") && call["remaining"].is_number(),
               at, "needs \"object\", \"component\", \"method\" and \"remaining\"");
-      Require(!call.contains("interval") || call["interval"].is_null() || call["interval"].is_number(), at + ".interval",
-              "must be a number or null");
-      Require(baseline.objects.count(call["object"].get<std::string>()) > 0, at + ".object", "no such object in the scene");
+      Require(!call.contains("interval") || call["interval"].is_null() || call["interval"].is_number(),
+              at + ".interval", "must be a number or null");
+      Require(baseline.objects.count(call["object"].get<std::string>()) > 0, at + ".object",
+              "no such object in the scene");
     }
   }
 }
@@ -284,7 +286,8 @@ json SceneState::Capture(Engine& engine, const LoadedScene& baselineScene, std::
     json components = json::object();
     for (const NamedComponent& named : ComponentsOf(*object)) {
       for (const CallScheduler::PendingCall& call : named.component->PendingCalls()) {
-        json saved = {{"object", entry.path}, {"component", named.key}, {"method", call.method}, {"remaining", call.remaining}};
+        json saved = {
+            {"object", entry.path}, {"component", named.key}, {"method", call.method}, {"remaining", call.remaining}};
         saved["interval"] = call.interval ? json(*call.interval) : json(nullptr);
         calls.push_back(std::move(saved));
       }
@@ -407,7 +410,8 @@ void SceneState::Apply(Engine& engine, const LoadedScene& baselineScene, const j
       SceneObject* object = live.Find(call["object"].get<std::string>());
       Component* component = object ? FindComponent(*object, call["component"].get<std::string>()) : nullptr;
       if (!component) continue;
-      CallScheduler::PendingCall pending{call["method"].get<std::string>(), call["remaining"].get<double>(), std::nullopt};
+      CallScheduler::PendingCall pending{call["method"].get<std::string>(), call["remaining"].get<double>(),
+                                         std::nullopt};
       if (call.contains("interval") && call["interval"].is_number()) pending.interval = call["interval"].get<double>();
       component->RestoreCall(pending);
     }

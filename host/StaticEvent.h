@@ -131,8 +131,7 @@ class StaticEvent {
   bool Update(Edit&& edit) {
     std::shared_ptr<const std::vector<Handler>> current = handlers_.load();
     for (;;) {
-      auto next = current ? std::make_shared<std::vector<Handler>>(*current)
-                          : std::make_shared<std::vector<Handler>>();
+      auto next = current ? std::make_shared<std::vector<Handler>>(*current) : std::make_shared<std::vector<Handler>>();
       if (!edit(*next)) return false;
       std::shared_ptr<const std::vector<Handler>> replacement = std::move(next);
       if (handlers_.compare_exchange_weak(current, std::move(replacement))) return true;

@@ -27,7 +27,8 @@ glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld());
 
 glm::vec3 Transform::Position() const {
   glm::vec3 point = localPosition;
-  for (const Transform* t = parent_; t; t = t->parent_) point = t->localPosition + t->localRotation * (t->localScale * point);
+  for (const Transform* t = parent_; t; t = t->parent_)
+    point = t->localPosition + t->localRotation * (t->localScale * point);
   return point;
 }
 
@@ -50,9 +51,7 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQu
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = EulerToQuat(degrees); }
 
-glm::vec3 Transform::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale : localScale;
-}
+glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale : localScale; }
 
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
@@ -73,7 +72,8 @@ void Transform::FaceHorizontally(const glm::vec3& target) {
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   glm::vec3 point = local;
-  for (const Transform* t = this; t; t = t->parent_) point = t->localPosition + t->localRotation * (t->localScale * point);
+  for (const Transform* t = this; t; t = t->parent_)
+    point = t->localPosition + t->localRotation * (t->localScale * point);
   return point;
 }
 

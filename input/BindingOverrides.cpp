@@ -36,7 +36,8 @@ std::vector<BindingOverride> BindingOverrides::Parse(std::string_view json, std:
       problem(where + " is not {\"action\": text, \"binding\": a whole number from 0, \"path\": text}");
       continue;
     }
-    overrides.push_back({entry["action"].get<std::string>(), entry["binding"].get<int>(), entry["path"].get<std::string>()});
+    overrides.push_back(
+        {entry["action"].get<std::string>(), entry["binding"].get<int>(), entry["path"].get<std::string>()});
   }
   return overrides;
 }

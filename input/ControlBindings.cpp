@@ -42,25 +42,48 @@ std::pair<std::string, std::string> FirstStep(const std::string& control) {
 
 std::optional<std::string> KeyboardName(const std::string& key) {
   static const std::array<std::pair<std::string_view, std::string_view>, 16> named = {{
-      {"space", "Space"}, {"enter", "Enter"}, {"escape", "Esc"}, {"leftshift", "Shift"}, {"rightshift", "Shift"},
-      {"leftctrl", "Ctrl"}, {"rightctrl", "Ctrl"}, {"leftalt", "Alt"}, {"rightalt", "Alt"}, {"tab", "Tab"},
-      {"backspace", "Backspace"}, {"uparrow", "↑"}, {"downarrow", "↓"}, {"leftarrow", "←"}, {"rightarrow", "→"},
+      {"space", "Space"},
+      {"enter", "Enter"},
+      {"escape", "Esc"},
+      {"leftshift", "Shift"},
+      {"rightshift", "Shift"},
+      {"leftctrl", "Ctrl"},
+      {"rightctrl", "Ctrl"},
+      {"leftalt", "Alt"},
+      {"rightalt", "Alt"},
+      {"tab", "Tab"},
+      {"backspace", "Backspace"},
+      {"uparrow", "↑"},
+      {"downarrow", "↓"},
+      {"leftarrow", "←"},
+      {"rightarrow", "→"},
       {"anykey", "any key"},
   }};
   const std::string lower = Lower(key);
   for (const auto& [from, to] : named)
     if (lower == from) return std::string(to);
   if (lower.size() == 1) return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0]))));
-  if (lower.size() >= 2 && lower[0] == 'f' && std::isdigit(static_cast<unsigned char>(lower[1]))) return "F" + lower.substr(1);
+  if (lower.size() >= 2 && lower[0] == 'f' && std::isdigit(static_cast<unsigned char>(lower[1])))
+    return "F" + lower.substr(1);
   if (lower.rfind("numpad", 0) == 0 && lower.size() > 6) return "Num " + lower.substr(6);
   return std::nullopt;
 }
 
 std::optional<std::string> GamepadName(const std::string& control) {
   static const std::array<std::pair<std::string_view, std::string_view>, 14> named = {{
-      {"buttonsouth", "A"}, {"buttoneast", "B"}, {"buttonwest", "X"}, {"buttonnorth", "Y"}, {"start", "Start"},
-      {"select", "Select"}, {"leftshoulder", "LB"}, {"rightshoulder", "RB"}, {"lefttrigger", "LT"},
-      {"righttrigger", "RT"}, {"leftstickpress", "L3"}, {"rightstickpress", "R3"}, {"leftstick", "left stick"},
+      {"buttonsouth", "A"},
+      {"buttoneast", "B"},
+      {"buttonwest", "X"},
+      {"buttonnorth", "Y"},
+      {"start", "Start"},
+      {"select", "Select"},
+      {"leftshoulder", "LB"},
+      {"rightshoulder", "RB"},
+      {"lefttrigger", "LT"},
+      {"righttrigger", "RT"},
+      {"leftstickpress", "L3"},
+      {"rightstickpress", "R3"},
+      {"leftstick", "left stick"},
       {"rightstick", "right stick"},
   }};
   auto [first, rest] = FirstStep(Lower(control));

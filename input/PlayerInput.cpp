@@ -203,7 +203,9 @@ const host::InputControlScheme& PlayerInput::KeyboardMouseScheme() const {
 }
 const host::InputControlScheme& PlayerInput::GamepadScheme() const { return Scheme(m_GamepadSchemeIndex, "Gamepad"); }
 const host::InputControlScheme& PlayerInput::TouchScheme() const { return Scheme(m_TouchSchemeIndex, "Touch"); }
-const host::InputControlScheme& PlayerInput::JoystickScheme() const { return Scheme(m_JoystickSchemeIndex, "Joystick"); }
+const host::InputControlScheme& PlayerInput::JoystickScheme() const {
+  return Scheme(m_JoystickSchemeIndex, "Joystick");
+}
 const host::InputControlScheme& PlayerInput::XRScheme() const { return Scheme(m_XRSchemeIndex, "XR"); }
 
 using action_callbacks::AddInterface;
@@ -226,11 +228,13 @@ void PlayerInput::PlayerActions::Subscribe(IPlayerActions* instance, bool add) {
 }
 
 void PlayerInput::PlayerActions::AddCallbacks(IPlayerActions* instance) {
-  AddInterface(wrapper_->m_PlayerActionsCallbackInterfaces, instance, [this](IPlayerActions* i, bool add) { Subscribe(i, add); });
+  AddInterface(wrapper_->m_PlayerActionsCallbackInterfaces, instance,
+               [this](IPlayerActions* i, bool add) { Subscribe(i, add); });
 }
 
 void PlayerInput::PlayerActions::RemoveCallbacks(IPlayerActions* instance) {
-  RemoveInterface(wrapper_->m_PlayerActionsCallbackInterfaces, instance, [this](IPlayerActions* i, bool add) { Subscribe(i, add); });
+  RemoveInterface(wrapper_->m_PlayerActionsCallbackInterfaces, instance,
+                  [this](IPlayerActions* i, bool add) { Subscribe(i, add); });
 }
 
 void PlayerInput::PlayerActions::SetCallbacks(IPlayerActions* instance) {
@@ -258,11 +262,13 @@ void PlayerInput::UIActions::Subscribe(IUIActions* instance, bool add) {
 }
 
 void PlayerInput::UIActions::AddCallbacks(IUIActions* instance) {
-  AddInterface(wrapper_->m_UIActionsCallbackInterfaces, instance, [this](IUIActions* i, bool add) { Subscribe(i, add); });
+  AddInterface(wrapper_->m_UIActionsCallbackInterfaces, instance,
+               [this](IUIActions* i, bool add) { Subscribe(i, add); });
 }
 
 void PlayerInput::UIActions::RemoveCallbacks(IUIActions* instance) {
-  RemoveInterface(wrapper_->m_UIActionsCallbackInterfaces, instance, [this](IUIActions* i, bool add) { Subscribe(i, add); });
+  RemoveInterface(wrapper_->m_UIActionsCallbackInterfaces, instance,
+                  [this](IUIActions* i, bool add) { Subscribe(i, add); });
 }
 
 void PlayerInput::UIActions::SetCallbacks(IUIActions* instance) {

@@ -28,7 +28,8 @@ void UIController::OnUpdate() { FollowActiveDevice(); }
 void UIController::FollowActiveDevice() {
   const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>();
   drawn_ = !devices || devices->ActiveDevice() == host::ActiveInput::Touch;
-  if (host::Canvas* canvas = GetComponent<host::Canvas>(); canvas && canvas->Enabled() != drawn_) canvas->SetEnabled(drawn_);
+  if (host::Canvas* canvas = GetComponent<host::Canvas>(); canvas && canvas->Enabled() != drawn_)
+    canvas->SetEnabled(drawn_);
 }
 
 void UIController::CoverTip(bool covered) {

@@ -13,14 +13,16 @@ const host::MemberInfo& InstanceMemberOf(const host::Value& source, std::string_
   const host::TypeInfo* type = MemberRegistry::RuntimeType(source);
   if (!type) throw std::invalid_argument("cannot look up '" + std::string(name) + "' on none");
   const host::MemberInfo* member = MemberRegistry::InstanceMember(*type, name);
-  if (!member) throw std::invalid_argument(MemberRegistry::DisplayName(*type) + " has no member '" + std::string(name) + "'");
+  if (!member)
+    throw std::invalid_argument(MemberRegistry::DisplayName(*type) + " has no member '" + std::string(name) + "'");
   return *member;
 }
 
 const host::MemberInfo& StaticMemberOf(const host::TypeInfo& type, std::string_view name) {
   const host::MemberInfo* member = MemberRegistry::StaticMember(type, name);
   if (!member)
-    throw std::invalid_argument(MemberRegistry::DisplayName(type) + " has no static member '" + std::string(name) + "'");
+    throw std::invalid_argument(MemberRegistry::DisplayName(type) + " has no static member '" + std::string(name) +
+                                "'");
   return *member;
 }
 
@@ -39,9 +41,7 @@ GSContainer::GSContainer(host::Logger& log, const host::MemberInfo& member) : GS
 GSContainer::GSContainer(host::Logger& log, host::Value source, const host::MemberInfo& member)
     : GSContainer(
           log, std::move(source), &member,
-          [&member](host::Value& from) {
-            return IsSlot(member) ? MemberRegistry::Read(member, from) : host::Value();
-          },
+          [&member](host::Value& from) { return IsSlot(member) ? MemberRegistry::Read(member, from) : host::Value(); },
           [&member](host::Value& to, const host::Value& value) {
             if (IsSlot(member)) MemberRegistry::Write(member, to, value);
           },
@@ -82,7 +82,8 @@ void GSContainer::SetValue(const host::Value& value) {
 }
 
 std::string GSContainer::ToString() const {
-  return "Source: " + MemberRegistry::DisplayText(source_) + ", Info: " + (info_ ? MemberRegistry::DisplayText(*info_) : "");
+  return "Source: " + MemberRegistry::DisplayText(source_) +
+         ", Info: " + (info_ ? MemberRegistry::DisplayText(*info_) : "");
 }
 
 void GSContainer::Fail(const char* accessor, const std::string& accessorText, const std::string& error) const {

@@ -9,7 +9,8 @@
 namespace {
 
 std::size_t LineOf(std::string_view text, std::size_t offset) {
-  return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+  return 1 +
+         static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 std::string LineCount(std::size_t lines) { return std::to_string(lines) + (lines == 1 ? " line" : " lines"); }
@@ -19,7 +20,8 @@ std::string LineCount(std::size_t lines) { return std::to_string(lines) + (lines
 std::string LanguageFileCheck::TextProblem(std::string_view text) {
   if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
     return "holds binary data (a NUL byte on line " + std::to_string(LineOf(text, nul)) + ")";
-  if (!host::IsUtf8(text)) return "is not UTF-8 text (line " + std::to_string(LineOf(text, host::Utf8PrefixLength(text))) + ")";
+  if (!host::IsUtf8(text))
+    return "is not UTF-8 text (line " + std::to_string(LineOf(text, host::Utf8PrefixLength(text))) + ")";
   return {};
 }
 

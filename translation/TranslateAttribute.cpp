@@ -12,7 +12,6 @@ TranslateAttribute TranslateAttribute::Of(const host::MemberInfo& member) {
 }
 
 bool TranslateAttribute::HasToken() const {
-  return tokenPath_ && std::any_of(tokenPath_->begin(), tokenPath_->end(), [](unsigned char c) {
-           return !(c == ' ' || (c >= '\t' && c <= '\r'));
-         });
+  return tokenPath_ && std::any_of(tokenPath_->begin(), tokenPath_->end(),
+                                   [](unsigned char c) { return !(c == ' ' || (c >= '\t' && c <= '\r')); });
 }

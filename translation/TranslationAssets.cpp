@@ -33,7 +33,8 @@ class AssetListContext : public host::JsonReadContext {
       if (j.contains("type")) {
         if (!j["type"].is_string()) throw host::JsonReadError("\"type\" must be a type name");
         type = host::Registry::Global().FindType(j["type"].get<std::string>());
-        if (!type) throw host::JsonReadError("unknown asset type '" + host::Excerpt(j["type"].get<std::string>()) + "'");
+        if (!type)
+          throw host::JsonReadError("unknown asset type '" + host::Excerpt(j["type"].get<std::string>()) + "'");
       }
       return &assets_.Get(*type, j["asset"].get<std::string>());
     }
@@ -75,7 +76,8 @@ std::vector<host::Object*> TranslationAssets::ItemsOf(const host::TypeInfo& kind
 }
 
 std::unique_ptr<TranslationAssets> TranslationAssets::FromJson(const nlohmann::json& j, const std::string& file,
-                                                               host::AssetStore& assets, host::TemplateStore* templates) {
+                                                               host::AssetStore& assets,
+                                                               host::TemplateStore* templates) {
   if (!j.is_object()) throw std::runtime_error(file + ": expected an object {\"items\": [...]}");
   auto list = std::make_unique<TranslationAssets>();
   AssetListContext context(assets, templates);

@@ -19,7 +19,6 @@ bool IsBlank(const std::string& text) {
 
 [[noreturn]] void Reject(const std::string& message) { throw std::invalid_argument(message); }
 
-
 }  // namespace
 
 TranslatorConfig::TranslatorConfig(std::vector<Row> rows, LanguageFileType type, host::Logger& log)
@@ -77,8 +76,7 @@ void TranslatorConfig::CheckAttribute(const std::vector<const host::MemberInfo*>
           Reject("不可读写的property :" + MemberRegistry::DisplayText(*member));
         CheckToken(&MemberRegistry::DeclaredType(*member), path, log);
         break;
-      case MemberRegistry::Kind::Other:
-        Reject("不合规范的使用 :" + MemberRegistry::DisplayText(*member));
+      case MemberRegistry::Kind::Other: Reject("不合规范的使用 :" + MemberRegistry::DisplayText(*member));
     }
   }
 }
@@ -112,8 +110,7 @@ void TranslatorConfig::CheckToken(const host::TypeInfo* type, const std::string&
         case MemberRegistry::Kind::Field:
           if (MemberRegistry::IsConstant(*member)) Reject("不可读写的field:" + MemberRegistry::DisplayText(*member));
           break;
-        case MemberRegistry::Kind::Other:
-          Reject("不合规范的使用 :" + MemberRegistry::DisplayText(*member));
+        case MemberRegistry::Kind::Other: Reject("不合规范的使用 :" + MemberRegistry::DisplayText(*member));
       }
       current = &MemberRegistry::DeclaredType(*member);
     }

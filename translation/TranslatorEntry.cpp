@@ -16,7 +16,9 @@ bool TranslatorEntry::HasTranslation() const { return value.find_first_not_of(" 
 
 std::strong_ordering operator<=>(const TranslatorEntry& a, const TranslatorEntry& b) {
   const int order = a.key.compare(b.key);
-  return order < 0 ? std::strong_ordering::less : order > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+  return order < 0   ? std::strong_ordering::less
+         : order > 0 ? std::strong_ordering::greater
+                     : std::strong_ordering::equal;
 }
 
 int TranslatorEntry::CompareTo(const TranslatorEntry* other) const {

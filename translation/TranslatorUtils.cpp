@@ -16,7 +16,6 @@ bool IsBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
-
 std::string IndexText(const std::vector<size_t>& index) {
   std::string text = "[";
   for (size_t d = 0; d < index.size(); ++d) {
@@ -189,7 +188,9 @@ TranslatorUtils::Pull TranslatorUtils::PackKVPair(const host::Value& cur, PackSt
     const std::string where = "value at '" + key.ToString() + "' of " + TypeText(dictionary);
     return GSContainer(
         *log, dictionary, [key](host::Value& source) { return MemberRegistry::GetDictionaryValue(source, key); },
-        [key](host::Value& source, const host::Value& value) { MemberRegistry::SetDictionaryValue(source, key, value); },
+        [key](host::Value& source, const host::Value& value) {
+          MemberRegistry::SetDictionaryValue(source, key, value);
+        },
         "get " + where, "set " + where);
   };
 }

@@ -12,7 +12,7 @@ namespace app::autoplay {
 
 namespace {
 
-constexpr float kLargestGain = 20.0f;   // degrees a pixel could ever turn
+constexpr float kLargestGain = 20.0f;  // degrees a pixel could ever turn
 constexpr float kSmallestGain = 0.002f;
 constexpr int kLargestMinimum = 64;
 

@@ -128,8 +128,8 @@ void Autoplay::Frame() {
   current_ = goal;
   if (planner_.EndingReached() && !endingAnnounced_) {
     endingAnnounced_ = planner_.EndingReached();
-    std::cerr << "autoplay: ending " << *endingAnnounced_ << " reached | game "
-              << Seconds(engine.Time().TimeExact()) << " | wall " << Seconds(Wall()) << "\n";
+    std::cerr << "autoplay: ending " << *endingAnnounced_ << " reached | game " << Seconds(engine.Time().TimeExact())
+              << " | wall " << Seconds(Wall()) << "\n";
     engine.Emit("autoplay", {{"step", "ending"}, {"ending", *endingAnnounced_}});
   }
   if (planner_.Problem()) {
@@ -191,8 +191,8 @@ void Autoplay::Announce(const Goal& goal) {
   announced_ = goal.name;
   host::Engine& engine = wiring_.engine;
   const int day = planner_.Day();
-  std::cerr << "autoplay: " << (day > 0 ? "day " + std::to_string(day) : std::string("main menu")) << " | "
-            << goal.name << " | game " << Seconds(engine.Time().TimeExact()) << " | wall " << Seconds(Wall()) << "\n";
+  std::cerr << "autoplay: " << (day > 0 ? "day " + std::to_string(day) : std::string("main menu")) << " | " << goal.name
+            << " | game " << Seconds(engine.Time().TimeExact()) << " | wall " << Seconds(Wall()) << "\n";
   nlohmann::ordered_json fields = {{"step", "goal"}, {"goal", goal.name}};
   fields["day"] = day > 0 ? nlohmann::ordered_json(day) : nlohmann::ordered_json(nullptr);
   fields["target"] = goal.target ? nlohmann::ordered_json(goal.TargetName()) : nlohmann::ordered_json(nullptr);
@@ -217,8 +217,7 @@ void Autoplay::GiveUp(const std::string& why, const Goal& goal) {
   std::string where = "not in the farm";
   if (player) {
     char text[96];
-    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", player->position.x, player->position.y,
-                  player->position.z);
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", player->position.x, player->position.y, player->position.z);
     where = text;
   }
   std::cerr << "pigfarm: autoplay gave up: " << why << "\n"

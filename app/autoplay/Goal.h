@@ -41,7 +41,7 @@ struct Goal {
   host::Ref<host::SceneObject> target;
   // Objects that serve as well as the target (any stalk of the field, any pig).
   std::vector<host::Ref<host::SceneObject>> alternatives;
-  glm::vec3 point{0.0f};  // WalkTo: where to
+  glm::vec3 point{0.0f};      // WalkTo: where to
   float arriveWithin = 0.0f;  // WalkTo: close enough to the point at this distance (0: at it)
   std::optional<StandSide> standSide;
 

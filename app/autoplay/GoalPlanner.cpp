@@ -48,7 +48,6 @@ constexpr double kReadingTime = 1.5;
 // How far beyond the gate's trigger volume the way out of the farm ends, in metres.
 constexpr float kBeyondTheGate = 4.0f;
 
-
 // The Interactable on `object` when the object can be used now.
 Interactable* Usable(const host::SceneObject* object) {
   if (!object || object->IsDestroyed() || !object->ActiveInHierarchy()) return nullptr;
@@ -153,7 +152,8 @@ Goal GoalPlanner::InGame(const host::Engine& engine, const FarmIndex& farm, cons
       noteOpenedAt_ = now;
       if (current.kind == GoalKind::Use && current.target) lettersRead_.push_back(current.target);
     }
-    if (notes->canExitNote && now - noteOpenedAt_ >= kReadingTime) return Simple("put the letter away", GoalKind::CloseNote);
+    if (notes->canExitNote && now - noteOpenedAt_ >= kReadingTime)
+      return Simple("put the letter away", GoalKind::CloseNote);
     return Simple("read the letter", GoalKind::Wait);
   }
   noteOpen_ = false;
@@ -199,7 +199,8 @@ std::optional<Goal> GoalPlanner::Chores(const FarmIndex& farm, const Goal& curre
       // Otherwise the visit is counted a little after walking in: on to the other chores.
     }
   }
-  const bool penScareArmed = farm.penScare && farm.penScare->GetOwner().ActiveInHierarchy() && !farm.penScare->triggered;
+  const bool penScareArmed =
+      farm.penScare && farm.penScare->GetOwner().ActiveInHierarchy() && !farm.penScare->triggered;
   // The pig first: one standing in the pen's way in is out of it then.
   if (objectives.slaughterPig && !objectives.slaughteredPig) {
     // A pig that stares at the player stands where it is all day (in the pen's way in, maybe): that
@@ -351,7 +352,8 @@ std::string GoalPlanner::StateSignature(const host::Engine& engine, const FarmIn
   if (const LanternPickup* lantern = LanternPickup::instance.Get()) out << '|' << lantern->pickedUpLantern;
   if (farm.stew && farm.stew->interactable)
     out << '|' << farm.stew->interactable->canInteract << farm.stew->interactable->interactId;
-  if (const PigGore* pile = PigGore::instance.Get(); pile && pile->interactable) out << '|' << pile->interactable->interactId;
+  if (const PigGore* pile = PigGore::instance.Get(); pile && pile->interactable)
+    out << '|' << pile->interactable->interactId;
   if (farm.bed && farm.bed->farmhouseDoor) out << '|' << farm.bed->farmhouseDoor->isOpen;
   if (farm.farmGate) out << '|' << farm.farmGate->isOpen;
   if (farm.treasure && farm.treasure->dug) out << '|' << farm.treasure->dug->ActiveSelf();

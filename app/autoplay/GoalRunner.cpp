@@ -26,26 +26,26 @@ namespace {
 constexpr double kBetweenPresses = 0.2;  // seconds between any two presses, as a player's fingers
 constexpr double kSettle = 0.35;         // seconds for the game to answer a press
 constexpr int kMostPresses = 6;
-constexpr double kDoorSettle = 0.8;      // a door takes a while to swing
+constexpr double kDoorSettle = 0.8;  // a door takes a while to swing
 constexpr int kMostDoorPresses = 3;
-constexpr double kDoorSwing = 2.0;       // longest wait for an opened door to clear the way
-constexpr float kDoorLookAhead = 2.2f;   // a closed door this close across the way is opened
-constexpr float kChestHeight = 1.0f;     // rays for doors and obstacles start this high above the feet
-constexpr double kStuckCheck = 0.5;      // seconds between checks that the body moves
-constexpr float kStuckMove = 0.12f;      // less than this since the last check while walking: stuck
+constexpr double kDoorSwing = 2.0;      // longest wait for an opened door to clear the way
+constexpr float kDoorLookAhead = 2.2f;  // a closed door this close across the way is opened
+constexpr float kChestHeight = 1.0f;    // rays for doors and obstacles start this high above the feet
+constexpr double kStuckCheck = 0.5;     // seconds between checks that the body moves
+constexpr float kStuckMove = 0.12f;     // less than this since the last check while walking: stuck
 constexpr int kMostStucks = 8;
-constexpr double kUnstickTime = 0.7;     // back off for half of it, then step aside
-constexpr float kWalkPitch = 5.0f;       // the view while walking: a little below the horizon
+constexpr double kUnstickTime = 0.7;  // back off for half of it, then step aside
+constexpr float kWalkPitch = 5.0f;    // the view while walking: a little below the horizon
 constexpr int kMostPlans = 20;
 constexpr float kStandRadii[] = {0.9f, 1.6f, 2.3f};
 constexpr int kStandAngles = 12;
-constexpr float kSpotReached = 0.4f;     // a partial way ending this close to a spot reaches it
-constexpr double kFollowEvery = 1.0;     // a walk after something that moves is planned again this often
-constexpr float kFollowSlack = 2.0f;     // ... when it has moved this far from where the way ends
-constexpr double kCreatureWait = 2.5;    // seconds to let a creature in the way walk off
+constexpr float kSpotReached = 0.4f;   // a partial way ending this close to a spot reaches it
+constexpr double kFollowEvery = 1.0;   // a walk after something that moves is planned again this often
+constexpr float kFollowSlack = 2.0f;   // ... when it has moved this far from where the way ends
+constexpr double kCreatureWait = 2.5;  // seconds to let a creature in the way walk off
 constexpr int kMostCreatureWaits = 12;
-constexpr int kMostStillAims = 15;       // frames on the aim point with the target not under the crosshair
-constexpr float kAimElsewhere = 0.5f;    // ... then the target is aimed at only this far from there
+constexpr int kMostStillAims = 15;     // frames on the aim point with the target not under the crosshair
+constexpr float kAimElsewhere = 0.5f;  // ... then the target is aimed at only this far from there
 
 float Flat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
@@ -122,19 +122,13 @@ BotControls GoalRunner::Run(const Goal& goal, const PlayerState& player, host::U
   BotControls controls;
   switch (goal_.kind) {
     case GoalKind::Idle:
-    case GoalKind::Wait:
-      return controls;
-    case GoalKind::ClosePause:
-      controls.escape = PressDue(0.5, kMostPresses, "Esc");
-      return controls;
+    case GoalKind::Wait: return controls;
+    case GoalKind::ClosePause: controls.escape = PressDue(0.5, kMostPresses, "Esc"); return controls;
     case GoalKind::CloseNote:
       controls.interact = PressDue(kSettle, kMostPresses, "E to put the note away");
       return controls;
-    case GoalKind::UseItem:
-      controls.useItem = PressDue(kSettle, kMostPresses, "R to eat");
-      return controls;
-    case GoalKind::Click:
-      return Click(ui);
+    case GoalKind::UseItem: controls.useItem = PressDue(kSettle, kMostPresses, "R to eat"); return controls;
+    case GoalKind::Click: return Click(ui);
     case GoalKind::Use:
       if (!physics_ || !player.body) return controls;
       return Use(player);
@@ -214,7 +208,8 @@ bool GoalRunner::PlanUse(const PlayerState& player) {
     if (!closest.corners.empty()) {
       char off[32];
       std::snprintf(off, sizeof off, "%.1f m", glm::length(closest.corners.back() - centre));
-      why += " (the nearest way ends at " + At(closest.corners.back()) + ", " + off + " from it, without a clear view of it)";
+      why += " (the nearest way ends at " + At(closest.corners.back()) + ", " + off +
+             " from it, without a clear view of it)";
     }
   }
   if (!triedSpots_.empty()) why = "could not get " + Quoted(&target) + " under the crosshair: " + why;
@@ -299,7 +294,8 @@ bool GoalRunner::PlanTo(const PlayerState& player, const std::vector<glm::vec3>&
 
 BotControls GoalRunner::WalkTo(const PlayerState& player) {
   const bool follows = goal_.kind == GoalKind::WalkTo && goal_.target;
-  if (goal_.kind == GoalKind::WalkTo && goal_.arriveWithin > 0.0f && Flat(player.position, goal_.point) < goal_.arriveWithin)
+  if (goal_.kind == GoalKind::WalkTo && goal_.arriveWithin > 0.0f &&
+      Flat(player.position, goal_.point) < goal_.arriveWithin)
     phase_ = Phase::Stand;
   if ((phase_ == Phase::Stand || phase_ == Phase::Walk) && follows && now_ - plannedAt_ > kFollowEvery &&
       Flat(goal_.point, walkTarget_) > kFollowSlack && Flat(player.position, goal_.point) >= goal_.arriveWithin)
@@ -358,7 +354,8 @@ BotControls GoalRunner::Walk(const PlayerState& player, bool& arrived) {
 
   if (Door* door = DoorAhead(player, step.towards)) {
     if (!door->canOpen) {
-      Fail(Quoted(&door->GetOwner()) + " is in the way at " + At(door->GetTransform().Position()) + " and does not open");
+      Fail(Quoted(&door->GetOwner()) + " is in the way at " + At(door->GetTransform().Position()) +
+           " and does not open");
       return controls;
     }
     door_ = door;
@@ -451,7 +448,8 @@ Door* GoalRunner::DoorAhead(const PlayerState& player, const glm::vec3& corner) 
   const float distance = glm::length(way);
   if (distance < 1e-3f) return nullptr;
   const glm::vec3 chest = player.position + glm::vec3(0.0f, kChestHeight, 0.0f);
-  const auto hit = physics_->Raycast(chest, way / distance, std::min(kDoorLookAhead, distance + 0.5f), host::LayerMask::All());
+  const auto hit =
+      physics_->Raycast(chest, way / distance, std::min(kDoorLookAhead, distance + 0.5f), host::LayerMask::All());
   if (!hit) return nullptr;
   Door* door = DoorOf(hit->object.Get());
   return door && !door->isOpen ? door : nullptr;
@@ -463,7 +461,8 @@ bool GoalRunner::Across(const PlayerState& player, const glm::vec3& corner, cons
   const float distance = glm::length(way);
   if (distance < 1e-3f) return false;
   const glm::vec3 chest = player.position + glm::vec3(0.0f, kChestHeight, 0.0f);
-  const auto hit = physics_->Raycast(chest, way / distance, std::min(kDoorLookAhead, distance + 0.5f), host::LayerMask::All());
+  const auto hit =
+      physics_->Raycast(chest, way / distance, std::min(kDoorLookAhead, distance + 0.5f), host::LayerMask::All());
   return hit && DoorOf(hit->object.Get()) == &door;
 }
 
@@ -471,7 +470,8 @@ const host::SceneObject* GoalRunner::CreatureAhead(const PlayerState& player) co
   glm::vec3 forward = player.forward;
   forward.y = 0.0f;
   if (glm::length(forward) < 1e-3f) return nullptr;
-  const glm::vec3 probe = player.position + glm::normalize(forward) * (player.size.radius + 0.4f) + glm::vec3(0.0f, 0.5f, 0.0f);
+  const glm::vec3 probe =
+      player.position + glm::normalize(forward) * (player.size.radius + 0.4f) + glm::vec3(0.0f, 0.5f, 0.0f);
   for (const host::Collider* collider : physics_->OverlapSphere(probe, 0.6f))
     for (const host::Transform* at = &collider->GetTransform(); at; at = at->Parent())
       if (at->GetOwner().GetComponent<host::NavMeshAgent>()) return &at->GetOwner();

@@ -28,13 +28,13 @@ namespace app::autoplay {
 // The player as the bot sees it in one frame.
 struct PlayerState {
   host::SceneObject* body = nullptr;
-  glm::vec3 position{0.0f};  // the feet
-  View view;                 // the eye
+  glm::vec3 position{0.0f};             // the feet
+  View view;                            // the eye
   glm::vec3 forward{0.0f, 0.0f, 1.0f};  // the eye's exact forward direction
-  float eyeHeight = 1.6f;    // of the eye above the feet
-  float reach = 2.7f;        // how far a use reaches, less a margin
+  float eyeHeight = 1.6f;               // of the eye above the feet
+  float reach = 2.7f;                   // how far a use reaches, less a margin
   float interactRange = 3.0f;
-  bool viewFree = true;      // the look input turns the view now
+  bool viewFree = true;  // the look input turns the view now
   BodySize size;
 };
 

@@ -9,7 +9,7 @@
 namespace host {
 class InputDevices;
 enum class Key;
-}
+}  // namespace host
 
 namespace app::autoplay {
 

@@ -22,13 +22,16 @@ class PathFollower {
   struct Step {
     bool walk = false;
     bool sprint = false;
-    float yaw = 0.0f;     // the way to face
-    bool arrived = false; // at the last corner
+    float yaw = 0.0f;         // the way to face
+    bool arrived = false;     // at the last corner
     glm::vec3 towards{0.0f};  // the corner being walked to
   };
 
   void Start(host::NavMeshPath path);
-  void Clear() { corners_.clear(); next_ = 0; }
+  void Clear() {
+    corners_.clear();
+    next_ = 0;
+  }
   glm::vec3 Destination() const { return corners_.empty() ? glm::vec3(0.0f) : corners_.back(); }
 
   // This frame's walking, for a body at `position` whose view has yaw `viewYaw`.

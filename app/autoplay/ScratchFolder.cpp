@@ -10,8 +10,9 @@ namespace app::autoplay {
 
 ScratchFolder::ScratchFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pigfarm-autoplay-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for the autoplay's settings in " +
-                                                         std::filesystem::temp_directory_path().string());
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot make a folder for the autoplay's settings in " +
+                             std::filesystem::temp_directory_path().string());
   path_ = pattern;
 }
 

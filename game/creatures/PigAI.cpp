@@ -27,7 +27,8 @@ void PigAI::OnCreate() {
   agent = GetComponent<host::NavMeshAgent>();
   thisPig = &GetOwner();
   animator = GetOwner().GetComponentInChildren<host::Animator>();
-  if (!agent) GetEngine().LogError("PigAI on '" + GetOwner().name + "': no NavMeshAgent on the object; the pig stands still");
+  if (!agent)
+    GetEngine().LogError("PigAI on '" + GetOwner().name + "': no NavMeshAgent on the object; the pig stands still");
 }
 
 void PigAI::OnEnable() { ObjectiveManager::dayDone.Add(this, &PigAI::Initialise); }

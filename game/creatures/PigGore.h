@@ -28,7 +28,8 @@ class PigGore : public host::Component {
   float fliesVolume = 1.0f;
   // Scene text (English; translated when the scene loads): shown when the pile is looked at.
   std::string lookText;
-  // Scene text (English; translated when the scene loads): shown when eating from it is tried before the day's chores are done.
+  // Scene text (English; translated when the scene loads): shown when eating from it is tried before the day's chores
+  // are done.
   std::string earlyText;
   // False until the flies start; then true for good.
   bool canMakeNoise = false;

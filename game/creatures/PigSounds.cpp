@@ -9,7 +9,8 @@
 
 void PigSounds::OnStart() {
   if (!source1 || !source2) {
-    GetEngine().LogError("PigSounds on '" + GetOwner().name + "': source1 or source2 not set; that noise is not played");
+    GetEngine().LogError("PigSounds on '" + GetOwner().name +
+                         "': source1 or source2 not set; that noise is not played");
   }
   const std::pair<host::AudioSource*, host::AudioClip*> noises[] = {{source1.Get(), clip1.Get()},
                                                                     {source2.Get(), clip2.Get()}};

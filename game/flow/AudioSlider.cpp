@@ -17,9 +17,7 @@ constexpr float kMutedDecibels = -80.0f;
 
 void AudioSlider::OnCreate() { ClaimSingleton(instance, *this); }
 
-void AudioSlider::OnStart() {
-  OnChangeSlider(GetEngine().Settings().GetFloat(VolumeKey).value_or(DefaultSliderValue));
-}
+void AudioSlider::OnStart() { OnChangeSlider(GetEngine().Settings().GetFloat(VolumeKey).value_or(DefaultSliderValue)); }
 
 float AudioSlider::SliderToDecibels(float value) {
   if (value <= 0.01f) return -40.0f;

@@ -81,7 +81,8 @@ void GameSave::Save() {
   std::vector<std::string> problems;
   nlohmann::json scene;
   try {
-    const host::LoadedScene baseline = host::SceneLoader(*engine.Catalog(), engine.Assets(), engine.Layers(), engine.Templates()).Load(kGameScene);
+    const host::LoadedScene baseline =
+        host::SceneLoader(*engine.Catalog(), engine.Assets(), engine.Layers(), engine.Templates()).Load(kGameScene);
     scene = host::SceneState::Capture(engine, baseline, problems);
   } catch (const std::exception& error) {
     engine.LogError(std::string("cannot save the game: ") + error.what());
@@ -90,10 +91,8 @@ void GameSave::Save() {
   for (const std::string& problem : problems) engine.LogWarning("saved game: " + problem);
   const int day = DayManager::instance->currentDay;
   const std::string digest = host::SceneState::Digest(engine);
-  const nlohmann::json state = {{"day", day},
-                                {"random", engine.GetRandom().State()},
-                                {"digest", digest},
-                                {"scene", std::move(scene)}};
+  const nlohmann::json state = {
+      {"day", day}, {"random", engine.GetRandom().State()}, {"digest", digest}, {"scene", std::move(scene)}};
   if (File(engine).Write(state)) engine.Emit("save", {{"action", "saved"}, {"day", day}, {"digest", digest}});
 }
 
@@ -104,10 +103,12 @@ void GameSave::Restore(const nlohmann::json& state) {
     if (!engine.Catalog()) throw std::runtime_error("no scene catalog");
     if (!state.contains("scene") || !state.contains("random") || !state["random"].is_string())
       throw std::runtime_error("\"scene\" or \"random\" is missing");
-    const host::LoadedScene baseline = host::SceneLoader(*engine.Catalog(), engine.Assets(), engine.Layers(), engine.Templates()).Load(kGameScene);
+    const host::LoadedScene baseline =
+        host::SceneLoader(*engine.Catalog(), engine.Assets(), engine.Layers(), engine.Templates()).Load(kGameScene);
     host::SceneState::Apply(engine, baseline, state["scene"]);
     host::Random probe;
-    if (!probe.SetState(state["random"].get<std::string>())) throw std::runtime_error("\"random\" is not a generator state");
+    if (!probe.SetState(state["random"].get<std::string>()))
+      throw std::runtime_error("\"random\" is not a generator state");
   } catch (const host::JsonReadError& error) {
     problem = std::string("scene.") + error.what();
   } catch (const std::exception& error) {
@@ -137,5 +138,8 @@ void GameSave::Restore(const nlohmann::json& state) {
 }
 
 HOST_REGISTER(GameSave) {
-  type.Base<host::Component>().ExecutionOrder(10000).StaticField("instance", &GameSave::instance).Method("RequestSave", &GameSave::RequestSave);
+  type.Base<host::Component>()
+      .ExecutionOrder(10000)
+      .StaticField("instance", &GameSave::instance)
+      .Method("RequestSave", &GameSave::RequestSave);
 }

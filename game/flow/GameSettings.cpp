@@ -39,12 +39,9 @@ std::string Describe(const host::SettingsStore::Value& value) {
 std::string DescribeDefault(const GameSettings::Key& key) {
   if (key.defaultIsComputed) return "the game's own choice";
   switch (key.type) {
-    case Type::Int:
-      return std::to_string(static_cast<int>(key.defaultNumber));
-    case Type::Float:
-      return host::FormatShortest(static_cast<float>(key.defaultNumber));
-    case Type::String:
-      return "\"" + std::string(key.defaultText) + "\"";
+    case Type::Int: return std::to_string(static_cast<int>(key.defaultNumber));
+    case Type::Float: return host::FormatShortest(static_cast<float>(key.defaultNumber));
+    case Type::String: return "\"" + std::string(key.defaultText) + "\"";
   }
   return {};
 }

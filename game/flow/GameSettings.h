@@ -32,29 +32,29 @@ class GameSettings {
     bool defaultIsComputed = false;
   };
 
-  static constexpr const char* Language = "Language";              // "zh" or "en"
-  static constexpr const char* Fullscreen = "Fullscreen";          // 0 or 1
-  static constexpr const char* WindowWidth = "WindowWidth";        // pixels
+  static constexpr const char* Language = "Language";        // "zh" or "en"
+  static constexpr const char* Fullscreen = "Fullscreen";    // 0 or 1
+  static constexpr const char* WindowWidth = "WindowWidth";  // pixels
   static constexpr const char* WindowHeight = "WindowHeight";
-  static constexpr const char* VSync = "VSync";                    // 0 or 1
-  static constexpr const char* MaxFps = "MaxFps";                  // 0: no cap of our own
-  static constexpr const char* Quality = "Quality";                // "low", "medium", "high"
-  static constexpr const char* Brightness = "Brightness";          // gamma of the final picture
-  static constexpr const char* FieldOfView = "FieldOfView";        // vertical, degrees
-  static constexpr const char* MasterVolume = "MasterVolume";      // slider 0..100
-  static constexpr const char* MusicVolume = "MusicVolume";        // 0..100 each
+  static constexpr const char* VSync = "VSync";                // 0 or 1
+  static constexpr const char* MaxFps = "MaxFps";              // 0: no cap of our own
+  static constexpr const char* Quality = "Quality";            // "low", "medium", "high"
+  static constexpr const char* Brightness = "Brightness";      // gamma of the final picture
+  static constexpr const char* FieldOfView = "FieldOfView";    // vertical, degrees
+  static constexpr const char* MasterVolume = "MasterVolume";  // slider 0..100
+  static constexpr const char* MusicVolume = "MusicVolume";    // 0..100 each
   static constexpr const char* AmbienceVolume = "AmbienceVolume";
   static constexpr const char* EffectsVolume = "EffectsVolume";
   static constexpr const char* MouseSensitivity = "MouseSensitivity";
-  static constexpr const char* InvertY = "InvertY";                // 0 or 1
-  static constexpr const char* Bindings = "Bindings";              // JSON list of binding overrides
-  static constexpr const char* Captions = "Captions";              // 0 or 1
-  static constexpr const char* LargeText = "LargeText";            // 0 or 1
-  static constexpr const char* ReducedMotion = "ReducedMotion";    // 0 or 1
-  static constexpr const char* Hrtf = "Hrtf";                      // 0 or 1
-  static constexpr const char* HasKnowledge = "HasKnowledge";      // 0 or 1
-  static constexpr const char* FontFile = "FontFile";              // path of a font for all UI text
-  static constexpr const char* FontFace = "FontFace";              // face number in that file
+  static constexpr const char* InvertY = "InvertY";              // 0 or 1
+  static constexpr const char* Bindings = "Bindings";            // JSON list of binding overrides
+  static constexpr const char* Captions = "Captions";            // 0 or 1
+  static constexpr const char* LargeText = "LargeText";          // 0 or 1
+  static constexpr const char* ReducedMotion = "ReducedMotion";  // 0 or 1
+  static constexpr const char* Hrtf = "Hrtf";                    // 0 or 1
+  static constexpr const char* HasKnowledge = "HasKnowledge";    // 0 or 1
+  static constexpr const char* FontFile = "FontFile";            // path of a font for all UI text
+  static constexpr const char* FontFace = "FontFace";            // face number in that file
 
   // Every key, in the order the README lists them.
   static const std::vector<Key>& Keys();

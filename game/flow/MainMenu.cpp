@@ -35,7 +35,8 @@ void MainMenu::OnStart() {
 void MainMenu::OnUpdate() {
   if (!confirmPanel || !confirmPanel->ActiveSelf() || OptionsMenu::TakesEscape()) return;
   const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>();
-  if (devices && (devices->KeyState(host::Key::Escape).wentDown || devices->GamepadButtonState(host::GamepadButton::East).wentDown))
+  if (devices && (devices->KeyState(host::Key::Escape).wentDown ||
+                  devices->GamepadButtonState(host::GamepadButton::East).wentDown))
     CancelNewGame();
 }
 

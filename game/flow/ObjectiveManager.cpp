@@ -20,9 +20,7 @@ void ObjectiveManager::OnCreate() { ClaimSingleton(instance, *this); }
 
 void ObjectiveManager::OnEnable() { Inputs::objectivesInput.Add(this, &ObjectiveManager::ShowCurrentObjectives); }
 
-void ObjectiveManager::OnDisable() {
-  Inputs::objectivesInput.Remove(this, &ObjectiveManager::ShowCurrentObjectives);
-}
+void ObjectiveManager::OnDisable() { Inputs::objectivesInput.Remove(this, &ObjectiveManager::ShowCurrentObjectives); }
 
 void ObjectiveManager::OnStart() { InitialiseObjectives(); }
 
@@ -39,10 +37,14 @@ void ObjectiveManager::CompleteObjective(std::string objectiveName) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   // The names every chore reports, and the flag each one sets ("wheat" counts instead).
   static constexpr std::pair<std::string_view, bool ObjectiveManager::*> kFlags[] = {
-      {"eatbreakfast", &ObjectiveManager::ateBreakfast},       {"feedpigs", &ObjectiveManager::fedPigs},
-      {"slaughterpig", &ObjectiveManager::slaughteredPig},     {"visitfamily", &ObjectiveManager::visitedFamily},
-      {"eatdinner", &ObjectiveManager::ateDinner},             {"investigatenoise", &ObjectiveManager::investigateNoise},
-      {"escapefarm", &ObjectiveManager::escapeFarm},           {"gototown", &ObjectiveManager::goToTown},
+      {"eatbreakfast", &ObjectiveManager::ateBreakfast},
+      {"feedpigs", &ObjectiveManager::fedPigs},
+      {"slaughterpig", &ObjectiveManager::slaughteredPig},
+      {"visitfamily", &ObjectiveManager::visitedFamily},
+      {"eatdinner", &ObjectiveManager::ateDinner},
+      {"investigatenoise", &ObjectiveManager::investigateNoise},
+      {"escapefarm", &ObjectiveManager::escapeFarm},
+      {"gototown", &ObjectiveManager::goToTown},
       {"investigatetown", &ObjectiveManager::investigateTown},
   };
   const auto flag = std::find_if(std::begin(kFlags), std::end(kFlags),

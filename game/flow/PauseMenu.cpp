@@ -9,6 +9,4 @@ void PauseMenu::OnEnable() { Inputs::escapeInput.Add(this, &PauseMenu::TogglePau
 
 void PauseMenu::OnDisable() { Inputs::escapeInput.Remove(this, &PauseMenu::TogglePauseMenu); }
 
-HOST_REGISTER(PauseMenu) {
-  type.Base<host::Component>().Method("TogglePauseMenu", &PauseMenu::TogglePauseMenu);
-}
+HOST_REGISTER(PauseMenu) { type.Base<host::Component>().Method("TogglePauseMenu", &PauseMenu::TogglePauseMenu); }

@@ -27,7 +27,8 @@ void GLOCK::Shoot() {
   PlayerSFX::instance->PlaySound(glockClip, glockVolume);
   const auto* physics = GetEngine().FindService<host::PhysicsWorld>();
   if (physics && mainCam) {
-    if (const auto hit = physics->Raycast(mainCam->Position(), mainCam->Forward(), host::PhysicsWorld::kInfinity, piggyLayer))
+    if (const auto hit =
+            physics->Raycast(mainCam->Position(), mainCam->Forward(), host::PhysicsWorld::kInfinity, piggyLayer))
       if (auto* pigMan = hit->collider->GetOwner().GetComponent<PigManAI>()) pigMan->GetShot();
   }
   if (muzzleFlash) muzzleFlash->Play();

@@ -14,7 +14,8 @@ void Interaction::OnCreate() {
   if (host::SceneObject* camera = GetEngine().FindWithTag("MainCamera"))
     playerCamera = &camera->GetTransform();
   else
-    GetEngine().LogError("Interaction on '" + GetOwner().name + "': no object tagged \"MainCamera\"; nothing can be used");
+    GetEngine().LogError("Interaction on '" + GetOwner().name +
+                         "': no object tagged \"MainCamera\"; nothing can be used");
   controls.emplace(GetEngine().FindService<host::ActionMapService>());
 }
 

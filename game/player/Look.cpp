@@ -64,7 +64,8 @@ void Look::OnLateUpdate() {
   if (!lookEnabled) return;
   glm::vec2 rotate(0.0f);
   // Under a screen that takes the input the view stays where it is.
-  if (const CustomInputManager* input = CustomInputManager::instance.Get(); input && !ModalScreen::WorldInputBlocked(GetEngine()))
+  if (const CustomInputManager* input = CustomInputManager::instance.Get();
+      input && !ModalScreen::WorldInputBlocked(GetEngine()))
     rotate = input->DirectionInput_Rotate();
   // The dead zone is for a stick, which rests near zero rather than at it. A mouse's or a finger's
   // motion is exact: under the dead zone a slow drag, the way one aims on a touch screen, would be lost.

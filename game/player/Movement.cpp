@@ -13,7 +13,8 @@ void Movement::OnCreate() {
   ClaimSingleton(instance, *this);
   controller = GetComponent<host::CharacterController>();
   if (!controller)
-    GetEngine().LogError("Movement on '" + GetOwner().name + "': no CharacterController on the object; the body cannot move");
+    GetEngine().LogError("Movement on '" + GetOwner().name +
+                         "': no CharacterController on the object; the body cannot move");
   controls.emplace(GetEngine().FindService<host::ActionMapService>());
 }
 
@@ -32,7 +33,8 @@ void Movement::OnUpdate() {
   // x and y still hold the previous frame's input.
   isWalking = x != 0.0f || y != 0.0f;
   // Under a screen that takes the input the body only falls.
-  const CustomInputManager* input = ModalScreen::WorldInputBlocked(GetEngine()) ? nullptr : CustomInputManager::instance.Get();
+  const CustomInputManager* input =
+      ModalScreen::WorldInputBlocked(GetEngine()) ? nullptr : CustomInputManager::instance.Get();
   const bool running = input && input->Runing;
   isSprinting = input && (controls->Player.Sprint().IsPressed() || running) && isWalking;
   const glm::vec3 axes = input ? input->DirectionInput_Move() : glm::vec3(0.0f);

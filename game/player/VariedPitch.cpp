@@ -11,7 +11,8 @@ void PlayWithVariedPitch(const host::Component& owner, const char* who, host::Au
                          const host::Ref<host::AudioClip>& clip, float volume) {
   host::Engine& engine = owner.GetEngine();
   if (!source) {
-    engine.LogError(std::string(who) + " on '" + owner.GetOwner().name + "': no audioSource set; the sound is not played");
+    engine.LogError(std::string(who) + " on '" + owner.GetOwner().name +
+                    "': no audioSource set; the sound is not played");
     return;
   }
   source->volume = volume;

@@ -21,10 +21,11 @@ void WeaponSway::OnUpdate() {
   const glm::vec2 motion = devices && !reducedMotion ? devices->MouseDelta() * kAxisPerPixel : glm::vec2(0.0f);
   const float mx = motion.x * sensitivityMultiplier;
   const float my = -motion.y * sensitivityMultiplier;  // screen y grows downwards
-  const glm::quat target = glm::angleAxis(glm::radians(-my), glm::vec3(1, 0, 0)) *
-                           glm::angleAxis(glm::radians(mx), glm::vec3(0, 1, 0));
+  const glm::quat target =
+      glm::angleAxis(glm::radians(-my), glm::vec3(1, 0, 0)) * glm::angleAxis(glm::radians(mx), glm::vec3(0, 1, 0));
   host::Transform& transform = GetTransform();
-  transform.localRotation = glm::slerp(transform.localRotation, target, std::clamp(speed * Time().DeltaTime(), 0.0f, 1.0f));
+  transform.localRotation =
+      glm::slerp(transform.localRotation, target, std::clamp(speed * Time().DeltaTime(), 0.0f, 1.0f));
 }
 
 HOST_REGISTER(WeaponSway) {

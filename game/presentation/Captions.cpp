@@ -48,7 +48,7 @@ std::string Captions::CaptionOf(const std::string& clipName) {
 
 std::string Captions::Marker(const glm::vec3& offset, const glm::vec3& forward, const glm::vec3& right) {
   const glm::vec2 flat(glm::dot(offset, right), glm::dot(offset, forward));
-  if (glm::length(flat) < 1.0f) return {};  // at the listener: no side to show
+  if (glm::length(flat) < 1.0f) return {};                       // at the listener: no side to show
   const float angle = glm::degrees(std::atan2(flat.x, flat.y));  // 0 ahead, 90 right
   if (std::abs(angle) <= 45.0f) return "^";
   if (std::abs(angle) >= 135.0f) return "v";
@@ -92,8 +92,8 @@ void Captions::Refresh() {
   host::Text* label = text.Get();
   if (!label) return;
   if (baseFontSize_ == 0) baseFontSize_ = label->fontSize;
-  label->fontSize =
-      static_cast<int>(std::lround(static_cast<float>(baseFontSize_) * (largeText ? HUDController::kLargeTextScale : 1.0f)));
+  label->fontSize = static_cast<int>(
+      std::lround(static_cast<float>(baseFontSize_) * (largeText ? HUDController::kLargeTextScale : 1.0f)));
   std::string shown;
   for (const Line& line : lines_) {
     if (!shown.empty()) shown += '\n';

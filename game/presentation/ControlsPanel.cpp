@@ -14,7 +14,8 @@ void ControlsPanel::OnCreate() { bindings_.emplace(); }
 void ControlsPanel::OnEnable() { Show(ActiveDevice()); }
 
 void ControlsPanel::OnUpdate() {
-  if (const host::ActiveInput device = ActiveDevice(); device != shown_ || BindingOverrides::Revision() != shownRevision_)
+  if (const host::ActiveInput device = ActiveDevice();
+      device != shown_ || BindingOverrides::Revision() != shownRevision_)
     Show(device);
 }
 

@@ -77,7 +77,8 @@ void HUDController::OnCreate() { ClaimSingleton(instance, *this, DuplicateRemova
 void HUDController::OnEnable() {
   DayManager::initialiseDay.Add(this, &HUDController::TransitionScreen);
   Inputs::escapeInput.Add(this, &HUDController::TogglePauseMenu);
-  if (auto* focus = GetEngine().FindService<host::AppFocus>()) focus->focusLost.Add(this, &HUDController::PauseOnFocusLoss);
+  if (auto* focus = GetEngine().FindService<host::AppFocus>())
+    focus->focusLost.Add(this, &HUDController::PauseOnFocusLoss);
 }
 
 void HUDController::OnDisable() {
@@ -234,7 +235,8 @@ void HUDController::TransitionScreen() {
   Look::instance->lookEnabled = false;
   transitionImage->SetActive(true);
   const int day = DayManager::instance ? DayManager::instance->currentDay : 1;
-  const std::string label = GameLanguage::English() ? "Day " + std::to_string(day) : "第 " + std::to_string(day) + " 天";
+  const std::string label =
+      GameLanguage::English() ? "Day " + std::to_string(day) : "第 " + std::to_string(day) + " 天";
   GetEngine().Emit("screen", {{"name", "transition"}, {"shown", true}, {"day", day}, {"text", label}});
   if (host::Text* text = dayLabel.Get()) {
     text->SetText(label);
@@ -344,8 +346,8 @@ void HUDController::PauseOnFocusLoss() {
 }
 
 void HUDController::SetLargeText(bool large) {
-  const std::array<host::Text*, 4> texts = {messageText.Get(), interactionHoverMessage.Get(), objectiveMessagetext.Get(),
-                                            interactionKeyHint.Get()};
+  const std::array<host::Text*, 4> texts = {messageText.Get(), interactionHoverMessage.Get(),
+                                            objectiveMessagetext.Get(), interactionKeyHint.Get()};
   for (size_t i = 0; i < texts.size(); ++i) {
     host::Text* text = texts[i];
     if (!text) continue;

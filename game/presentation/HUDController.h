@@ -128,6 +128,7 @@ class HUDController : public host::Component, public host::Updates, public host:
     int fontSize = 0;
     glm::vec2 rect{0.0f};
   };
-  std::array<std::optional<TextSize>, 4> baseTextSizes_;  // as the scene made them  // of the binding overrides the hint was worked out for
+  std::array<std::optional<TextSize>, 4>
+      baseTextSizes_;  // as the scene made them  // of the binding overrides the hint was worked out for
   std::string hintText_;
 };

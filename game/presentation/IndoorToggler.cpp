@@ -10,6 +10,4 @@ void IndoorToggler::OnTriggerExit(host::Collider&) {
   indoorStateChanged.Raise();
 }
 
-HOST_REGISTER(IndoorToggler) {
-  type.Base<host::Component>().Field("indoorSide", &IndoorToggler::indoorSide);
-}
+HOST_REGISTER(IndoorToggler) { type.Base<host::Component>().Field("indoorSide", &IndoorToggler::indoorSide); }

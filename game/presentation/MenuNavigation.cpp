@@ -26,7 +26,8 @@ void MenuNavigation::OnDisable() {
 }
 
 bool MenuNavigation::TakesKeys() const {
-  if (const OptionsMenu* options = OptionsMenu::instance.Get(); options && (options->IsOpen() || OptionsMenu::TakesEscape()))
+  if (const OptionsMenu* options = OptionsMenu::instance.Get();
+      options && (options->IsOpen() || OptionsMenu::TakesEscape()))
     return false;
   // The press that brought the menu up is not its own.
   if (Time().FrameCount() == enabledFrame_) return false;

@@ -12,10 +12,10 @@ class Button;
 
 // Lets the keyboard and a gamepad work a menu of buttons: Up and Down (the d-pad, the left stick)
 // move the selection along `buttons` (skipping those not shown or not usable), Enter, Space or the
-// gamepad's A press the selected one (drawn larger and highlighted); the first of these keys only selects `firstSelected`. Left
-// and Right move as Up and Down do (a row of answers).
-// Of several menus up at once the one that came up last takes the keys (a question over the main
-// menu), and none does while the options screen is open, as it has keys of its own.
+// gamepad's A press the selected one (drawn larger and highlighted); the first of these keys only selects
+// `firstSelected`. Left and Right move as Up and Down do (a row of answers). Of several menus up at once the one that
+// came up last takes the keys (a question over the main menu), and none does while the options screen is open, as it
+// has keys of its own.
 class MenuNavigation : public host::Component, public host::Updates {
  public:
   // The menu's buttons, top to bottom (scene value).

@@ -78,8 +78,8 @@ void OptionsApplier::Apply(host::Engine& engine, std::string_view key) {
 }
 
 void OptionsApplier::ApplyAtSceneStart(host::Engine& engine) {
-  for (const char* key : {G::MusicVolume, G::AmbienceVolume, G::EffectsVolume, G::FieldOfView, G::ReducedMotion,
-                          G::Captions})
+  for (const char* key :
+       {G::MusicVolume, G::AmbienceVolume, G::EffectsVolume, G::FieldOfView, G::ReducedMotion, G::Captions})
     Apply(engine, key);
   Captions::largeText = G::GetBool(engine.Settings(), G::LargeText);
 }

@@ -31,8 +31,8 @@ struct OptionRow {
   OptionText label;
   std::vector<OptionChoice> choices;
   float min = 0.0f, max = 1.0f, step = 1.0f;
-  int decimals = 0;   // Number: digits shown after the point
-  int rebind = -1;    // Binding: index into RebindableActions()
+  int decimals = 0;  // Number: digits shown after the point
+  int rebind = -1;   // Binding: index into RebindableActions()
 };
 
 struct OptionPage {
@@ -62,6 +62,6 @@ class OptionsCatalog {
   static const std::vector<OptionPage>& Pages();
   static const std::vector<RebindableAction>& RebindableActions();
   // The screen's other texts.
-  static const OptionText kTitle, kBack, kOn, kOff, kAutomatic, kNoCap, kDesktop, kPressKey, kPressButton,
-      kReserved, kSwapped, kKeyboard, kGamepad, kSignHint, kHelp, kNone;
+  static const OptionText kTitle, kBack, kOn, kOff, kAutomatic, kNoCap, kDesktop, kPressKey, kPressButton, kReserved,
+      kSwapped, kKeyboard, kGamepad, kSignHint, kHelp, kNone;
 };

@@ -93,7 +93,7 @@ std::string FormatNumber(float value, int decimals) {
 
 // The window sizes offered: common ones that fit the desktop, and the desktop's own.
 std::vector<glm::ivec2> WindowSizes(glm::ivec2 desktop) {
-  static const glm::ivec2 common[] = {{1024, 576}, {1280, 720}, {1366, 768}, {1600, 900},
+  static const glm::ivec2 common[] = {{1024, 576},  {1280, 720},  {1366, 768}, {1600, 900},
                                       {1920, 1080}, {2560, 1440}, {3840, 2160}};
   std::vector<glm::ivec2> sizes;
   for (const glm::ivec2& size : common)
@@ -120,10 +120,14 @@ std::string NameOf(const std::string& path) {
 // Keys kept for walking and for the window (and Esc, which cancels the wait).
 const char* ReservedFor(std::string_view path) {
   static const std::pair<const char*, OptionText> reserved[] = {
-      {"<Keyboard>/w", {"walking", "行走"}},         {"<Keyboard>/a", {"walking", "行走"}},
-      {"<Keyboard>/s", {"walking", "行走"}},         {"<Keyboard>/d", {"walking", "行走"}},
-      {"<Keyboard>/upArrow", {"walking", "行走"}},   {"<Keyboard>/downArrow", {"walking", "行走"}},
-      {"<Keyboard>/leftArrow", {"walking", "行走"}}, {"<Keyboard>/rightArrow", {"walking", "行走"}},
+      {"<Keyboard>/w", {"walking", "行走"}},
+      {"<Keyboard>/a", {"walking", "行走"}},
+      {"<Keyboard>/s", {"walking", "行走"}},
+      {"<Keyboard>/d", {"walking", "行走"}},
+      {"<Keyboard>/upArrow", {"walking", "行走"}},
+      {"<Keyboard>/downArrow", {"walking", "行走"}},
+      {"<Keyboard>/leftArrow", {"walking", "行走"}},
+      {"<Keyboard>/rightArrow", {"walking", "行走"}},
       {"<Keyboard>/f3", {"the frame times", "帧时间"}},
       {"<Keyboard>/f10", {"the spawn point", "出生点"}},
       {"<Keyboard>/f11", {"fullscreen", "全屏"}},
@@ -274,13 +278,12 @@ void OptionsMenu::Close() {
   GetEngine().Settings().Save();
   // The menu beneath shows what the screen changed (the volume and sensitivity sliders).
   for (host::SceneObject* object : GetEngine().Objects())
-    if (SettingSlider* slider = object->GetComponent<SettingSlider>(); slider && slider->IsActiveAndEnabled()) slider->Refresh();
+    if (SettingSlider* slider = object->GetComponent<SettingSlider>(); slider && slider->IsActiveAndEnabled())
+      slider->Refresh();
   EmitScreen(false);
 }
 
-void OptionsMenu::EmitScreen(bool shown) const {
-  GetEngine().Emit("screen", {{"name", "options"}, {"shown", shown}});
-}
+void OptionsMenu::EmitScreen(bool shown) const { GetEngine().Emit("screen", {{"name", "options"}, {"shown", shown}}); }
 
 int OptionsMenu::RowCount() const {
   return static_cast<int>(OptionsCatalog::Pages()[static_cast<size_t>(page_)].rows.size());
@@ -309,8 +312,7 @@ std::string OptionsMenu::ValueText(int page, int rowIndex) const {
   switch (row.kind) {
     case OptionKind::Toggle:
       return G::GetBool(settings, row.key) ? OptionsCatalog::kOn.Get() : OptionsCatalog::kOff.Get();
-    case OptionKind::Number:
-      return FormatNumber(G::GetFloat(settings, row.key), row.decimals);
+    case OptionKind::Number: return FormatNumber(G::GetFloat(settings, row.key), row.decimals);
     case OptionKind::Choice: {
       const G::Key* key = G::Find(row.key);
       const std::string stored = key && key->type == G::Type::Int ? std::to_string(G::GetInt(settings, row.key))
@@ -329,8 +331,7 @@ std::string OptionsMenu::ValueText(int page, int rowIndex) const {
       const RebindableAction& action = OptionsCatalog::RebindableActions()[static_cast<size_t>(row.rebind)];
       return NameOf(PathOf(action.keyboard)) + " | " + NameOf(PathOf(action.gamepad));
     }
-    case OptionKind::ResetBindings:
-      return {};
+    case OptionKind::ResetBindings: return {};
   }
   return {};
 }
@@ -393,7 +394,8 @@ void OptionsMenu::Changed(const char* key) {
   settings.Save();
   OptionsApplier::Apply(GetEngine(), key);
   // Without a font for Chinese the run stays in English (the choice is kept for the next run).
-  if (key == std::string_view(G::Language) && !GameLanguage::FontProblem().empty()) status_ = GameLanguage::FontProblem();
+  if (key == std::string_view(G::Language) && !GameLanguage::FontProblem().empty())
+    status_ = GameLanguage::FontProblem();
   Refresh();
 }
 
@@ -441,7 +443,8 @@ void OptionsMenu::Change(int rowIndex, int direction) {
       int index = -1;
       for (size_t i = 0; i < sizes.size(); ++i)
         if (sizes[i].x * sizes[i].y <= now.x * now.y) index = static_cast<int>(i);
-      if (index >= 0 && sizes[static_cast<size_t>(index)] != now && direction > 0) index -= 1;  // between two: step to the next
+      if (index >= 0 && sizes[static_cast<size_t>(index)] != now && direction > 0)
+        index -= 1;  // between two: step to the next
       const int next = std::clamp(index + direction, 0, static_cast<int>(sizes.size()) - 1);
       settings.SetInt(G::WindowWidth, sizes[static_cast<size_t>(next)].x);
       settings.SetInt(G::WindowHeight, sizes[static_cast<size_t>(next)].y);
@@ -452,8 +455,7 @@ void OptionsMenu::Change(int rowIndex, int direction) {
       column_ = std::clamp(column_ + direction, 0, 1);
       Refresh();
       break;
-    case OptionKind::ResetBindings:
-      break;
+    case OptionKind::ResetBindings: break;
   }
 }
 
@@ -470,14 +472,9 @@ void OptionsMenu::Activate(int rowIndex) {
       if ((column_ == 0 ? action.keyboard : action.gamepad).Exists()) StartCapture(row.rebind, column_ == 1);
       break;
     }
-    case OptionKind::ResetBindings:
-      ResetBindings();
-      break;
-    case OptionKind::Number:
-      break;  // a number moves with Left and Right only
-    default:
-      Change(rowIndex, 1);
-      break;
+    case OptionKind::ResetBindings: ResetBindings(); break;
+    case OptionKind::Number: break;  // a number moves with Left and Right only
+    default: Change(rowIndex, 1); break;
   }
 }
 
@@ -495,7 +492,8 @@ void OptionsMenu::StartCapture(int rebind, bool gamepad) {
 void OptionsMenu::UpdateCapture(const host::InputDevices& devices) {
   // The press that started the wait does not count.
   if (static_cast<long long>(Time().FrameCount()) <= capture_->sinceFrame) return;
-  if (devices.KeyState(host::Key::Escape).wentDown || Time().UnscaledTimeExact() - capture_->startedAt > kCaptureTimeout) {
+  if (devices.KeyState(host::Key::Escape).wentDown ||
+      Time().UnscaledTimeExact() - capture_->startedAt > kCaptureTimeout) {
     capture_.reset();
     status_.clear();
     Refresh();
@@ -613,7 +611,8 @@ void OptionsMenu::HandleKeys(const host::InputDevices& devices) {
     return;
   }
   const bool shift = devices.KeyState(host::Key::LeftShift).held || devices.KeyState(host::Key::RightShift).held;
-  if ((pressed(host::Key::Tab) && !shift) || pressed(host::Key::PageDown) || button(host::GamepadButton::RightShoulder)) {
+  if ((pressed(host::Key::Tab) && !shift) || pressed(host::Key::PageDown) ||
+      button(host::GamepadButton::RightShoulder)) {
     SetPage(page_ + 1);
     Select(row_ < 0 ? -1 : 0);
     return;
@@ -625,8 +624,9 @@ void OptionsMenu::HandleKeys(const host::InputDevices& devices) {
   }
   if (pressed(host::Key::UpArrow) || button(host::GamepadButton::DpadUp) || stickUp) Select(row_ - 1);
   if (pressed(host::Key::DownArrow) || button(host::GamepadButton::DpadDown) || stickDown) Select(row_ + 1);
-  const int direction = (pressed(host::Key::RightArrow) || button(host::GamepadButton::DpadRight) || stickRight ? 1 : 0) -
-                        (pressed(host::Key::LeftArrow) || button(host::GamepadButton::DpadLeft) || stickLeft ? 1 : 0);
+  const int direction =
+      (pressed(host::Key::RightArrow) || button(host::GamepadButton::DpadRight) || stickRight ? 1 : 0) -
+      (pressed(host::Key::LeftArrow) || button(host::GamepadButton::DpadLeft) || stickLeft ? 1 : 0);
   if (direction != 0) {
     if (row_ < 0) {
       SetPage(page_ + direction);

@@ -63,7 +63,7 @@ class TimeManager : public host::Component {
   LightingSet DaySet() const;
   LightingSet NightSet() const;
   LightingSet Current() const;
-  bool preloading_ = false;       // the start-up preload's second is running
+  bool preloading_ = false;          // the start-up preload's second is running
   bool nightDuringPreload_ = false;  // night fell meanwhile: the preload's end keeps it
   void Apply(const LightingSet& set);
 };

@@ -28,7 +28,8 @@ class Door : public host::Component, public host::Updates {
   bool lockedUntilBreakfast = false;
   // The farm gate: refuses until the noise has been investigated.
   bool farmGate = false;
-  // Scene text (English; translated when the scene loads): shown by a door that cannot open, or by the farm gate while it is shut.
+  // Scene text (English; translated when the scene loads): shown by a door that cannot open, or by the farm gate while
+  // it is shut.
   std::string lockedMessage;
   // Factor of the per-frame turn (fraction of the remaining turn = speed x frame time).
   float speed = 5.0f;

@@ -25,9 +25,11 @@ class Stew : public host::Component {
   host::Ref<host::AudioSource> audioSource;
   host::Ref<host::AudioClip> stewCookingClip;
   float stewVolume = 1.0f;
-  // Scene text (English; translated when the scene loads): shown when cooking is tried before the day's chores are done.
+  // Scene text (English; translated when the scene loads): shown when cooking is tried before the day's chores are
+  // done.
   std::string earlyText;
-  // Scene text (English; translated when the scene loads): shown when cooking is tried while the pile of pig carcasses is present.
+  // Scene text (English; translated when the scene loads): shown when cooking is tried while the pile of pig carcasses
+  // is present.
   std::string pigPileText;
   // The Interactable of the pot's object, found before the first frame.
   host::Ref<Interactable> interactable;

@@ -17,15 +17,11 @@ void DesktopAdService::Attach(Engine& engine) {
 
 void DesktopAdService::ShowInterstitialAd(const std::vector<std::string>& extras) { Record("interstitial", extras); }
 
-void DesktopAdService::ShowInterstitialAd2(const std::vector<std::string>& extras) {
-  Record("interstitial2", extras);
-}
+void DesktopAdService::ShowInterstitialAd2(const std::vector<std::string>& extras) { Record("interstitial2", extras); }
 
 void DesktopAdService::ShowTreasureBoxAd(const std::vector<std::string>& extras) { Record("treasureBox", extras); }
 
-void DesktopAdService::ShowRewardedVideoAd(const std::vector<std::string>& extras) {
-  Record("rewardedVideo", extras);
-}
+void DesktopAdService::ShowRewardedVideoAd(const std::vector<std::string>& extras) { Record("rewardedVideo", extras); }
 
 void DesktopAdService::Record(std::string_view kind, const std::vector<std::string>& extras) {
   if (events_) events_->Emit("ad", {{"kind", kind}, {"extras", extras}});

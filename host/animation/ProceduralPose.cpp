@@ -49,7 +49,8 @@ Transform* ProceduralPose::Target() {
     if (target) body = target;
   }
   if (!target) {
-    if (!warnedNoBody_) GetEngine().LogWarning("ProceduralPose on '" + GetOwner().name + "': no body to pose (no child)");
+    if (!warnedNoBody_)
+      GetEngine().LogWarning("ProceduralPose on '" + GetOwner().name + "': no body to pose (no child)");
     warnedNoBody_ = true;
     return nullptr;
   }
@@ -91,9 +92,9 @@ void ProceduralPose::OnLateUpdate() {
     lastPosition_ = position;
     hasLastPosition_ = true;
   }
-  const bool moving = !dead_ && (walking || (!movingBool.empty() &&
-                                             animator->HasParameter(movingBool, AnimatorParameterType::Bool) &&
-                                             animator->GetBool(movingBool)));
+  const bool moving =
+      !dead_ && (walking || (!movingBool.empty() && animator->HasParameter(movingBool, AnimatorParameterType::Bool) &&
+                             animator->GetBool(movingBool)));
   const float blend = Positive(blendTime);
   const float step = blend > 0.0f ? dt / blend : 1.0f;
   moveWeight_ = std::clamp(moveWeight_ + (moving ? step : -step), 0.0f, 1.0f);

@@ -63,10 +63,10 @@ class ProceduralPose : public Component, public LateUpdates {
   glm::quat restRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool restCopied_ = false;  // the rest pose came with a copy and belongs to the copied body
   float moveWeight_ = 0.0f;
-  float phase_ = 0.0f;       // steps taken
-  float attackTime_ = -1.0f; // seconds into the lunge; negative when none plays
+  float phase_ = 0.0f;        // steps taken
+  float attackTime_ = -1.0f;  // seconds into the lunge; negative when none plays
   bool dead_ = false;
-  bool atRest_ = false;  // the target holds its rest pose (nothing to write until something moves)
+  bool atRest_ = false;           // the target holds its rest pose (nothing to write until something moves)
   glm::vec3 lastPosition_{0.0f};  // the object's, for walkSpeed
   bool hasLastPosition_ = false;
   float deathTime_ = 0.0f;

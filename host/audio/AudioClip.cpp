@@ -69,12 +69,13 @@ class WavParser {
     if (magic == "RIFX") Fail(0, "big-endian RIFX files are not supported");
     if (magic == "RF64") Fail(0, "RF64 files are not supported");
     if (magic != "RIFF") Fail(0, "not a RIFF file (starts with '" + Printable(magic) + "')");
-    if (bytes_.substr(8, 4) != "WAVE") Fail(8, "a RIFF file of type '" + Printable(bytes_.substr(8, 4)) + "', not WAVE");
+    if (bytes_.substr(8, 4) != "WAVE")
+      Fail(8, "a RIFF file of type '" + Printable(bytes_.substr(8, 4)) + "', not WAVE");
     const std::uint32_t riffSize = U32(4);
     if (riffSize < 4) Fail(4, "RIFF size " + std::to_string(riffSize) + " is too small");
     if (std::uint64_t(riffSize) + 8 > size)
-      Fail(4, "truncated: the RIFF header promises " + std::to_string(std::uint64_t(riffSize) + 8) + " bytes, the file has " +
-                  std::to_string(size));
+      Fail(4, "truncated: the RIFF header promises " + std::to_string(std::uint64_t(riffSize) + 8) +
+                  " bytes, the file has " + std::to_string(size));
     const std::size_t end = std::size_t(riffSize) + 8;
 
     std::optional<WavFormat> format;
@@ -128,7 +129,6 @@ class WavParser {
   }
 
  private:
-
   std::uint16_t U16(std::size_t at) const {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data() + at);
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -163,7 +163,9 @@ class WavParser {
     f.bits = U16(body + 14);
     if (f.tag == kFormatExtensible) {
       if (size < 40) Fail(header, "extensible fmt chunk of " + std::to_string(size) + " bytes; 40 expected");
-      if (U16(body + 16) < 22) Fail(body + 16, "extensible fmt chunk with an extension of " + std::to_string(U16(body + 16)) + " bytes; 22 expected");
+      if (U16(body + 16) < 22)
+        Fail(body + 16,
+             "extensible fmt chunk with an extension of " + std::to_string(U16(body + 16)) + " bytes; 22 expected");
       f.tag = U16(body + 24);
       if (std::memcmp(bytes_.data() + body + 26, kSubFormatTail, sizeof kSubFormatTail) != 0)
         Fail(body + 24, "extensible fmt chunk with an unknown sub-format");
@@ -174,7 +176,8 @@ class WavParser {
     if (f.channels == 0) Fail(body + 2, "no channels");
     if (f.channels > 2) Fail(body + 2, std::to_string(f.channels) + " channels; only mono and stereo are read");
     if (f.frequency == 0 || f.frequency > kMaxFrequency)
-      Fail(body + 4, "sample rate " + std::to_string(f.frequency) + " is out of range (1 to " + std::to_string(kMaxFrequency) + ")");
+      Fail(body + 4, "sample rate " + std::to_string(f.frequency) + " is out of range (1 to " +
+                         std::to_string(kMaxFrequency) + ")");
     const bool pcmBits = f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32;
     const bool floatBits = f.bits == 32 || f.bits == 64;
     if (f.tag == kFormatPcm && !pcmBits)
@@ -364,7 +367,8 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
     throw std::invalid_argument("clip '" + name + "': " + std::to_string(channels) + " channels (1 or 2 expected)");
   if (frequency <= 0) throw std::invalid_argument("clip '" + name + "': frequency " + std::to_string(frequency));
   if (samples.size() % channels != 0)
-    throw std::invalid_argument("clip '" + name + "': " + std::to_string(samples.size()) + " samples are not whole frames");
+    throw std::invalid_argument("clip '" + name + "': " + std::to_string(samples.size()) +
+                                " samples are not whole frames");
   auto clip = std::make_unique<AudioClip>();
   clip->name_ = std::move(name);
   clip->channels_ = channels;

@@ -14,7 +14,8 @@ namespace host {
 // A sound as signed 16-bit samples, interleaved by channel (mono or stereo). A clip loaded from a
 // file keeps only its format and length and reads the samples again when an output asks for them
 // (headless and silent runs never hold them); clips from bytes or samples keep them in memory.
-// An asset: the asset store owns the clips it loads from content/NAME.wav (or NAME.ogg when there is no .wav); sources hold Refs.
+// An asset: the asset store owns the clips it loads from content/NAME.wav (or NAME.ogg when there is no .wav); sources
+// hold Refs.
 class AudioClip : public Object {
  public:
   // An empty clip (no samples, length 0).

@@ -49,11 +49,12 @@ std::unique_ptr<AudioMixer> AudioMixer::LoadJson(const std::filesystem::path& fi
   }
   if (!j.contains("parameters")) return mixer;
   const nlohmann::json& parameters = j["parameters"];
-  if (!parameters.is_object()) throw std::runtime_error(where + ": \"parameters\" must be an object of names to decibels");
+  if (!parameters.is_object())
+    throw std::runtime_error(where + ": \"parameters\" must be an object of names to decibels");
   for (const auto& [key, value] : parameters.items()) {
     if (!value.is_number() || !(std::fabs(value.get<double>()) <= kMaxDecibelsInFile))
-      throw std::runtime_error(where + ": parameter '" + Excerpt(key) + "' must be a number of decibels from -1000 to 1000, got " +
-                               JsonExcerpt(value));
+      throw std::runtime_error(where + ": parameter '" + Excerpt(key) +
+                               "' must be a number of decibels from -1000 to 1000, got " + JsonExcerpt(value));
     mixer->Expose(key, value.get<float>());
   }
   return mixer;

@@ -28,9 +28,7 @@ namespace host {
 
 namespace {
 
-float Clamp(float value, float low, float high) {
-  return std::isfinite(value) ? std::clamp(value, low, high) : low;
-}
+float Clamp(float value, float low, float high) { return std::isfinite(value) ? std::clamp(value, low, high) : low; }
 
 bool IsSpatial(const AudioSource& source) { return Clamp(source.spatialBlend, 0.0f, 1.0f) >= 0.5f; }
 
@@ -135,7 +133,8 @@ float AudioService::MixerChainGain(AudioMixer& output) {
   for (int depth = 0; mixer && mixer != master; ++depth) {
     if (depth == kMaxMixerChain) {
       if (!warnedMixerChain_ && engine_)
-        engine_->LogWarning("audio: the mixer '" + output.name + "' feeds a loop of mixer groups; its level is cut there");
+        engine_->LogWarning("audio: the mixer '" + output.name +
+                            "' feeds a loop of mixer groups; its level is cut there");
       warnedMixerChain_ = true;
       break;
     }
@@ -145,7 +144,8 @@ float AudioService::MixerChainGain(AudioMixer& output) {
         if (!engine_) throw std::runtime_error("the audio service is not attached to an engine");
         mixer->output = &engine_->Assets().Get<AudioMixer>(mixer->outputName);
       } catch (const std::exception& error) {
-        if (engine_) engine_->LogWarning("audio: the mixer '" + mixer->name + "' feeds no group (" + error.what() + ")");
+        if (engine_)
+          engine_->LogWarning("audio: the mixer '" + mixer->name + "' feeds no group (" + error.what() + ")");
         mixer->outputName.clear();
       }
     }
@@ -219,8 +219,8 @@ void AudioService::CheckPreset(const AudioReverbZone& zone) {
   warnedPresets_.push_back(zone.preset);
   std::string known;
   for (const ReverbPreset& each : ReverbPreset::Presets()) known += (known.empty() ? "" : ", ") + each.name;
-  const std::string text = "audio: the reverb zone '" + zone.GetOwner().name + "' names no known preset '" + zone.preset +
-                           "' (known: " + known + "); sounds in it play dry";
+  const std::string text = "audio: the reverb zone '" + zone.GetOwner().name + "' names no known preset '" +
+                           zone.preset + "' (known: " + known + "); sounds in it play dry";
   Warn(text);
 }
 
@@ -299,7 +299,8 @@ void AudioService::UpdateAcoustics(const AudioSource& source, Acoustics& acousti
       if (distance > 0.05f) {
         const auto hit = physics->Raycast(listener, line / distance, distance, occlusionMask_);
         // What the source stands on or is part of does not hide it.
-        const bool hides = hit && hit->distance < distance - kOcclusionMargin && !IsPartOf(hit->object.Get(), source.GetOwner());
+        const bool hides =
+            hit && hit->distance < distance - kOcclusionMargin && !IsPartOf(hit->object.Get(), source.GetOwner());
         blocked = hides ? 1.0f : 0.0f;
       }
       acoustics.blocked[acoustics.nextLine] = blocked;

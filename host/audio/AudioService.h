@@ -152,7 +152,8 @@ class AudioService {
   const ReverbPreset* PresetAt(const glm::vec3& point) const;
   void RefreshZoneViews();
   const ReverbPreset* ViewedPresetAt(const glm::vec3& point) const;
-  void UpdateAcoustics(const AudioSource& source, Acoustics& acoustics, const glm::vec3& listener, double now, float dt);
+  void UpdateAcoustics(const AudioSource& source, Acoustics& acoustics, const glm::vec3& listener, double now,
+                       float dt);
   float MixerChainGain(AudioMixer& output);
 
   AudioOutput mode_;

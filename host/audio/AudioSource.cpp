@@ -20,9 +20,7 @@ namespace {
 
 std::uint64_t nextVoiceId = 1;
 
-float Clamp(float value, float low, float high) {
-  return std::isfinite(value) ? std::clamp(value, low, high) : low;
-}
+float Clamp(float value, float low, float high) { return std::isfinite(value) ? std::clamp(value, low, high) : low; }
 
 // The double closest to the shortest decimal form of `value` (0.9f is written 0.9, not 0.899999976).
 double Tidy(float value) {

@@ -23,7 +23,7 @@ class AudioSource : public Component {
  public:
   // One voice that is sounding (or paused with its source).
   struct Voice {
-    std::uint64_t id = 0;      // unique in the process; new for every start or seek
+    std::uint64_t id = 0;  // unique in the process; new for every start or seek
     Ref<AudioClip> clip;
     double position = 0.0;     // seconds into the clip
     float volumeScale = 1.0f;  // one-shot scale (1 for the main voice)
@@ -42,19 +42,19 @@ class AudioSource : public Component {
   AudioSource(const AudioSource& other);
   ~AudioSource() override;
 
-  Ref<AudioClip> clip;       // played by Play
-  Ref<AudioMixer> output;    // mixer the source goes through before the master; none: master only
-  float volume = 1.0f;       // 0..1 (values outside count as the nearest end)
-  float pitch = 1.0f;        // playback rate, 0..3 (below 0 counts as 0)
-  bool loop = false;         // the main voice starts again at its end
-  bool playOnAwake = true;   // Play (with a clip) each time the source is enabled
-  float spatialBlend = 0.0f; // 0: 2D (no position, no distance fade) .. 1: fully 3D
-  float minDistance = 1.0f;  // full volume up to here (3D)
+  Ref<AudioClip> clip;        // played by Play
+  Ref<AudioMixer> output;     // mixer the source goes through before the master; none: master only
+  float volume = 1.0f;        // 0..1 (values outside count as the nearest end)
+  float pitch = 1.0f;         // playback rate, 0..3 (below 0 counts as 0)
+  bool loop = false;          // the main voice starts again at its end
+  bool playOnAwake = true;    // Play (with a clip) each time the source is enabled
+  float spatialBlend = 0.0f;  // 0: 2D (no position, no distance fade) .. 1: fully 3D
+  float minDistance = 1.0f;   // full volume up to here (3D)
   float maxDistance = 500.0f;
   AudioRolloff rolloffMode = AudioRolloff::Logarithmic;
-  bool mute = false;         // plays on silently
-  float reverbZoneMix = 1.0f; // how much of it reaches its zone's reverb, 0..1 (0: always dry)
-  bool occludable = true;     // a 3D source is muffled when walls stand between it and the listener
+  bool mute = false;           // plays on silently
+  float reverbZoneMix = 1.0f;  // how much of it reaches its zone's reverb, 0..1 (0: always dry)
+  bool occludable = true;      // a 3D source is muffled when walls stand between it and the listener
 
   // Starts `clip` on the main voice from its beginning (restarting it) and resumes a paused source.
   // Warns and does nothing without a clip or while the source is disabled.

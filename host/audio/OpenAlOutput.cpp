@@ -226,7 +226,8 @@ struct OpenAlOutput::Device {
 
   std::vector<ALCint> Attributes(bool hrtf) const {
     std::vector<ALCint> attributes = formatAttributes;
-    attributes.insert(attributes.end(), {ALC_HRTF_SOFT, hrtf ? ALC_TRUE : ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, kWantedSends, 0});
+    attributes.insert(attributes.end(),
+                      {ALC_HRTF_SOFT, hrtf ? ALC_TRUE : ALC_FALSE, ALC_MAX_AUXILIARY_SENDS, kWantedSends, 0});
     return attributes;
   }
 
@@ -393,9 +394,10 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::OpenLoopback(int frequency, bool hrt
   device->device = open(nullptr);
   if (!device->device) throw std::runtime_error("OpenAL could not open a loopback device");
   if (!supported(device->device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))
-    throw std::runtime_error("OpenAL's loopback device cannot render stereo floats at " + std::to_string(frequency) + " Hz");
-  device->formatAttributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, frequency};
+    throw std::runtime_error("OpenAL's loopback device cannot render stereo floats at " + std::to_string(frequency) +
+                             " Hz");
+  device->formatAttributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                              ALC_FLOAT_SOFT,           ALC_FREQUENCY,   frequency};
   device->context = alcCreateContext(device->device, device->Attributes(hrtf).data());
   if (!device->context) throw std::runtime_error("OpenAL could not make a context on the loopback device");
   device->MakeCurrent();
@@ -451,8 +453,9 @@ bool OpenAlOutput::Voice(const VoiceState& state) {
   const bool fresh = found == device_->voices.end();
   if (fresh) {
     if (!state.clip) return false;
-    const bool streamed = state.clip->FrameCount() * static_cast<std::size_t>(state.clip->Channels()) *
-                              sizeof(std::int16_t) > kStreamedBytes;
+    const bool streamed =
+        state.clip->FrameCount() * static_cast<std::size_t>(state.clip->Channels()) * sizeof(std::int16_t) >
+        kStreamedBytes;
     Device::Buffer* buffer = streamed ? nullptr : device_->BufferFor(*state.clip);
     if (!streamed && !buffer) return false;
     if (buffer && !buffer->name) return true;  // unreadable: silent, and said once through TakeErrors
@@ -483,8 +486,10 @@ bool OpenAlOutput::Voice(const VoiceState& state) {
   // Only what changed reaches OpenAL: every call queues an update of the whole source.
   if (fresh || state.gain != voice.gain) alSourcef(source, AL_GAIN, state.gain);
   if (fresh || state.pitch != voice.pitch) alSourcef(source, AL_PITCH, state.pitch);
-  if (!voice.stream && (fresh || state.loop != voice.loop)) alSourcei(source, AL_LOOPING, state.loop ? AL_TRUE : AL_FALSE);
-  if (fresh || state.spatial != voice.spatial) alSourcei(source, AL_SOURCE_RELATIVE, state.spatial ? AL_FALSE : AL_TRUE);
+  if (!voice.stream && (fresh || state.loop != voice.loop))
+    alSourcei(source, AL_LOOPING, state.loop ? AL_TRUE : AL_FALSE);
+  if (fresh || state.spatial != voice.spatial)
+    alSourcei(source, AL_SOURCE_RELATIVE, state.spatial ? AL_FALSE : AL_TRUE);
   const glm::vec3 at = state.spatial ? state.at : glm::vec3(0.0f);
   if (fresh || state.spatial != voice.spatial || at != voice.at) {
     ALfloat position[3];

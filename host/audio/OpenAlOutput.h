@@ -29,7 +29,7 @@ class OpenAlOutput {
     float gain = 1.0f;
     float pitch = 1.0f;
     bool loop = false;
-    bool spatial = false;   // placed at `at`; else heard at the listener
+    bool spatial = false;  // placed at `at`; else heard at the listener
     glm::vec3 at{0.0f};
     bool paused = false;
     // The direct path's low-pass (walls between): its level and its level at 5 kHz (EFX only).

@@ -11,15 +11,15 @@ namespace host {
 // presets are the farm's places; a zone names one (docs/audio.md).
 struct ReverbPreset {
   std::string name;
-  float density = 1.0f;          // 0..1
-  float diffusion = 1.0f;        // 0..1
-  float gain = 0.3162f;          // overall level of the reverb, 0..1
-  float gainHF = 0.89f;          // its high frequencies, 0..1
-  float gainLF = 1.0f;           // its low frequencies, 0..1
-  float decayTime = 1.49f;       // seconds for the late reverb to fall 60 dB (mid frequencies)
-  float decayHFRatio = 0.83f;    // how much faster the highs decay (0.1..2)
+  float density = 1.0f;        // 0..1
+  float diffusion = 1.0f;      // 0..1
+  float gain = 0.3162f;        // overall level of the reverb, 0..1
+  float gainHF = 0.89f;        // its high frequencies, 0..1
+  float gainLF = 1.0f;         // its low frequencies, 0..1
+  float decayTime = 1.49f;     // seconds for the late reverb to fall 60 dB (mid frequencies)
+  float decayHFRatio = 0.83f;  // how much faster the highs decay (0.1..2)
   float decayLFRatio = 1.0f;
-  float reflectionsGain = 0.05f; // early reflections, 0..3.16
+  float reflectionsGain = 0.05f;  // early reflections, 0..3.16
   float reflectionsDelay = 0.007f;
   float lateReverbGain = 1.26f;  // 0..10
   float lateReverbDelay = 0.011f;

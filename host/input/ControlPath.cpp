@@ -122,13 +122,15 @@ class Resolver {
     std::vector<InputControl> out;
     if (u == "submit") {
       if (on("keyboard")) out.push_back(Make(Source::Key, InputDeviceKind::Keyboard, int(Key::Enter)));
-      if (on("gamepad")) out.push_back(Make(Source::GamepadButton, InputDeviceKind::Gamepad, int(GamepadButton::South)));
+      if (on("gamepad"))
+        out.push_back(Make(Source::GamepadButton, InputDeviceKind::Gamepad, int(GamepadButton::South)));
     } else if (u == "cancel" || u == "back") {
       if (on("keyboard")) out.push_back(Make(Source::Key, InputDeviceKind::Keyboard, int(Key::Escape)));
       if (on("gamepad")) out.push_back(Make(Source::GamepadButton, InputDeviceKind::Gamepad, int(GamepadButton::East)));
     } else if (u == "primaryaction") {
       if (on("mouse")) out.push_back(Make(Source::MouseButton, InputDeviceKind::Mouse, int(MouseButton::Left)));
-      if (on("gamepad")) out.push_back(Make(Source::GamepadButton, InputDeviceKind::Gamepad, int(GamepadButton::South)));
+      if (on("gamepad"))
+        out.push_back(Make(Source::GamepadButton, InputDeviceKind::Gamepad, int(GamepadButton::South)));
       if (on("joystick")) out.push_back(Make(Source::JoystickTrigger, InputDeviceKind::Joystick));
     } else if (u == "hatswitch") {
       if (on("joystick")) out.push_back(Make(Source::JoystickHat, InputDeviceKind::Joystick));
@@ -154,12 +156,10 @@ class Resolver {
 
   std::vector<InputControl> Mouse(const std::vector<std::string>& rest) const {
     std::string name = Lower(rest[0]);
-    const std::pair<const char*, MouseButton> buttons[] = {{"leftbutton", MouseButton::Left},
-                                                           {"press", MouseButton::Left},
-                                                           {"rightbutton", MouseButton::Right},
-                                                           {"middlebutton", MouseButton::Middle},
-                                                           {"forwardbutton", MouseButton::Forward},
-                                                           {"backbutton", MouseButton::Back}};
+    const std::pair<const char*, MouseButton> buttons[] = {
+        {"leftbutton", MouseButton::Left},       {"press", MouseButton::Left},
+        {"rightbutton", MouseButton::Right},     {"middlebutton", MouseButton::Middle},
+        {"forwardbutton", MouseButton::Forward}, {"backbutton", MouseButton::Back}};
     for (auto& [text, button] : buttons)
       if (name == text) {
         NoMore(rest, 1);
@@ -227,9 +227,11 @@ class Resolver {
     } else if (first == "touch*") {
       for (int slot = 0; slot < InputDevices::kMaxTouches; ++slot) slots.push_back(slot);
     } else if (first.rfind("touch", 0) == 0 && first.size() > 5 &&
-               std::all_of(first.begin() + 5, first.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+               std::all_of(first.begin() + 5, first.end(),
+                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
       int slot = std::stoi(first.substr(5));
-      if (slot >= InputDevices::kMaxTouches) Fail("touches go from touch0 to touch" + std::to_string(InputDevices::kMaxTouches - 1));
+      if (slot >= InputDevices::kMaxTouches)
+        Fail("touches go from touch0 to touch" + std::to_string(InputDevices::kMaxTouches - 1));
       slots = {slot};
     } else {
       slots = {-1};
@@ -318,10 +320,8 @@ bool InputControl::IsVector() const {
     case Source::JoystickHat:
     case Source::TouchPosition:
     case Source::TouchDelta:
-    case Source::OnScreenVector:
-      return part == Part::Whole;
-    default:
-      return false;
+    case Source::OnScreenVector: return part == Part::Whole;
+    default: return false;
   }
 }
 
@@ -343,14 +343,17 @@ ControlReading ControlPath::Read(const InputControl& control, const InputDevices
     case Source::Key: return FromButton(devices.KeyState(static_cast<Key>(control.index)));
     case Source::AnyKey: return FromButton(devices.AnyKey());
     case Source::MouseButton:
-      return mouseFree ? FromButton(devices.MouseButtonState(static_cast<MouseButton>(control.index))) : ControlReading{};
+      return mouseFree ? FromButton(devices.MouseButtonState(static_cast<MouseButton>(control.index)))
+                       : ControlReading{};
     case Source::MousePosition: return FromVector(devices.MousePosition(), control.part);
     case Source::MouseDelta: return FromVector(mouseFree ? devices.MouseDelta() : glm::vec2(0.0f), control.part);
     case Source::MouseScroll: return FromVector(mouseFree ? devices.Scroll() : glm::vec2(0.0f), control.part);
     case Source::PointerPosition: return FromVector(devices.PointerPosition(), control.part);
-    case Source::PointerDelta: return FromVector(pointerFree() ? devices.PointerDelta() : glm::vec2(0.0f), control.part);
+    case Source::PointerDelta:
+      return FromVector(pointerFree() ? devices.PointerDelta() : glm::vec2(0.0f), control.part);
     case Source::PointerPress: return pointerFree() ? FromButton(devices.PointerPress()) : ControlReading{};
-    case Source::GamepadButton: return FromButton(devices.GamepadButtonState(static_cast<GamepadButton>(control.index)));
+    case Source::GamepadButton:
+      return FromButton(devices.GamepadButtonState(static_cast<GamepadButton>(control.index)));
     case Source::GamepadStick: {
       glm::vec2 value = control.index == 0 ? glm::vec2(devices.GamepadAxisValue(GamepadAxis::LeftStickX),
                                                        devices.GamepadAxisValue(GamepadAxis::LeftStickY))
@@ -369,7 +372,8 @@ ControlReading ControlPath::Read(const InputControl& control, const InputDevices
       glm::vec2 value(held(GamepadButton::DpadRight) - held(GamepadButton::DpadLeft),
                       held(GamepadButton::DpadUp) - held(GamepadButton::DpadDown));
       ControlReading reading = FromVector(value, control.part);
-      for (GamepadButton b : {GamepadButton::DpadUp, GamepadButton::DpadDown, GamepadButton::DpadLeft, GamepadButton::DpadRight}) {
+      for (GamepadButton b :
+           {GamepadButton::DpadUp, GamepadButton::DpadDown, GamepadButton::DpadLeft, GamepadButton::DpadRight}) {
         reading.wentDown |= devices.GamepadButtonState(b).wentDown;
         reading.wentUp |= devices.GamepadButtonState(b).wentUp;
       }

@@ -23,22 +23,38 @@ enum class InputDeviceKind { Keyboard, Mouse, Pointer, Gamepad, Joystick, Touchs
 // One readable control that a path resolved to.
 struct InputControl {
   enum class Source {
-    Key, AnyKey, MouseButton, MousePosition, MouseDelta, MouseScroll,
-    PointerPosition, PointerDelta, PointerPress,
-    GamepadButton, GamepadStick, GamepadTrigger, GamepadDpad,
-    JoystickStick, JoystickTrigger, JoystickHat,
-    TouchPosition, TouchDelta, TouchPress, TouchTap,
-    OnScreenButton, OnScreenVector,
+    Key,
+    AnyKey,
+    MouseButton,
+    MousePosition,
+    MouseDelta,
+    MouseScroll,
+    PointerPosition,
+    PointerDelta,
+    PointerPress,
+    GamepadButton,
+    GamepadStick,
+    GamepadTrigger,
+    GamepadDpad,
+    JoystickStick,
+    JoystickTrigger,
+    JoystickHat,
+    TouchPosition,
+    TouchDelta,
+    TouchPress,
+    TouchTap,
+    OnScreenButton,
+    OnScreenVector,
   };
   // Which part of a two-dimensional control is read (Whole reads the vector, or the button).
   enum class Part { Whole, X, Y, Up, Down, Left, Right };
 
   Source source = Source::Key;
   InputDeviceKind device = InputDeviceKind::Keyboard;
-  int index = 0;          // key, button, stick (0 left, 1 right), trigger, or touch slot (-1 primary)
+  int index = 0;  // key, button, stick (0 left, 1 right), trigger, or touch slot (-1 primary)
   Part part = Part::Whole;
-  std::string name;       // on-screen control name
-  std::string path;       // the path it came from, for messages
+  std::string name;  // on-screen control name
+  std::string path;  // the path it came from, for messages
 
   // Reads a two-dimensional value (a whole stick, position, delta, scroll or d-pad).
   bool IsVector() const;
@@ -49,7 +65,7 @@ struct ControlReading {
   glm::vec2 value{0.0f};   // x holds the value of a one-dimensional control
   float magnitude = 0.0f;  // |value| (length for vectors)
   bool isVector = false;
-  bool wentDown = false;   // a digital control went down during the frame
+  bool wentDown = false;  // a digital control went down during the frame
   bool wentUp = false;
 };
 

@@ -12,22 +12,22 @@ namespace host {
 // plays them back through InputDevices::Apply.
 struct DeviceInput {
   enum class Kind : std::uint8_t {
-    Key,             // code: Key, down
-    MouseButton,     // code: MouseButton, down
-    MouseMove,       // a: position, b: delta
-    Scroll,          // a: notches
-    GamepadButton,   // code: GamepadButton, down
-    GamepadAxis,     // code: GamepadAxis, a.x: value
-    JoystickStick,   // a
-    JoystickTrigger, // down
-    JoystickHat,     // a
-    TouchDown,       // id, a: position
-    TouchMove,       // id, a: position
-    TouchUp,         // id
-    TouchCancel,     // id
-    ViewSize,        // a: size in pixels
-    Focus,           // down: focused
-    Quit,            // text: the reason
+    Key,              // code: Key, down
+    MouseButton,      // code: MouseButton, down
+    MouseMove,        // a: position, b: delta
+    Scroll,           // a: notches
+    GamepadButton,    // code: GamepadButton, down
+    GamepadAxis,      // code: GamepadAxis, a.x: value
+    JoystickStick,    // a
+    JoystickTrigger,  // down
+    JoystickHat,      // a
+    TouchDown,        // id, a: position
+    TouchMove,        // id, a: position
+    TouchUp,          // id
+    TouchCancel,      // id
+    ViewSize,         // a: size in pixels
+    Focus,            // down: focused
+    Quit,             // text: the reason
     Count
   };
 

@@ -103,8 +103,8 @@ class InputAction {
   struct Reader {
     enum class Kind : unsigned char { Plain, Part, EndOfComposite };
     Kind kind = Kind::Plain;
-    unsigned char role = 0;       // a part's role (InputActionMap::PartRole)
-    bool vector2D = false;        // an end of a 2D-vector composite (else a 1D axis)
+    unsigned char role = 0;  // a part's role (InputActionMap::PartRole)
+    bool vector2D = false;   // an end of a 2D-vector composite (else a 1D axis)
     const InputControl* control = nullptr;
   };
   std::vector<Reader> readers_;

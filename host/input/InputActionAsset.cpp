@@ -85,7 +85,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
   for (size_t s = 0; s < schemes.size(); ++s) {
     Reader schemeReader(schemes[s], source + ": controlSchemes[" + std::to_string(s) + "]");
     InputControlScheme scheme = ReadControlScheme(schemeReader);
-    if (asset->FindControlSchemeIndex(scheme.name) >= 0) schemeReader.Fail("a second scheme named '" + scheme.name + "'");
+    if (asset->FindControlSchemeIndex(scheme.name) >= 0)
+      schemeReader.Fail("a second scheme named '" + scheme.name + "'");
     asset->schemes_.push_back(std::move(scheme));
   }
 
@@ -132,8 +133,7 @@ std::unique_ptr<InputAction> InputActionAsset::ReadAction(const Reader& reader, 
     reader.Fail("unknown action type '" + type + "' (Value, Button or PassThrough)");
   action->expectedControlType_ = reader.String("expectedControlType", "");
   action->processors_ = reader.String("processors", "");
-  if (!Trim(action->processors_).empty())
-    reader.Fail("processors are not supported ('" + action->processors_ + "')");
+  if (!Trim(action->processors_).empty()) reader.Fail("processors are not supported ('" + action->processors_ + "')");
   action->interactions_ = reader.String("interactions", "");
   action->initialStateCheck_ = reader.Bool("initialStateCheck", false);
   ReadInteraction(reader, *action);

@@ -32,7 +32,8 @@ void InputActionMap::RefreshFilters() {
     resolved.active = ComputeBindingActive(static_cast<int>(i));
     resolved.partOfComposite = bindings_[i].isPartOfComposite;
     resolved.controlAllowed.clear();
-    for (const InputControl& control : resolved.controls) resolved.controlAllowed.push_back(ComputeControlAllowed(control));
+    for (const InputControl& control : resolved.controls)
+      resolved.controlAllowed.push_back(ComputeControlAllowed(control));
   }
   filterGeneration_ = asset_->FilterGeneration();
   for (const auto& action : actions_) action->RebuildReaders();
@@ -52,7 +53,8 @@ bool InputActionMap::ComputeControlAllowed(const InputControl& control) const {
   const auto& devices = asset_->Devices();
   if (!devices) return true;
   auto has = [&](InputDeviceKind kind) { return std::find(devices->begin(), devices->end(), kind) != devices->end(); };
-  if (control.device == InputDeviceKind::Pointer) return has(InputDeviceKind::Mouse) || has(InputDeviceKind::Touchscreen);
+  if (control.device == InputDeviceKind::Pointer)
+    return has(InputDeviceKind::Mouse) || has(InputDeviceKind::Touchscreen);
   return has(control.device);
 }
 

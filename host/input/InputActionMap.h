@@ -46,8 +46,8 @@ class InputActionMap {
   struct Resolved {
     std::vector<InputControl> controls;  // empty for composite heads
     Composite composite = Composite::None;
-    std::vector<int> parts;              // a composite head's part bindings
-    PartRole role = PartRole::Count;     // a part's role
+    std::vector<int> parts;           // a composite head's part bindings
+    PartRole role = PartRole::Count;  // a part's role
     // What passes the asset's binding mask and device list (see RefreshFilters).
     bool active = true;
     bool partOfComposite = false;

@@ -8,13 +8,13 @@ namespace host {
 // One binding of an action map as the asset's JSON gives it: a control path (or, for a composite, the
 // composite's type) tied to an action by name.
 struct InputBinding {
-  std::string name;          // part name inside a composite ("up"), the composite's name, or empty
+  std::string name;  // part name inside a composite ("up"), the composite's name, or empty
   std::string id;
-  std::string path;          // control path, or composite type ("2DVector", "Dpad", "1DAxis")
+  std::string path;  // control path, or composite type ("2DVector", "Dpad", "1DAxis")
   std::string interactions;
   std::string processors;
-  std::string groups;        // control-scheme binding groups separated by ';'
-  std::string action;        // the action's name (or id)
+  std::string groups;  // control-scheme binding groups separated by ';'
+  std::string action;  // the action's name (or id)
   bool isComposite = false;
   bool isPartOfComposite = false;
 

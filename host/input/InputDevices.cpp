@@ -283,8 +283,8 @@ void InputDevices::TouchUp(long long id) {
     if (touch.id != id || touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) continue;
     touch.phase = TouchPhase::Ended;
     glm::vec2 travel = touch.position - touch.startPosition;
-    touch.tapped = now_ - touch.startTime <= kTapTime + 1e-6 &&
-                   std::sqrt(travel.x * travel.x + travel.y * travel.y) <= kTapRadius;
+    touch.tapped =
+        now_ - touch.startTime <= kTapTime + 1e-6 && std::sqrt(travel.x * travel.x + travel.y * travel.y) <= kTapRadius;
     return;
   }
 }
@@ -379,9 +379,7 @@ void InputDevices::HandleEvent(const WindowEvent& event) {
     case Kind::MouseMotion:
       MoveMouse({event.position.x, viewSize_.y - event.position.y}, {event.motion.x, -event.motion.y});
       break;
-    case Kind::MouseWheel:
-      AddScroll(event.motion);
-      break;
+    case Kind::MouseWheel: AddScroll(event.motion); break;
     case Kind::GamepadAdded:
       if (std::find(gamepads_.begin(), gamepads_.end(), event.device) == gamepads_.end())
         gamepads_.push_back(event.device);
@@ -410,25 +408,18 @@ void InputDevices::HandleEvent(const WindowEvent& event) {
     case Kind::JoystickHatMotion:
       if (event.index == 0) SetJoystickHat(event.motion);
       break;
-    case Kind::TouchDown:
-      TouchDown(event.device, touchPosition);
-      break;
-    case Kind::TouchMove:
-      TouchMove(event.device, touchPosition);
-      break;
+    case Kind::TouchDown: TouchDown(event.device, touchPosition); break;
+    case Kind::TouchMove: TouchMove(event.device, touchPosition); break;
     case Kind::TouchUp:
       TouchMove(event.device, touchPosition);
       TouchUp(event.device);
       break;
-    case Kind::SizeChanged:
-      SetViewSize(event.size);
-      break;
+    case Kind::SizeChanged: SetViewSize(event.size); break;
     case Kind::FocusLost:
       // Keys released while another window has focus never reach us: let go of everything.
       for (int k = 0; k < static_cast<int>(Key::Count); ++k) SetKey(Key(k), false);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

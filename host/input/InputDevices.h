@@ -31,15 +31,15 @@ struct ButtonState {
 // A finger on the screen. Positions are view pixels from the bottom-left corner, y up (as UI and
 // camera screen points).
 struct Touch {
-  long long id = 0;        // the device's finger id (an input script's touch number)
-  int slot = 0;            // 0 .. InputDevices::kMaxTouches-1, kept for the touch's life
+  long long id = 0;  // the device's finger id (an input script's touch number)
+  int slot = 0;      // 0 .. InputDevices::kMaxTouches-1, kept for the touch's life
   glm::vec2 position{0.0f};
   glm::vec2 startPosition{0.0f};
   glm::vec2 delta{0.0f};   // motion during this frame
   double startTime = 0.0;  // unscaled seconds
   TouchPhase phase = TouchPhase::Began;
-  bool moved = false;      // moved during this frame
-  bool tapped = false;     // ended this frame as a tap (short and nearly still)
+  bool moved = false;   // moved during this frame
+  bool tapped = false;  // ended this frame as a tap (short and nearly still)
 };
 
 // The kind of device the player is using now: what the game shows controls and hints for.
@@ -138,9 +138,7 @@ class InputDevices {
 
   // Gamepad: every connected controller feeds the same state.
   void SetGamepadButton(GamepadButton button, bool down);
-  const ButtonState& GamepadButtonState(GamepadButton button) const {
-    return gamepad_[static_cast<size_t>(button)];
-  }
+  const ButtonState& GamepadButtonState(GamepadButton button) const { return gamepad_[static_cast<size_t>(button)]; }
   void SetGamepadAxis(GamepadAxis axis, float value);
   float GamepadAxisValue(GamepadAxis axis) const { return gamepadAxes_[static_cast<size_t>(axis)]; }
 

@@ -58,9 +58,9 @@ bool InputMappingPlayer::GetButton(std::string_view action) const { return State
 bool InputMappingPlayer::GetButtonDown(std::string_view action) const { return State(action).down; }
 bool InputMappingPlayer::GetButtonUp(std::string_view action) const { return State(action).up; }
 
-InputMappingPlayer::HandlerId InputMappingPlayer::AddInputEventDelegate(std::function<void(InputActionEventData)> handler,
-                                                                        UpdateLoopType loop, InputActionEventType type,
-                                                                        std::string_view action) {
+InputMappingPlayer::HandlerId InputMappingPlayer::AddInputEventDelegate(
+    std::function<void(InputActionEventData)> handler, UpdateLoopType loop, InputActionEventType type,
+    std::string_view action) {
   if (!handler) throw std::invalid_argument("AddInputEventDelegate: empty handler");
   HandlerId id = NextSerial();
   Subscribe(nullptr, {}, std::move(handler), loop, type, action, id);

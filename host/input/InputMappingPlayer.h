@@ -48,18 +48,19 @@ class InputMappingPlayer {
   // Subscribes `(target->*method)(data)` to one kind of event of `action`. The target must remove its
   // handlers before it goes. Unknown action names throw std::invalid_argument.
   template <class Target, class Owner>
-    requires std::derived_from<Target, Owner>
+  requires std::derived_from<Target, Owner>
   void AddInputEventDelegate(Target* target, void (Owner::*method)(InputActionEventData), UpdateLoopType loop,
                              InputActionEventType type, std::string_view action) {
     if (!target || !method) throw std::invalid_argument("AddInputEventDelegate: null handler");
     Owner* owner = target;
-    Subscribe(owner, MethodBytes(method), [owner, method](InputActionEventData data) { (owner->*method)(std::move(data)); },
-              loop, type, action);
+    Subscribe(
+        owner, MethodBytes(method), [owner, method](InputActionEventData data) { (owner->*method)(std::move(data)); },
+        loop, type, action);
   }
   // Removes every subscription of the handler (target, method). Returns how many went.
   template <class Target, class Owner>
-    requires std::derived_from<Target, Owner>
-  size_t RemoveInputEventDelegate(Target* target, void (Owner::*method)(InputActionEventData)) {
+  requires std::derived_from<Target, Owner> size_t
+  RemoveInputEventDelegate(Target* target, void (Owner::*method)(InputActionEventData)) {
     return Unsubscribe(static_cast<const Owner*>(target), MethodBytes(method), 0);
   }
   // The same with a function object, identified by the returned id.

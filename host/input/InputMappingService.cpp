@@ -164,13 +164,13 @@ void InputMappingService::Update(float unscaledDelta) {
         ControlReading reading = ControlPath::Read(control, devices_, true);
         float value = contribution(element, reading.value.x);
         if (reading.wentDown) wentDown[a] = 1;
-        bool isDigital = control.source == InputControl::Source::Key || control.source == InputControl::Source::MouseButton ||
-                         control.source == InputControl::Source::GamepadButton ||
-                         control.source == InputControl::Source::JoystickTrigger ||
-                         control.source == InputControl::Source::OnScreenButton ||
-                         control.source == InputControl::Source::AnyKey ||
-                         control.source == InputControl::Source::PointerPress ||
-                         control.source == InputControl::Source::TouchPress || control.source == InputControl::Source::TouchTap;
+        bool isDigital =
+            control.source == InputControl::Source::Key || control.source == InputControl::Source::MouseButton ||
+            control.source == InputControl::Source::GamepadButton ||
+            control.source == InputControl::Source::JoystickTrigger ||
+            control.source == InputControl::Source::OnScreenButton || control.source == InputControl::Source::AnyKey ||
+            control.source == InputControl::Source::PointerPress ||
+            control.source == InputControl::Source::TouchPress || control.source == InputControl::Source::TouchTap;
         if (isDigital)
           digital[a] += value;
         else if (std::fabs(value) > std::fabs(analog[a]))

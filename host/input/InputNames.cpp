@@ -16,9 +16,8 @@ constexpr std::array<std::string_view, static_cast<size_t>(MouseButton::Count)> 
     "left", "right", "middle", "forward", "back"};
 
 constexpr std::array<std::string_view, static_cast<size_t>(GamepadButton::Count)> kGamepadButtonNames = {
-    "buttonSouth",    "buttonEast",      "buttonWest", "buttonNorth", "leftShoulder", "rightShoulder",
-    "leftStickPress", "rightStickPress", "start",      "select",      "dpadUp",       "dpadDown",
-    "dpadLeft",       "dpadRight"};
+    "buttonSouth",     "buttonEast", "buttonWest", "buttonNorth", "leftShoulder", "rightShoulder", "leftStickPress",
+    "rightStickPress", "start",      "select",     "dpadUp",      "dpadDown",     "dpadLeft",      "dpadRight"};
 
 constexpr std::array<std::string_view, static_cast<size_t>(GamepadAxis::Count)> kGamepadAxisNames = {
     "leftStickX", "leftStickY", "rightStickX", "rightStickY", "leftTrigger", "rightTrigger"};

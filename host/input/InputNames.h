@@ -6,6 +6,7 @@
 namespace host {
 
 // Keyboard keys by physical place (a US layout names them). KEY(Enumerator, "control name", SDL scancode suffix).
+// clang-format off
 #define HOST_INPUT_KEYS(KEY)                                                                                  \
   KEY(A, "a", A) KEY(B, "b", B) KEY(C, "c", C) KEY(D, "d", D) KEY(E, "e", E) KEY(F, "f", F) KEY(G, "g", G) KEY(H, "h", H)     \
   KEY(I, "i", I) KEY(J, "j", J) KEY(K, "k", K) KEY(L, "l", L) KEY(M, "m", M) KEY(N, "n", N) KEY(O, "o", O) KEY(P, "p", P)     \
@@ -36,6 +37,7 @@ namespace host {
   KEY(LeftCtrl, "leftCtrl", LCTRL) KEY(LeftShift, "leftShift", LSHIFT) KEY(LeftAlt, "leftAlt", LALT)                \
   KEY(LeftMeta, "leftMeta", LGUI) KEY(RightCtrl, "rightCtrl", RCTRL) KEY(RightShift, "rightShift", RSHIFT)          \
   KEY(RightAlt, "rightAlt", RALT) KEY(RightMeta, "rightMeta", RGUI)
+// clang-format on
 
 enum class Key {
 #define HOST_INPUT_KEY_ENUM(e, name, sc) e,
@@ -48,8 +50,21 @@ enum class MouseButton { Left, Right, Middle, Forward, Back, Count };
 
 // Buttons of a gamepad, named by position (south = A on an Xbox pad, cross on a PlayStation pad).
 enum class GamepadButton {
-  South, East, West, North, LeftShoulder, RightShoulder, LeftStickPress, RightStickPress, Start, Select,
-  DpadUp, DpadDown, DpadLeft, DpadRight, Count
+  South,
+  East,
+  West,
+  North,
+  LeftShoulder,
+  RightShoulder,
+  LeftStickPress,
+  RightStickPress,
+  Start,
+  Select,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  Count
 };
 
 // Analogue elements of a gamepad: sticks in [-1, 1] (y up), triggers in [0, 1].

@@ -50,17 +50,19 @@ class JsonFieldReader {
     if (!value->is_number()) Fail(std::string("'") + key + "' must be a number");
     const double number = value->get<double>();
     if (!(number >= min && number <= max))
-      Fail(std::string("'") + key + "' must be from " + Text(min) + " to " + Text(max) + ", got " + JsonExcerpt(*value));
+      Fail(std::string("'") + key + "' must be from " + Text(min) + " to " + Text(max) + ", got " +
+           JsonExcerpt(*value));
     return number;
   }
   int Integer(const char* key) const {
     const nlohmann::json* value = Find(key);
     if (!value) Missing(key);
     if (!value->is_number_integer()) Fail(std::string("'") + key + "' must be a whole number");
-    const bool inRange = value->is_number_unsigned()
-                             ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                             : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                   value->get<std::int64_t>() <= std::numeric_limits<int>::max();
+    const bool inRange =
+        value->is_number_unsigned()
+            ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : value->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  value->get<std::int64_t>() <= std::numeric_limits<int>::max();
     if (!inRange) Fail(std::string("'") + key + "' is out of the 32-bit integer range, got " + JsonExcerpt(*value));
     return value->get<int>();
   }

@@ -338,8 +338,7 @@ glm::vec3 CrowdAgents::DesiredVelocity(const AgentSlot& slot) const {
 }
 
 glm::vec3 CrowdAgents::MeshPosition(const AgentSlot& slot) const {
-  if (slot.crowdIndex < 0)
-    return slot.agent->GetTransform().Position() - glm::vec3(0.0f, slot.agent->baseOffset, 0.0f);
+  if (slot.crowdIndex < 0) return slot.agent->GetTransform().Position() - glm::vec3(0.0f, slot.agent->baseOffset, 0.0f);
   return Vec(crowd_->getAgent(slot.crowdIndex)->npos);
 }
 

@@ -24,11 +24,11 @@ class PhysicsWorld;
 // disable; the agent holds a pointer to it in between.
 struct AgentSlot {
   NavMeshAgent* agent = nullptr;
-  int crowdIndex = -1;       // place in the crowd; -1 while not on the mesh
-  dtPathCorridor corridor;   // the path being followed (from the agent to its end)
+  int crowdIndex = -1;      // place in the crowd; -1 while not on the mesh
+  dtPathCorridor corridor;  // the path being followed (from the agent to its end)
   bool hasPath = false;
-  bool arrived = false;      // within stopping distance of the path's end: holds still
-  bool wantsPath = false;    // `destination` is to be followed (planned again when placed again)
+  bool arrived = false;    // within stopping distance of the path's end: holds still
+  bool wantsPath = false;  // `destination` is to be followed (planned again when placed again)
   NavMeshPathStatus status = NavMeshPathStatus::Invalid;
   glm::vec3 destination{0.0f};                // on the mesh
   glm::vec3 plannedTo{0.0f};                  // destination of the last full path search
@@ -37,9 +37,9 @@ struct AgentSlot {
   glm::vec3 meshPosition{0.0f};               // crowd position after our last move
   bool hasWritten = false;
   bool reportedOffMesh = false;
-  PhysicsWorld* physics = nullptr;             // where its trigger body is, if anywhere
+  PhysicsWorld* physics = nullptr;  // where its trigger body is, if anywhere
   int bodyId = 0;
-  dtCrowdAgentParams params{};                // as last given to the crowd
+  dtCrowdAgentParams params{};  // as last given to the crowd
   // The next corners of the path from where the agent is (kept from the last move, for steering
   // and for the remaining distance).
   static constexpr int kCorners = 8;

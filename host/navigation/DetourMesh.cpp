@@ -86,8 +86,8 @@ DetourMesh::Corridor DetourMesh::FindCorridor(const Location& from, const Locati
   Corridor corridor;
   dtPolyRef polys[kMaxPathPolys];
   int count = 0;
-  dtStatus status = query_->findPath(from.ref, to.ref, Raw(from.position), Raw(to.position), &filter_, polys, &count,
-                                     kMaxPathPolys);
+  dtStatus status =
+      query_->findPath(from.ref, to.ref, Raw(from.position), Raw(to.position), &filter_, polys, &count, kMaxPathPolys);
   if (dtStatusFailed(status) || count == 0) return corridor;
   corridor.polys.assign(polys, polys + count);
   corridor.complete = polys[count - 1] == to.ref;

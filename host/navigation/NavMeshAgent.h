@@ -24,15 +24,15 @@ class NavMeshAgent : public Component {
   // Copies the settings, not the runtime state.
   NavMeshAgent(const NavMeshAgent& other);
 
-  float speed = 3.5f;            // top speed along the path, units per second
-  float acceleration = 8.0f;     // speed change per second (also the braking rate)
-  float angularSpeed = 120.0f;   // turn rate in degrees per second when updateRotation is on
-  float stoppingDistance = 0.0f; // stops this far from the end of the path
-  bool autoBraking = true;       // slows down to stop at stoppingDistance instead of overshooting
-  bool updateRotation = true;    // turns the object to face its motion
-  float radius = 0.5f;           // for avoidance between agents
+  float speed = 3.5f;             // top speed along the path, units per second
+  float acceleration = 8.0f;      // speed change per second (also the braking rate)
+  float angularSpeed = 120.0f;    // turn rate in degrees per second when updateRotation is on
+  float stoppingDistance = 0.0f;  // stops this far from the end of the path
+  bool autoBraking = true;        // slows down to stop at stoppingDistance instead of overshooting
+  bool updateRotation = true;     // turns the object to face its motion
+  float radius = 0.5f;            // for avoidance between agents
   float height = 2.0f;
-  float baseOffset = 0.0f;       // height of the object's origin above the mesh surface
+  float baseOffset = 0.0f;  // height of the object's origin above the mesh surface
 
   // Plans a path to the mesh point nearest to `target` and follows it. Returns false (keeping
   // any current path) when the agent is not on the mesh or `target` is not near the mesh.

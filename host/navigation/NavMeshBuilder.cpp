@@ -105,8 +105,8 @@ TileData BuildTile(BuildContext& context, const rcConfig& config, const NavMeshB
     throw std::runtime_error(std::string("navigation mesh build failed at ") + step + ": " + context.Errors());
   };
   std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax,
-                                     config.cs, config.ch))
+  if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin, config.bmax, config.cs,
+                                     config.ch))
     fail("the height field");
   const int triangleCount = static_cast<int>(areas.size());
   if (!rcRasterizeTriangles(&context, vertices, vertexCount, triangles.data(), areas.data(), triangleCount, *solid,
@@ -233,7 +233,7 @@ std::vector<unsigned char> WalkableAreas(const Soup& soup, const NavMeshBuildSet
 
 // How the bounds are cut into square tiles, and the bits of a polygon reference the tiles take.
 struct TileGrid {
-  int cells = 0;       // a tile's side in cells
+  int cells = 0;  // a tile's side in cells
   int tilesX = 1;
   int tilesZ = 1;
   float world = 0.0f;  // a tile's side in metres
@@ -314,8 +314,8 @@ struct TileJob {
 
 // Tiles are independent: they are built on a few threads into jobs kept in tile order, so that the
 // mesh is the same whatever the timing.
-std::vector<TileJob> BuildTiles(const Soup& soup, const TileShares& shares, const TileGrid& grid,
-                                const rcConfig& base, const NavMeshBuildSettings& settings, float border) {
+std::vector<TileJob> BuildTiles(const Soup& soup, const TileShares& shares, const TileGrid& grid, const rcConfig& base,
+                                const NavMeshBuildSettings& settings, float border) {
   std::vector<TileJob> jobs;
   for (int z = 0; z < grid.tilesZ; ++z)
     for (int x = 0; x < grid.tilesX; ++x)
@@ -419,8 +419,7 @@ std::string Text(T value) {
 }
 
 template <class T, size_t N>
-void Apply(const Rule<T> (&rules)[N], NavMeshBuildSettings& settings, std::vector<std::string>& problems,
-           bool repair) {
+void Apply(const Rule<T> (&rules)[N], NavMeshBuildSettings& settings, std::vector<std::string>& problems, bool repair) {
   const NavMeshBuildSettings defaults;
   for (const Rule<T>& rule : rules) {
     T& value = settings.*rule.field;

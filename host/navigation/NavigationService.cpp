@@ -66,8 +66,8 @@ bool NavigationService::Rebuild() {
     for (const std::string& problem : problems)
       engine->LogError("NavigationSettings on '" + source->GetOwner().name + "': " + problem);
   }
-  std::string what = engine->CurrentSceneName().empty() ? std::string("the world")
-                                                         : "scene '" + engine->CurrentSceneName() + "'";
+  std::string what =
+      engine->CurrentSceneName().empty() ? std::string("the world") : "scene '" + engine->CurrentSceneName() + "'";
   try {
     return Install(geometry.vertices, geometry.indices, settings, what);
   } catch (const std::exception& error) {
@@ -96,8 +96,8 @@ bool NavigationService::Install(const std::vector<glm::vec3>& vertices, const st
   if (Engine* engine = state_->engine) {
     if (state_->mesh)
       engine->Log().Measurement("navigation mesh for " + what + ": " + std::to_string(state_->mesh->PolygonCount()) +
-                      " polygons in " + std::to_string(state_->mesh->TileCount()) + " tiles, built in " +
-                      Milliseconds(state_->lastBuildMilliseconds) + " ms");
+                                " polygons in " + std::to_string(state_->mesh->TileCount()) + " tiles, built in " +
+                                Milliseconds(state_->lastBuildMilliseconds) + " ms");
     else
       engine->LogInfo("navigation mesh for " + what + ": nothing walkable, no mesh");
   }

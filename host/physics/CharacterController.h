@@ -23,9 +23,9 @@ class CharacterController : public Collider {
  public:
   float radius = 0.5f;
   float height = 2.0f;
-  float stepOffset = 0.3f;      // highest ledge stepped onto, in world units
-  float slopeLimit = 45.0f;     // steepest walkable slope, in degrees
-  float skinWidth = 0.08f;      // gap kept to other colliders
+  float stepOffset = 0.3f;         // highest ledge stepped onto, in world units
+  float slopeLimit = 45.0f;        // steepest walkable slope, in degrees
+  float skinWidth = 0.08f;         // gap kept to other colliders
   float minMoveDistance = 0.001f;  // shorter moves do nothing
 
   // Moves the object by `offset` (world units) as far as the world lets it. Returns where it touched

@@ -13,12 +13,9 @@ void ColliderShape::Segment(glm::vec3& a, glm::vec3& b) const {
 bool ColliderShape::SameSizeAs(const ColliderShape& other) const {
   if (kind != other.kind) return false;
   switch (kind) {
-    case Kind::Box:
-      return halfExtents == other.halfExtents;
-    case Kind::Sphere:
-      return radius == other.radius;
-    case Kind::Capsule:
-      return radius == other.radius && halfSegment == other.halfSegment && axis == other.axis;
+    case Kind::Box: return halfExtents == other.halfExtents;
+    case Kind::Sphere: return radius == other.radius;
+    case Kind::Capsule: return radius == other.radius && halfSegment == other.halfSegment && axis == other.axis;
     case Kind::Mesh:
       return vertices == other.vertices && indices == other.indices && meshScale == other.meshScale &&
              meshOffset == other.meshOffset;

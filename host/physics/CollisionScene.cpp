@@ -10,7 +10,6 @@
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 
-
 #include "host/SceneObject.h"
 #include "host/physics/Collider.h"
 #include "host/physics/ShapeGeometry.h"
@@ -117,9 +116,7 @@ struct CollisionScene::Impl {
         proxy.collisionShape = std::move(box);
         break;
       }
-      case ColliderShape::Kind::Sphere:
-        proxy.collisionShape = std::make_unique<btSphereShape>(shape.radius);
-        break;
+      case ColliderShape::Kind::Sphere: proxy.collisionShape = std::make_unique<btSphereShape>(shape.radius); break;
       case ColliderShape::Kind::Capsule: {
         const float length = shape.halfSegment * 2.0f;
         if (shape.axis == 0)
@@ -139,7 +136,8 @@ struct CollisionScene::Impl {
           const glm::vec3 baked = shape.meshScale * (vertex + shape.meshOffset);
           proxy.meshVertices.insert(proxy.meshVertices.end(), {baked.x, baked.y, baked.z});
         }
-        proxy.meshIndices.assign(shape.indices->begin(), shape.indices->end() - static_cast<long>(shape.indices->size() % 3));
+        proxy.meshIndices.assign(shape.indices->begin(),
+                                 shape.indices->end() - static_cast<long>(shape.indices->size() % 3));
         const int vertexCount = static_cast<int>(shape.vertices->size());
         for (int index : proxy.meshIndices)
           if (index < 0 || index >= vertexCount) throw std::invalid_argument("a mesh index is out of range");
@@ -155,7 +153,8 @@ struct CollisionScene::Impl {
   }
 
   static void SetFlags(Proxy& proxy) {
-    int flags = proxy.entry.collider ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    int flags =
+        proxy.entry.collider ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (proxy.entry.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     proxy.object.setCollisionFlags(flags);
   }
@@ -248,7 +247,8 @@ std::optional<ProxyHit> CollisionScene::Raycast(const glm::vec3& origin, const g
       if (!Queryable(proxy->entry, mask, hitTriggers) || (skip && (*skip)(proxy->entry))) return false;
       if (proxy->shape.kind == ColliderShape::Kind::Mesh) return true;
       const float limit = best ? best->distance : length;
-      if (auto hit = ShapeGeometry::Raycast(proxy->shape, origin, direction, limit); hit && (!best || hit->distance < best->distance)) {
+      if (auto hit = ShapeGeometry::Raycast(proxy->shape, origin, direction, limit);
+          hit && (!best || hit->distance < best->distance)) {
         best = ProxyHit{proxy->id, origin + direction * hit->distance, hit->normal, hit->distance};
         const_cast<Callback*>(this)->m_closestHitFraction = hit->distance / length;
       }
@@ -259,8 +259,8 @@ std::optional<ProxyHit> CollisionScene::Raycast(const glm::vec3& origin, const g
       const float distance = result.m_hitFraction * length;
       if (best && distance >= best->distance) return m_closestHitFraction;
       const btCollisionObject* object = result.m_collisionObject;
-      const btVector3 normal =
-          normalInWorldSpace ? result.m_hitNormalLocal : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+      const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                  : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
       glm::vec3 n = ToGlm(normal);
       const float size = glm::length(n);
       n = size > 0.0f ? n / size : -direction;
@@ -333,8 +333,8 @@ bool CollisionScene::Touching(int a, int b) const {
       return 0;
     }
   } callback;
-  impl_->world.contactPairTest(const_cast<btCollisionObject*>(&first.object), const_cast<btCollisionObject*>(&second.object),
-                               callback);
+  impl_->world.contactPairTest(const_cast<btCollisionObject*>(&first.object),
+                               const_cast<btCollisionObject*>(&second.object), callback);
   return callback.touching;
 }
 
@@ -404,14 +404,16 @@ std::optional<SweepHit> CollisionScene::SweepCapsule(const glm::vec3& from, cons
       triangles.motion = ToGlm(pose.getBasis().transpose() * ToBt(motion));
       triangles.radius = radius;
       triangles.report = [&](const ShapeGeometry::SweepContact& contact) {
-        consider(ToGlm(pose.getBasis() * ToBt(contact.normal)), ToGlm(pose * ToBt(contact.point)), contact.fraction, id);
+        consider(ToGlm(pose.getBasis() * ToBt(contact.normal)), ToGlm(pose * ToBt(contact.point)), contact.fraction,
+                 id);
       };
       btVector3 lowA, highA, lowB, highB;
       capsule.getAabb(local, lowA, highA);
       capsule.getAabb(pose.inverseTimes(end), lowB, highB);
       lowA.setMin(lowB);
       highA.setMax(highB);
-      static_cast<const btBvhTriangleMeshShape*>(proxy.collisionShape.get())->processAllTriangles(&triangles, lowA, highA);
+      static_cast<const btBvhTriangleMeshShape*>(proxy.collisionShape.get())
+          ->processAllTriangles(&triangles, lowA, highA);
     } else {
       const glm::vec3 axis(0.0f, halfSegment, 0.0f);
       auto contact = proxy.shape.kind == ColliderShape::Kind::Box

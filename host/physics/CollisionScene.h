@@ -22,10 +22,10 @@ class SceneObject;
 struct ProxyEntry {
   Collider* collider = nullptr;  // null for a body added with PhysicsWorld::AddBody
   SceneObject* owner = nullptr;
-  int layer = 0;                 // of a body; a collider's layer is its object's
+  int layer = 0;  // of a body; a collider's layer is its object's
   bool trigger = false;
   bool body = false;
-  int participant = 0;           // identity in trigger pairs
+  int participant = 0;  // identity in trigger pairs
 };
 
 // A ray's first collider.
@@ -68,8 +68,8 @@ class CollisionScene {
 
   // First collider (not a body) on a layer of `mask` along the ray; `direction` of unit length.
   // `skip`, when given, passes over more colliders.
-  std::optional<ProxyHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
-                                  bool hitTriggers, const Skip* skip = nullptr) const;
+  std::optional<ProxyHit> Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                  LayerMask mask, bool hitTriggers, const Skip* skip = nullptr) const;
   // Ids of colliders on a layer of `mask` that touch the sphere, in id order (only the first found
   // when `first`).
   void OverlapSphere(const glm::vec3& center, float radius, LayerMask mask, bool hitTriggers, bool first,

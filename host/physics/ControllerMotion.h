@@ -41,7 +41,7 @@ class ControllerMotion {
   struct Pass {
     glm::vec3 end{0.0f};
     bool hit = false;
-    bool landed = false;   // met walkable ground going down
+    bool landed = false;      // met walkable ground going down
     glm::vec3 contact{0.0f};  // where it last touched something
   };
 

@@ -19,7 +19,7 @@ void JsonIO<LayerMask>::Read(LayerMask& out, const nlohmann::json& j, JsonReadCo
     if (j.is_number_unsigned() ? j.get<std::uint64_t>() > 0xFFFFFFFFull : value < -2147483648LL)
       throw JsonReadError(detail::DescribeJson(j) + " is out of range for a layer mask (32 bits)");
     out = LayerMask(static_cast<std::uint32_t>(j.is_number_unsigned() ? j.get<std::uint64_t>()
-                                                                       : static_cast<std::uint64_t>(value)));
+                                                                      : static_cast<std::uint64_t>(value)));
     return;
   }
   if (j.is_string()) {

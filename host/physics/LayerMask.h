@@ -24,9 +24,7 @@ struct LayerMask {
   // Every layer but "Ignore Raycast" (2): what a ray sees when no mask is given.
   static constexpr LayerMask DefaultRaycastLayers() { return LayerMask(~(1u << 2)); }
   // Just `layer` (0..31; none outside).
-  static constexpr LayerMask Only(int layer) {
-    return layer >= 0 && layer < 32 ? LayerMask(1u << layer) : LayerMask();
-  }
+  static constexpr LayerMask Only(int layer) { return layer >= 0 && layer < 32 ? LayerMask(1u << layer) : LayerMask(); }
   // (The layers named: LayerTable::Mask; a name's index: LayerTable::IndexOf.)
 
   constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((bits >> layer) & 1u) != 0; }

@@ -44,7 +44,9 @@ ColliderShape MeshCollider::WorldShape() const {
 std::string MeshCollider::Problem() const {
   const std::vector<glm::vec3>& points = SourceVertices();
   const std::vector<int>& indices = SourceTriangles();
-  if (indices.empty()) return vertices.empty() && !sharedMesh ? "MeshCollider has no vertices and no mesh" : "MeshCollider has no triangles";
+  if (indices.empty())
+    return vertices.empty() && !sharedMesh ? "MeshCollider has no vertices and no mesh"
+                                           : "MeshCollider has no triangles";
   if (indices.size() % 3 != 0)
     return "MeshCollider triangles hold " + std::to_string(indices.size()) + " indices, not a multiple of 3";
   for (size_t i = 0; i < indices.size(); ++i)

@@ -120,15 +120,15 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Collider*, size_t> slots;  // where each collider is in `colliders`
   std::vector<size_t> movingSlots;                    // colliders that follow their objects
   size_t gaps = 0;
-  std::unordered_set<Collider*> known;         // every collider whose world_ is this world
-  std::map<int, Body> bodies;                  // by id (= participant key)
+  std::unordered_set<Collider*> known;  // every collider whose world_ is this world
+  std::map<int, Body> bodies;           // by id (= participant key)
   int nextKey = 1;
-  std::uint64_t revision = 1;                  // grows whenever solid geometry changes
-  std::vector<Side> roles;                     // colliders that are triggers or bodies
+  std::uint64_t revision = 1;                    // grows whenever solid geometry changes
+  std::vector<Side> roles;                       // colliders that are triggers or bodies
   std::unordered_map<int, size_t> triggerRoles;  // proxy -> index in roles, for the triggers
   bool rolesChanged = true;
-  std::vector<Pair> pairs;                     // sorted by key
-  std::vector<Event>* delivering = nullptr;    // events being delivered now
+  std::vector<Pair> pairs;                   // sorted by key
+  std::vector<Event>* delivering = nullptr;  // events being delivered now
 
   static std::uint64_t PairKey(int a, int b) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(std::min(a, b))) << 32) |
@@ -292,7 +292,8 @@ struct PhysicsWorld::Impl {
       const ProxyEntry& entry = scene.Entry(registered.proxy);
       if (!entry.trigger && !entry.body) continue;
       if (entry.trigger) triggerRoles.emplace(registered.proxy, roles.size());
-      roles.push_back({entry.participant, registered.proxy, registered.collider, entry.owner, entry.trigger, entry.body});
+      roles.push_back(
+          {entry.participant, registered.proxy, registered.collider, entry.owner, entry.trigger, entry.body});
     }
     rolesChanged = false;
   }
@@ -588,8 +589,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& controller, con
   settings.stepOffset = std::max(0.0f, controller.stepOffset);
   settings.slopeCos = std::cos(glm::radians(std::clamp(controller.slopeLimit, 0.0f, 180.0f)));
   settings.grounded = grounded;
-  settings.depenetrate =
-      registered->settledRevision != impl_->revision || registered->settledCenter != shape.position;
+  settings.depenetrate = registered->settledRevision != impl_->revision || registered->settledCenter != shape.position;
   const SceneObject* self = &controller.GetOwner();
   const ControllerMotion motion(
       impl_->scene, [self](const ProxyEntry& entry) { return InSubtree(entry.owner, self); }, settings);

@@ -13,10 +13,10 @@ class SceneObject;
 // so a hit may be kept between frames.
 struct RaycastHit {
   Ref<Collider> collider;
-  Ref<SceneObject> object;   // the collider's scene object
-  glm::vec3 point{0.0f};     // world point of contact
-  glm::vec3 normal{0.0f};    // unit surface normal there, facing the ray
-  float distance = 0.0f;     // from the ray's origin
+  Ref<SceneObject> object;  // the collider's scene object
+  glm::vec3 point{0.0f};    // world point of contact
+  glm::vec3 normal{0.0f};   // unit surface normal there, facing the ray
+  float distance = 0.0f;    // from the ray's origin
 };
 
 }  // namespace host

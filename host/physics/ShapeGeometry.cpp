@@ -204,8 +204,8 @@ std::optional<ShapeGeometry::SweepContact> Advance(const glm::vec3& a, const glm
 
 // Squared distance from segment (a, b) to a box, with the closest points; the distance along the
 // segment is convex, so a golden-section search finds its least value.
-float SegmentBoxDistance2(const ColliderShape& box, const glm::vec3& a, const glm::vec3& b, glm::vec3* onSegment = nullptr,
-                          glm::vec3* onBox = nullptr) {
+float SegmentBoxDistance2(const ColliderShape& box, const glm::vec3& a, const glm::vec3& b,
+                          glm::vec3* onSegment = nullptr, glm::vec3* onBox = nullptr) {
   const glm::quat inverse = glm::conjugate(box.rotation);
   const glm::vec3 la = inverse * (a - box.position), lb = inverse * (b - box.position);
   auto at = [&](float t) {
@@ -325,7 +325,8 @@ void AppendRounded(const ColliderShape& shape, float halfSegment, std::vector<gl
   const int ringCount = static_cast<int>(rings.size());
   for (int s = 0; s < kSegments; ++s) {
     indices.insert(indices.end(), {bottom, ring(0, s + 1), ring(0, s)});
-    for (int r = 0; r + 1 < ringCount; ++r) AddQuad(indices, ring(r, s), ring(r, s + 1), ring(r + 1, s + 1), ring(r + 1, s));
+    for (int r = 0; r + 1 < ringCount; ++r)
+      AddQuad(indices, ring(r, s), ring(r, s + 1), ring(r + 1, s + 1), ring(r + 1, s));
     indices.insert(indices.end(), {top, ring(ringCount - 1, s), ring(ringCount - 1, s + 1)});
   }
 }
@@ -362,18 +363,16 @@ glm::vec3 ShapeGeometry::ClosestOnTriangle(const glm::vec3& p, const glm::vec3& 
 }
 
 std::optional<ShapeGeometry::RayHit> ShapeGeometry::Raycast(const ColliderShape& shape, const glm::vec3& origin,
-                                                           const glm::vec3& direction, float maxDistance) {
+                                                            const glm::vec3& direction, float maxDistance) {
   switch (shape.kind) {
-    case ColliderShape::Kind::Box:
-      return RayBox(shape, origin, direction, maxDistance);
+    case ColliderShape::Kind::Box: return RayBox(shape, origin, direction, maxDistance);
     case ColliderShape::Kind::Sphere:
     case ColliderShape::Kind::Capsule: {
       glm::vec3 a, b;
       shape.Segment(a, b);
       return RayCapsule(a, b, shape.radius, origin, direction, maxDistance);
     }
-    case ColliderShape::Kind::Mesh:
-      break;
+    case ColliderShape::Kind::Mesh: break;
   }
   return std::nullopt;
 }
@@ -394,8 +393,7 @@ bool ShapeGeometry::SphereOverlaps(const ColliderShape& shape, const glm::vec3& 
       const float reach = radius + shape.radius;
       return glm::dot(gap, gap) <= reach * reach;
     }
-    case ColliderShape::Kind::Mesh:
-      break;
+    case ColliderShape::Kind::Mesh: break;
   }
   return false;
 }
@@ -418,9 +416,10 @@ std::optional<bool> ShapeGeometry::Overlaps(const ColliderShape& a, const Collid
   return SegmentSegmentDistance2(p1, q1, p2, q2) <= reach * reach;
 }
 
-std::optional<ShapeGeometry::SweepContact> ShapeGeometry::SweepCapsuleTriangle(
-    const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec3& motion, const glm::vec3& p, const glm::vec3& q,
-    const glm::vec3& r) {
+std::optional<ShapeGeometry::SweepContact> ShapeGeometry::SweepCapsuleTriangle(const glm::vec3& a, const glm::vec3& b,
+                                                                               float radius, const glm::vec3& motion,
+                                                                               const glm::vec3& p, const glm::vec3& q,
+                                                                               const glm::vec3& r) {
   glm::vec3 face = glm::cross(q - p, r - p);
   const float size = glm::length(face);
   if (size < 1e-12f) return std::nullopt;
@@ -433,8 +432,8 @@ std::optional<ShapeGeometry::SweepContact> ShapeGeometry::SweepCapsuleTriangle(
 }
 
 std::optional<ShapeGeometry::SweepContact> ShapeGeometry::SweepCapsuleBox(const glm::vec3& a, const glm::vec3& b,
-                                                                         float radius, const glm::vec3& motion,
-                                                                         const ColliderShape& box) {
+                                                                          float radius, const glm::vec3& motion,
+                                                                          const ColliderShape& box) {
   const float length = glm::length(motion);
   const glm::vec3 fallback = length > 0.0f ? -motion / length : glm::vec3(0.0f, 1.0f, 0.0f);
   return Advance(a, b, radius, motion, fallback,
@@ -444,8 +443,8 @@ std::optional<ShapeGeometry::SweepContact> ShapeGeometry::SweepCapsuleBox(const 
 }
 
 std::optional<ShapeGeometry::SweepContact> ShapeGeometry::SweepCapsuleRound(const glm::vec3& a, const glm::vec3& b,
-                                                                           float radius, const glm::vec3& motion,
-                                                                           const ColliderShape& round) {
+                                                                            float radius, const glm::vec3& motion,
+                                                                            const ColliderShape& round) {
   glm::vec3 p, q;
   round.Segment(p, q);
   const float length = glm::length(motion);
@@ -473,12 +472,8 @@ void ShapeGeometry::AppendTriangles(const ColliderShape& shape, std::vector<glm:
       for (const auto& face : faces) AddQuad(indices, base + face[0], base + face[1], base + face[2], base + face[3]);
       return;
     }
-    case ColliderShape::Kind::Sphere:
-      AppendRounded(shape, 0.0f, vertices, indices);
-      return;
-    case ColliderShape::Kind::Capsule:
-      AppendRounded(shape, shape.halfSegment, vertices, indices);
-      return;
+    case ColliderShape::Kind::Sphere: AppendRounded(shape, 0.0f, vertices, indices); return;
+    case ColliderShape::Kind::Capsule: AppendRounded(shape, shape.halfSegment, vertices, indices); return;
     case ColliderShape::Kind::Mesh: {
       if (!shape.vertices || !shape.indices) return;
       const int base = static_cast<int>(vertices.size());

@@ -23,7 +23,7 @@ extern char** environ;
 // In the browser, a new tab that cannot reach back into the game's page.
 EM_JS(int, pigfarm_open_address, (const char* url), {
   const opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-  return opened === null ? 0 : 1;
+  return opened == = null ? 0 : 1;
 });
 #endif
 
@@ -69,7 +69,8 @@ std::string AuthorityProblem(std::string_view authority) {
       host = host.substr(0, colon);
     }
     if (host.empty()) return "the address has no host";
-    if (host.front() == '-' || host.front() == '.') return "the address's host starts with '" + std::string(1, host.front()) + "'";
+    if (host.front() == '-' || host.front() == '.')
+      return "the address's host starts with '" + std::string(1, host.front()) + "'";
     for (const char c : host)
       if (!IsHostCharacter(c)) return "the address's host holds '" + std::string(1, c) + "'";
   }
@@ -84,7 +85,6 @@ std::string AuthorityProblem(std::string_view authority) {
 }  // namespace
 
 AddressOpener::AddressOpener(std::string launcher, Logger& log) : launcher_(std::move(launcher)), log_(log) {}
-
 
 std::string AddressOpener::Problem(std::string_view url) {
   if (url.empty()) return "the address is empty";

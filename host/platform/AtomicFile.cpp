@@ -57,10 +57,13 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 void StoreUserFiles() {
 #if defined(__EMSCRIPTEN__)
   EM_ASM({
-    FS.syncfs(false, function(error) {
-      if (error) console.warn("pigfarm: the data folder could not be stored: " + error);
-      else window.pigfarmStored = (window.pigfarmStored || 0) + 1;
-    });
+    FS.syncfs(
+        false, function(error) {
+          if (error)
+            console.warn("pigfarm: the data folder could not be stored: " + error);
+          else
+            window.pigfarmStored = (window.pigfarmStored || 0) + 1;
+        });
   });
 #endif
 }

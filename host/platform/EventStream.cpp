@@ -22,9 +22,7 @@ void CloseFile(std::FILE*& file, bool& owns) {
 
 }  // namespace
 
-EventStream::~EventStream() {
-  CloseFile(file_, ownsFile_);
-}
+EventStream::~EventStream() { CloseFile(file_, ownsFile_); }
 
 void EventStream::Open(const std::string& pathOrDash) {
   std::FILE* file = nullptr;
@@ -70,8 +68,7 @@ void EventStream::Emit(std::string_view type, const nlohmann::ordered_json& fiel
   if (fields.is_object()) {
     for (const char* reserved : {"t", "frame", "type"}) {
       if (fields.contains(reserved)) {
-        throw std::invalid_argument("event '" + std::string(type) + "': field name '" + reserved +
-                                    "' is reserved");
+        throw std::invalid_argument("event '" + std::string(type) + "': field name '" + reserved + "' is reserved");
       }
     }
   }

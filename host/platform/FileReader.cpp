@@ -37,8 +37,7 @@ std::string FileReader::SizeText(std::size_t bytes) {
   return text;
 }
 
-bool FileReader::Read(const std::filesystem::path& file, std::string& bytes, std::string& problem,
-                      std::size_t limit) {
+bool FileReader::Read(const std::filesystem::path& file, std::string& bytes, std::string& problem, std::size_t limit) {
   bytes.clear();
   // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
   const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -74,7 +73,8 @@ bool FileReader::Read(const std::filesystem::path& file, std::string& bytes, std
     }
     if (got == 0) break;
     // The file may have grown since it was examined.
-    if (bytes.size() + static_cast<std::size_t>(got) > limit) return tooLarge(bytes.size() + static_cast<std::size_t>(got));
+    if (bytes.size() + static_cast<std::size_t>(got) > limit)
+      return tooLarge(bytes.size() + static_cast<std::size_t>(got));
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   problem.clear();

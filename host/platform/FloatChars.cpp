@@ -55,8 +55,8 @@ template <class T, class Convert>
 std::from_chars_result Parse(const char* first, const char* last, T& value, Convert convert) {
   const char* p = first;
   if (p != last && *p == '-') ++p;
-  if (p == last || !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == 'i' || *p == 'I' ||
-                     *p == 'n' || *p == 'N'))
+  if (p == last ||
+      !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N'))
     return {first, std::errc::invalid_argument};
   std::string text(first, last);
   // "0x1" reads as 0 followed by "x1".

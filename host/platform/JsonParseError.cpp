@@ -8,9 +8,7 @@ namespace host {
 
 namespace {
 
-bool IsJsonSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 }  // namespace
 
@@ -29,8 +27,7 @@ std::string DescribeParseError(const nlohmann::json::parse_error& error, std::st
   size_t place = std::min<size_t>(error.byte > 0 ? error.byte - 1 : 0, text.size() - 1);
   while (place > 0 && IsJsonSpace(text[place])) --place;
   const auto begin = text.begin();
-  const size_t line =
-      1 + static_cast<size_t>(std::count(begin, begin + static_cast<std::ptrdiff_t>(place), '\n'));
+  const size_t line = 1 + static_cast<size_t>(std::count(begin, begin + static_cast<std::ptrdiff_t>(place), '\n'));
   const size_t lineStart = place == 0 ? std::string_view::npos : text.rfind('\n', place - 1);
   const size_t column = lineStart == std::string_view::npos ? place + 1 : place - lineStart;
   return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + Excerpt(what, 200);

@@ -55,8 +55,7 @@ std::filesystem::path ResourceFolder::DefaultRoot() {
 
 ResourceFolder::ResourceFolder(std::filesystem::path root, Logger& log) : root_(std::move(root)), log_(log) {}
 
-std::optional<std::filesystem::path> ResourceFolder::Locate(std::string_view name,
-                                                            std::string_view extension) const {
+std::optional<std::filesystem::path> ResourceFolder::Locate(std::string_view name, std::string_view extension) const {
   if (const std::string problem = NameProblem(name); !problem.empty()) {
     log_.Error("resource \"" + Printable(name) + "\" refused: " + problem);
     return std::nullopt;
@@ -64,16 +63,15 @@ std::optional<std::filesystem::path> ResourceFolder::Locate(std::string_view nam
   std::error_code error;
   const std::filesystem::path root = std::filesystem::weakly_canonical(root_, error);
   if (error) {
-    log_.Error("resource \"" + Printable(name) + "\": cannot resolve the resources folder '" +
-               root_.string() + "': " + error.message());
+    log_.Error("resource \"" + Printable(name) + "\": cannot resolve the resources folder '" + root_.string() +
+               "': " + error.message());
     return std::nullopt;
   }
   std::filesystem::path file = root_ / std::string(name);
   file += std::string(extension);
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, error);
   if (error) {
-    log_.Error("resource \"" + Printable(name) + "\": cannot resolve '" + file.string() +
-               "': " + error.message());
+    log_.Error("resource \"" + Printable(name) + "\": cannot resolve '" + file.string() + "': " + error.message());
     return std::nullopt;
   }
   if (!IsInside(resolved, root)) {

@@ -13,12 +13,10 @@ using Kind = WindowEvent::Kind;
 std::optional<Key> KeyFromScancode(SDL_Scancode code) {
   switch (code) {
 #define HOST_INPUT_KEY_CASE(e, name, sc) \
-  case SDL_SCANCODE_##sc:                \
-    return Key::e;
+  case SDL_SCANCODE_##sc: return Key::e;
     HOST_INPUT_KEYS(HOST_INPUT_KEY_CASE)
 #undef HOST_INPUT_KEY_CASE
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -60,10 +58,22 @@ std::optional<WindowEvent> GamepadAxisEvent(Uint8 axis, Sint16 raw) {
   const float value = AxisValue(raw);
   WindowEvent event{.kind = Kind::GamepadAxisMotion};
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: event.gamepadAxis = GamepadAxis::LeftStickX; event.value = value; break;
-    case SDL_CONTROLLER_AXIS_LEFTY: event.gamepadAxis = GamepadAxis::LeftStickY; event.value = -value; break;
-    case SDL_CONTROLLER_AXIS_RIGHTX: event.gamepadAxis = GamepadAxis::RightStickX; event.value = value; break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: event.gamepadAxis = GamepadAxis::RightStickY; event.value = -value; break;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      event.gamepadAxis = GamepadAxis::LeftStickX;
+      event.value = value;
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      event.gamepadAxis = GamepadAxis::LeftStickY;
+      event.value = -value;
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      event.gamepadAxis = GamepadAxis::RightStickX;
+      event.value = value;
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      event.gamepadAxis = GamepadAxis::RightStickY;
+      event.value = -value;
+      break;
     case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
       event.gamepadAxis = GamepadAxis::LeftTrigger;
       event.value = std::max(value, 0.0f);
@@ -147,8 +157,9 @@ std::optional<WindowEvent> ToWindowEvent(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONUP: {
       auto button = GamepadFromSdl(event.cbutton.button);
       if (!button) return std::nullopt;
-      return WindowEvent{.kind = event.type == SDL_CONTROLLERBUTTONDOWN ? Kind::GamepadButtonDown : Kind::GamepadButtonUp,
-                         .gamepadButton = button};
+      return WindowEvent{
+          .kind = event.type == SDL_CONTROLLERBUTTONDOWN ? Kind::GamepadButtonDown : Kind::GamepadButtonUp,
+          .gamepadButton = button};
     }
     case SDL_CONTROLLERAXISMOTION: return GamepadAxisEvent(event.caxis.axis, event.caxis.value);
     case SDL_JOYAXISMOTION:
@@ -163,7 +174,8 @@ std::optional<WindowEvent> ToWindowEvent(const SDL_Event& event) {
                          .index = event.jbutton.button};
     case SDL_JOYHATMOTION:
       if (!IsPlainJoystick(event.jhat.which)) return std::nullopt;
-      return WindowEvent{.kind = Kind::JoystickHatMotion, .motion = HatVector(event.jhat.value), .index = event.jhat.hat};
+      return WindowEvent{
+          .kind = Kind::JoystickHatMotion, .motion = HatVector(event.jhat.value), .index = event.jhat.hat};
     case SDL_FINGERDOWN: return TouchEvent(Kind::TouchDown, event.tfinger);
     case SDL_FINGERMOTION: return TouchEvent(Kind::TouchMove, event.tfinger);
     case SDL_FINGERUP: return TouchEvent(Kind::TouchUp, event.tfinger);

@@ -47,25 +47,19 @@ nlohmann::ordered_json ValueToJson(const SettingsStore::Value& value) {
   return std::get<std::string>(value);
 }
 
-std::string Quote(const std::filesystem::path& path) {
-  return "'" + path.string() + "'";
-}
+std::string Quote(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
-std::string ErrnoText(int error) {
-  return std::strerror(error);
-}
+std::string ErrnoText(int error) { return std::strerror(error); }
 
 // Reads the values of a settings document, throwing std::runtime_error naming the offending place.
 std::map<std::string, SettingsStore::Value, std::less<>> ParseDocument(const nlohmann::json& document) {
   if (!document.is_object()) throw std::runtime_error("the document is not a JSON object");
   const auto version = document.find("version");
-  if (version == document.end() || !version->is_number_integer() ||
-      version->get<long long>() != kFileVersion) {
+  if (version == document.end() || !version->is_number_integer() || version->get<long long>() != kFileVersion) {
     throw std::runtime_error("\"version\" must be " + std::to_string(kFileVersion));
   }
   const auto values = document.find("values");
-  if (values == document.end() || !values->is_object())
-    throw std::runtime_error("\"values\" must be an object");
+  if (values == document.end() || !values->is_object()) throw std::runtime_error("\"values\" must be an object");
 
   std::map<std::string, SettingsStore::Value, std::less<>> result;
   for (const auto& [key, entry] : values->items()) {
@@ -102,7 +96,6 @@ std::map<std::string, SettingsStore::Value, std::less<>> ParseDocument(const nlo
   return result;
 }
 
-
 }  // namespace
 
 std::filesystem::path SettingsStore::DefaultDirectory() {
@@ -133,9 +126,7 @@ SettingsStore::SettingsStore(std::filesystem::path directory, Logger& log, Event
   Load();
 }
 
-std::filesystem::path SettingsStore::FilePath() const {
-  return directory_ / kFileName;
-}
+std::filesystem::path SettingsStore::FilePath() const { return directory_ / kFileName; }
 
 void SettingsStore::Load() {
   RemoveStaleTemporary();
@@ -171,9 +162,7 @@ void SettingsStore::RemoveStaleTemporary() {
     log_.Warning("cannot remove " + Quote(temp) + ", left by a settings save that was cut short: " + ErrnoText(errno));
 }
 
-std::filesystem::path SettingsStore::TemporaryPath() const {
-  return directory_ / kTemporaryName;
-}
+std::filesystem::path SettingsStore::TemporaryPath() const { return directory_ / kTemporaryName; }
 
 void SettingsStore::SetAside(const std::filesystem::path& file, const std::string& reason) {
   values_.clear();
@@ -212,13 +201,9 @@ std::optional<std::string> SettingsStore::GetString(std::string_view key) const 
   return std::nullopt;
 }
 
-bool SettingsStore::Has(std::string_view key) const {
-  return values_.find(key) != values_.end();
-}
+bool SettingsStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void SettingsStore::SetInt(std::string_view key, int value) {
-  Store(key, value);
-}
+void SettingsStore::SetInt(std::string_view key, int value) { Store(key, value); }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
   if (!std::isfinite(value)) {
@@ -228,9 +213,7 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
   Store(key, value);
 }
 
-void SettingsStore::SetString(std::string_view key, std::string_view value) {
-  Store(key, std::string(value));
-}
+void SettingsStore::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
 
 void SettingsStore::Store(std::string_view key, Value value) {
   auto found = values_.find(key);
@@ -280,8 +263,7 @@ bool SettingsStore::Save() {
     entry["value"] = ValueToJson(value);
     document["values"][key] = std::move(entry);
   }
-  const std::string text =
-      document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  const std::string text = document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 
   if (const auto problem = AtomicFile::Write(directory_, kFileName, kTemporaryName, text)) {
     log_.Error("cannot save settings: " + *problem);

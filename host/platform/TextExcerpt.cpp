@@ -84,10 +84,8 @@ class BoundedJsonWriter {
         }
         return Put("]");
       }
-      case nlohmann::json::value_t::string:
-        return PutString(value.get_ref<const std::string&>());
-      default:
-        return Put(value.dump());
+      case nlohmann::json::value_t::string: return PutString(value.get_ref<const std::string&>());
+      default: return Put(value.dump());
     }
   }
 
@@ -141,7 +139,8 @@ std::string EscapeBytes(std::string_view text, bool keepLineBreaks) {
   while (at < text.size()) {
     // Plain printable ASCII goes over in runs.
     std::size_t run = at;
-    while (run < text.size() && static_cast<unsigned char>(text[run]) >= 0x20 && static_cast<unsigned char>(text[run]) < 0x7F)
+    while (run < text.size() && static_cast<unsigned char>(text[run]) >= 0x20 &&
+           static_cast<unsigned char>(text[run]) < 0x7F)
       ++run;
     out.append(text.data() + at, run - at);
     at = run;

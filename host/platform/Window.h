@@ -12,7 +12,7 @@ namespace host {
 // How the game window opens.
 struct WindowSettings {
   std::string title = "Pig Farm";
-  int width = 1280;   // windowed size in pixels
+  int width = 1280;  // windowed size in pixels
   int height = 720;
   bool fullscreen = false;  // desktop-sized borderless fullscreen
   bool vsync = true;

@@ -13,26 +13,26 @@ namespace host {
 // Only the members its kind names are set.
 struct WindowEvent {
   enum class Kind {
-    Quit,               // the window was closed
-    KeyDown,            // key, repeat
-    KeyUp,              // key
-    MouseButtonDown,    // mouseButton
-    MouseButtonUp,      // mouseButton
-    MouseMotion,        // position, motion
-    MouseWheel,         // motion
-    GamepadAdded,       // device
-    GamepadRemoved,     // device
-    GamepadButtonDown,  // gamepadButton
-    GamepadButtonUp,    // gamepadButton
-    GamepadAxisMotion,  // gamepadAxis, value
-    JoystickAxisMotion, // index (0 across, 1 up), value
-    JoystickButtonDown, // index
-    JoystickButtonUp,   // index
-    JoystickHatMotion,  // index, motion
-    TouchDown,          // device (the finger), position
-    TouchMove,          // device (the finger), position
-    TouchUp,            // device (the finger), position
-    SizeChanged,        // size
+    Quit,                // the window was closed
+    KeyDown,             // key, repeat
+    KeyUp,               // key
+    MouseButtonDown,     // mouseButton
+    MouseButtonUp,       // mouseButton
+    MouseMotion,         // position, motion
+    MouseWheel,          // motion
+    GamepadAdded,        // device
+    GamepadRemoved,      // device
+    GamepadButtonDown,   // gamepadButton
+    GamepadButtonUp,     // gamepadButton
+    GamepadAxisMotion,   // gamepadAxis, value
+    JoystickAxisMotion,  // index (0 across, 1 up), value
+    JoystickButtonDown,  // index
+    JoystickButtonUp,    // index
+    JoystickHatMotion,   // index, motion
+    TouchDown,           // device (the finger), position
+    TouchMove,           // device (the finger), position
+    TouchUp,             // device (the finger), position
+    SizeChanged,         // size
     FocusGained,
     FocusLost,
     Minimized,

@@ -14,7 +14,8 @@ namespace {
 const bool builtinMembers = [] {
   {
     TypeBuilder<std::string> type(detail::MutableTypeOf<std::string>());
-    type.Property("Length", +[](const std::string& text) { return static_cast<int>(text.size()); });
+    type.Property(
+        "Length", +[](const std::string& text) { return static_cast<int>(text.size()); });
   }
   {
     TypeBuilder<glm::vec2> type(detail::MutableTypeOf<glm::vec2>());

@@ -20,7 +20,8 @@ std::int64_t ReadJsonInteger(const nlohmann::json& j, std::int64_t min, std::int
   std::int64_t value;
   if (j.is_number_unsigned()) {
     const std::uint64_t number = j.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(max)) throw JsonReadError(DescribeJson(j) + " is out of range for " + type.Name());
+    if (number > static_cast<std::uint64_t>(max))
+      throw JsonReadError(DescribeJson(j) + " is out of range for " + type.Name());
     value = static_cast<std::int64_t>(number);
   } else if (j.is_number_integer()) {
     value = j.get<std::int64_t>();
@@ -56,8 +57,8 @@ std::int64_t ReadJsonEnum(const nlohmann::json& j, const TypeInfo& type) {
     throw JsonReadError(DescribeJson(j) + " is not a " + type.Name() + " (one of: " + known + ")");
   }
   if (j.is_number()) {
-    const std::int64_t value = ReadJsonInteger(j, std::numeric_limits<std::int64_t>::min(),
-                                               std::numeric_limits<std::int64_t>::max(), type);
+    const std::int64_t value =
+        ReadJsonInteger(j, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), type);
     if (!type.EnumName(value)) throw JsonReadError(DescribeJson(j) + " is not a " + type.Name() + " value");
     return value;
   }
@@ -66,8 +67,7 @@ std::int64_t ReadJsonEnum(const nlohmann::json& j, const TypeInfo& type) {
 
 Object* ReadJsonReference(const nlohmann::json& j, const TypeInfo& wanted, JsonReadContext& context) {
   if (j.is_null()) return nullptr;
-  if (!j.is_object())
-    throw JsonReadError("expected a reference {\"ref\": \"id\"} or null, got " + DescribeJson(j));
+  if (!j.is_object()) throw JsonReadError("expected a reference {\"ref\": \"id\"} or null, got " + DescribeJson(j));
   Object* object;
   try {
     object = context.ResolveReference(j, wanted);
@@ -127,12 +127,13 @@ namespace {
 
 template <int N>
 void ReadFloats(float* out, const nlohmann::json& j, const char* shape) {
-  if (!j.is_array() || j.size() != N) throw JsonReadError(std::string("expected ") + shape + ", got " + DescribeJson(j));
+  if (!j.is_array() || j.size() != N)
+    throw JsonReadError(std::string("expected ") + shape + ", got " + DescribeJson(j));
   float values[N];
   for (int i = 0; i < N; ++i)
     WithinJsonIndex(static_cast<size_t>(i), [&] {
-      values[i] = static_cast<float>(ReadJsonReal(j[static_cast<size_t>(i)], TypeOf<float>(),
-                                                  std::numeric_limits<float>::max()));
+      values[i] = static_cast<float>(
+          ReadJsonReal(j[static_cast<size_t>(i)], TypeOf<float>(), std::numeric_limits<float>::max()));
     });
   for (int i = 0; i < N; ++i) out[i] = values[i];
 }
@@ -215,7 +216,8 @@ void JsonIO<glm::quat>::Read(glm::quat& out, const nlohmann::json& j, JsonReadCo
   const char* keys[4] = {"x", "y", "z", "w"};
   for (int i = 0; i < 4; ++i)
     detail::WithinJson(keys[i], [&] {
-      xyzw[i] = static_cast<float>(detail::ReadJsonReal(j[keys[i]], TypeOf<float>(), std::numeric_limits<float>::max()));
+      xyzw[i] =
+          static_cast<float>(detail::ReadJsonReal(j[keys[i]], TypeOf<float>(), std::numeric_limits<float>::max()));
     });
   const glm::quat q(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
   const float length = glm::length(q);

@@ -108,8 +108,8 @@ K ReadJsonKey(const std::string& key) {
     return key;
   } else if constexpr (std::is_integral_v<K> && !std::is_same_v<K, bool>) {
     const std::int64_t value = ParseJsonIntegerKey(key, TypeOf<K>());
-    return static_cast<K>(
-        ReadJsonInteger(nlohmann::json(value), std::numeric_limits<K>::min(), std::numeric_limits<K>::max(), TypeOf<K>()));
+    return static_cast<K>(ReadJsonInteger(nlohmann::json(value), std::numeric_limits<K>::min(),
+                                          std::numeric_limits<K>::max(), TypeOf<K>()));
   } else if constexpr (std::is_enum_v<K>) {
     return static_cast<K>(ReadJsonEnum(nlohmann::json(key), TypeOf<K>()));
   } else {

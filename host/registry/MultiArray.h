@@ -54,13 +54,9 @@ class MultiArray {
   T& At(const Index& index) { return data_[Checked(index)]; }
   const T& At(const Index& index) const { return data_[Checked(index)]; }
   template <class... I>
-    requires(sizeof...(I) == Rank)
-  T& operator()(I... index) {
-    return At(Index{static_cast<size_t>(index)...});
-  }
+  requires(sizeof...(I) == Rank) T& operator()(I... index) { return At(Index{static_cast<size_t>(index)...}); }
   template <class... I>
-    requires(sizeof...(I) == Rank)
-  const T& operator()(I... index) const {
+  requires(sizeof...(I) == Rank) const T& operator()(I... index) const {
     return At(Index{static_cast<size_t>(index)...});
   }
 

@@ -41,8 +41,7 @@ std::vector<const MemberInfo*> Registry::StaticMembersWithAttribute(std::string_
 
 void Registry::Add(const TypeInfo& type) {
   const std::string name = type.Name();
-  if (!byName_.emplace(name, &type).second)
-    throw std::logic_error("type name '" + name + "' is registered twice");
+  if (!byName_.emplace(name, &type).second) throw std::logic_error("type name '" + name + "' is registered twice");
   if (type.CppType()) byCppType_.emplace(std::type_index(*type.CppType()), &type);
   if (type.IsObject()) objectTypes_.push_back(&type);
   types_.push_back(&type);

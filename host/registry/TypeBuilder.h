@@ -440,8 +440,7 @@ class TypeBuilder {
     definition.isStatic = Traits::kFree;
     definition.isReference = detail::HoldsReference<typename Traits::Return>();
     definition.parameterCount = static_cast<int>(Traits::kArity);
-    if constexpr (Traits::kArity == 1)
-      definition.parameterType = &TypeOf<std::remove_cvref_t<detail::ArgAt<F, 0>>>();
+    if constexpr (Traits::kArity == 1) definition.parameterType = &TypeOf<std::remove_cvref_t<detail::ArgAt<F, 0>>>();
     definition.access = std::make_unique<detail::MethodAccess<F>>(function);
     return Add(std::move(definition));
   }
@@ -608,7 +607,8 @@ struct EnumRegistrar {
     auto& d = TypeEditor::Of(info);
     if (d.registered) throw std::logic_error(std::string(name) + " is registered twice");
     d.name = name;
-    for (const auto& [entryName, value] : entries) d.enumEntries.push_back({entryName, static_cast<std::int64_t>(value)});
+    for (const auto& [entryName, value] : entries)
+      d.enumEntries.push_back({entryName, static_cast<std::int64_t>(value)});
     d.cppType = &typeid(E);
     d.registered = true;
     Registry::Global().Add(info);
@@ -623,12 +623,11 @@ struct EnumRegistrar {
 #define HOST_REGISTRY_CONCAT(a, b) HOST_REGISTRY_CONCAT_(a, b)
 
 // Registers class Type under `Name`; followed by the registration body (see the top of the file).
-#define HOST_REGISTER_NAMED(Type, Name)                                                        \
-  template <>                                                                                  \
-  void ::host::detail::Registration<Type>::Describe(::host::TypeBuilder<Type>& type);          \
-  static const ::host::detail::Registrar<Type> HOST_REGISTRY_CONCAT(hostRegistrar_, __LINE__){ \
-      Name};                                                                                   \
-  template <>                                                                                  \
+#define HOST_REGISTER_NAMED(Type, Name)                                                              \
+  template <>                                                                                        \
+  void ::host::detail::Registration<Type>::Describe(::host::TypeBuilder<Type>& type);                \
+  static const ::host::detail::Registrar<Type> HOST_REGISTRY_CONCAT(hostRegistrar_, __LINE__){Name}; \
+  template <>                                                                                        \
   void ::host::detail::Registration<Type>::Describe([[maybe_unused]] ::host::TypeBuilder<Type>& type)
 
 // Registers class Type under its spelled name.
@@ -636,7 +635,7 @@ struct EnumRegistrar {
 
 // Registers enum E under `Name` with {"Name", E::Value} pairs.
 #define HOST_REGISTER_ENUM_NAMED(E, Name, ...) \
-  static const ::host::detail::EnumRegistrar<E> HOST_REGISTRY_CONCAT(hostEnumRegistrar_, __LINE__){Name, __VA_ARGS__}
+  static const ::host::detail::EnumRegistrar<E> HOST_REGISTRY_CONCAT(hostEnumRegistrar_, __LINE__) { Name, __VA_ARGS__ }
 
 // Registers enum E under its spelled name.
 #define HOST_REGISTER_ENUM(E, ...) HOST_REGISTER_ENUM_NAMED(E, #E, __VA_ARGS__)

@@ -120,7 +120,9 @@ void TypeInfo::WriteEnum(void* address, std::int64_t value) const {
 std::unique_ptr<Object> TypeInfo::Create() const {
   if (!d_.create)
     throw std::logic_error(Name() + " cannot be created" +
-                           (d_.abstract ? " (abstract)" : d_.object ? " (no default constructor)" : " (not an object)"));
+                           (d_.abstract ? " (abstract)"
+                            : d_.object ? " (no default constructor)"
+                                        : " (not an object)"));
   return d_.create();
 }
 

@@ -29,7 +29,8 @@ struct TypeEditor;
 }  // namespace detail
 
 // Makes the asset `name` of a type from a content folder, or throws std::runtime_error saying why.
-using AssetLoader = std::function<std::unique_ptr<Object>(const std::filesystem::path& contentDir, std::string_view name)>;
+using AssetLoader =
+    std::function<std::unique_ptr<Object>(const std::filesystem::path& contentDir, std::string_view name)>;
 
 // What a type is, as far as reflection cares.
 enum class TypeKind {

@@ -39,7 +39,7 @@ struct Described<Ref<T>> {
   using type = T;
 };
 template <class T>
-  requires std::is_class_v<T>
+requires std::is_class_v<T>
 struct Described<T*> {
   using type = T;
 };
@@ -218,7 +218,9 @@ struct TypeMaker<std::map<K, V>> {
           auto it = map->find(*static_cast<const K*>(key));
           return it == map->end() ? nullptr : SlotAddress(it->second);
         },
-        [](void* d, const void* key) -> void* { return SlotAddress((*static_cast<C*>(d))[*static_cast<const K*>(key)]); },
+        [](void* d, const void* key) -> void* {
+          return SlotAddress((*static_cast<C*>(d))[*static_cast<const K*>(key)]);
+        },
         [](void* d, const void* key) { return static_cast<C*>(d)->erase(*static_cast<const K*>(key)) > 0; },
     };
     d.dictionaryOps = &ops;

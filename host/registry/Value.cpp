@@ -51,8 +51,10 @@ std::string Describe(const Value& value) {
 
 std::int64_t WholeValue(const Number& number, const Value& value, const TypeInfo& type) {
   if (number.whole) return number.integer;
-  if (!std::isfinite(number.real) || number.real != std::trunc(number.real)) CannotAssign(value, type, "not a whole number");
-  if (number.real < -9.2233720368547758e18 || number.real >= 9.2233720368547758e18) CannotAssign(value, type, "out of range");
+  if (!std::isfinite(number.real) || number.real != std::trunc(number.real))
+    CannotAssign(value, type, "not a whole number");
+  if (number.real < -9.2233720368547758e18 || number.real >= 9.2233720368547758e18)
+    CannotAssign(value, type, "out of range");
   return static_cast<std::int64_t>(number.real);
 }
 
@@ -132,9 +134,7 @@ Value::Value(Value&& other) noexcept : storage_(other.storage_), type_(other.typ
       other.storage_ = Storage::Null;
       other.type_ = nullptr;
       break;
-    case Storage::View:
-      pointer_ = other.pointer_;
-      break;
+    case Storage::View: pointer_ = other.pointer_; break;
     case Storage::Reference:
       token_ = std::move(other.token_);
       other.storage_ = Storage::Null;

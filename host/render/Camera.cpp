@@ -48,7 +48,8 @@ Camera* Camera::Main(const Engine& engine) {
 
 glm::mat4 Camera::ViewMatrix() const {
   const Transform& transform = GetTransform();
-  glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
+  glm::mat4 cameraToWorld =
+      glm::translate(glm::mat4(1.0f), transform.Position()) * glm::mat4_cast(transform.Rotation());
   return glm::inverse(cameraToWorld);
 }
 

@@ -36,7 +36,9 @@ glm::vec2 EdgeNormal(const glm::vec2& a, const glm::vec2& b) {
   return length > 0.0f ? glm::vec2(d.y, -d.x) / length : glm::vec2(0.0f);
 }
 
-glm::vec3 Around(const glm::vec2& radial, float phi) { return {radial.x * std::cos(phi), radial.y, radial.x * std::sin(phi)}; }
+glm::vec3 Around(const glm::vec2& radial, float phi) {
+  return {radial.x * std::cos(phi), radial.y, radial.x * std::sin(phi)};
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ MeshData BuildLathe(const LatheDef& def) {
   if (def.profile.size() < 2) throw std::invalid_argument("a lathe profile needs at least two points");
   if (def.segments < 3 || def.segments > 64) throw std::invalid_argument("lathe segments must be from 3 to 64");
   for (size_t i = 0; i < def.profile.size(); ++i)
-    if (def.profile[i].x < 0.0f) throw std::invalid_argument("profile point " + std::to_string(i) + " has a negative radius");
+    if (def.profile[i].x < 0.0f)
+      throw std::invalid_argument("profile point " + std::to_string(i) + " has a negative radius");
   std::vector<glm::vec2> profile = def.profile;
   if (SignedArea(profile) < 0.0f) std::reverse(profile.begin(), profile.end());
 
@@ -87,7 +90,9 @@ MeshData BuildLathe(const LatheDef& def) {
         if (glm::length(normal) < 1e-12f) continue;
         normal = glm::normalize(normal);
         if (glm::dot(normal, Around(n, 0.5f * (phi0 + phi1))) < 0.0f) normal = -normal;
-        auto corner = [&](size_t p, float phi) { return out.Vertex(Around(profile[p], phi), normal, {phi * profile[p].x, along[p]}); };
+        auto corner = [&](size_t p, float phi) {
+          return out.Vertex(Around(profile[p], phi), normal, {phi * profile[p].x, along[p]});
+        };
         const std::uint32_t a = corner(i, phi0), b = corner(i, phi1), c = corner(i + 1, phi1), d = corner(i + 1, phi0);
         out.Quad(a, b, c, d);
       }

@@ -19,7 +19,8 @@ AssetStore::Loader Mesh::Loader() {
   return [](const std::filesystem::path& contentDir, std::string_view name) -> std::unique_ptr<Object> {
     for (const char* extension : {".obj", ".json"}) {
       std::filesystem::path file = contentDir / (std::string(name) + extension);
-      if (std::filesystem::is_regular_file(file)) return std::make_unique<Mesh>(std::string(name), MeshFile::Read(file));
+      if (std::filesystem::is_regular_file(file))
+        return std::make_unique<Mesh>(std::string(name), MeshFile::Read(file));
     }
     throw std::runtime_error("no mesh file " + (contentDir / name).string() + ".obj or .json");
   };

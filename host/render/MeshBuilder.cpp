@@ -112,7 +112,8 @@ MeshData MeshBuilder::Sphere(float radius, int segments, int rings) {
       float phi = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
       glm::vec3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
       AddVertex(mesh, n * radius, n,
-                {static_cast<float>(s) / static_cast<float>(segments), 1.0f - static_cast<float>(r) / static_cast<float>(rings)});
+                {static_cast<float>(s) / static_cast<float>(segments),
+                 1.0f - static_cast<float>(r) / static_cast<float>(rings)});
     }
   }
   AddGrid(mesh, 0, rings, segments);

@@ -62,8 +62,8 @@ void MeshData::Validate() const {
                                 std::to_string(positions.size()) + " positions");
   for (size_t i = 0; i < indices.size(); ++i)
     if (indices[i] >= positions.size())
-      throw std::invalid_argument("index " + std::to_string(i) + " is " + std::to_string(indices[i]) + ", but there are " +
-                                  std::to_string(positions.size()) + " positions");
+      throw std::invalid_argument("index " + std::to_string(i) + " is " + std::to_string(indices[i]) +
+                                  ", but there are " + std::to_string(positions.size()) + " positions");
   for (size_t i = 0; i < positions.size(); ++i)
     if (!finite(positions[i])) throw std::invalid_argument("position " + std::to_string(i) + " is not finite");
   for (size_t i = 0; i < normals.size(); ++i)

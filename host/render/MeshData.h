@@ -26,9 +26,9 @@ struct MeshBounds {
 class MeshData {
  public:
   std::vector<glm::vec3> positions;
-  std::vector<glm::vec3> normals;        // unit, one per position
-  std::vector<glm::vec2> uvs;            // one per position, or none
-  std::vector<std::uint32_t> indices;    // three per triangle
+  std::vector<glm::vec3> normals;      // unit, one per position
+  std::vector<glm::vec2> uvs;          // one per position, or none
+  std::vector<std::uint32_t> indices;  // three per triangle
 
   size_t VertexCount() const { return positions.size(); }
   size_t TriangleCount() const { return indices.size() / 3; }

@@ -56,8 +56,9 @@ int ParseIndex(std::string_view part, size_t count, const char* what, const std:
     Fail(fileName, line, "'" + std::string(part) + "' is not a " + what + " index");
   long long index = value > 0 ? value - 1 : static_cast<long long>(count) + value;
   if (index < 0 || index >= static_cast<long long>(count))
-    Fail(fileName, line, std::string(what) + " index " + std::to_string(value) + " is out of range (" +
-                             std::to_string(count) + " defined so far)");
+    Fail(fileName, line,
+         std::string(what) + " index " + std::to_string(value) + " is out of range (" + std::to_string(count) +
+             " defined so far)");
   return static_cast<int>(index);
 }
 
@@ -113,8 +114,10 @@ MeshData MeshFile::ParseObj(std::istream& in, const std::string& fileName) {
         size_t slash1 = word.find('/');
         size_t slash2 = slash1 == std::string_view::npos ? std::string_view::npos : word.find('/', slash1 + 1);
         std::string_view vPart = word.substr(0, slash1);
-        std::string_view tPart = slash1 == std::string_view::npos ? std::string_view()
-                                 : word.substr(slash1 + 1, slash2 == std::string_view::npos ? std::string_view::npos : slash2 - slash1 - 1);
+        std::string_view tPart = slash1 == std::string_view::npos
+                                     ? std::string_view()
+                                     : word.substr(slash1 + 1, slash2 == std::string_view::npos ? std::string_view::npos
+                                                                                                : slash2 - slash1 - 1);
         std::string_view nPart = slash2 == std::string_view::npos ? std::string_view() : word.substr(slash2 + 1);
         int v = ParseIndex(vPart, positions.size(), "vertex", fileName, lineNumber);
         if (v < 0) Fail(fileName, lineNumber, "face corner '" + std::string(word) + "' has no vertex index");
@@ -163,7 +166,8 @@ MeshData MeshFile::ParseJson(const std::string& text, const std::string& fileNam
   if (MeshRecipe::IsRecipe(j)) return MeshRecipe::Build(j, fileName);
   if (!j.is_object()) fail("top level", "expected an object with \"positions\" and \"indices\" (or \"parts\")");
   for (const auto& [key, value] : j.items())
-    if (key != "positions" && key != "normals" && key != "uvs" && key != "indices") fail("'" + Excerpt(key) + "'", "unknown key");
+    if (key != "positions" && key != "normals" && key != "uvs" && key != "indices")
+      fail("'" + Excerpt(key) + "'", "unknown key");
   auto readVectors = [&](const char* key, int size, auto& out) {
     if (!j.contains(key)) return;
     const nlohmann::json& list = j[key];

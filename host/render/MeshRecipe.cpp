@@ -58,7 +58,8 @@ class RecipeReader {
     for (const auto& [key, value] : part.items()) {
       if (kTransform.count(key)) continue;
       if (!kGenerators.count(key))
-        Fail(where + "." + key, "unknown key (a part has one of box, lathe, extrude, path, parts, and position, rotation, scale)");
+        Fail(where + "." + key,
+             "unknown key (a part has one of box, lathe, extrude, path, parts, and position, rotation, scale)");
       if (!generator.empty()) Fail(where, "has both '" + generator + "' and '" + key + "'; one generator a part");
       generator = key;
     }
@@ -99,7 +100,8 @@ class RecipeReader {
   }
 
   template <int N>
-  std::vector<glm::vec<N, float>> Points(const Json& def, const char* key, const std::string& where, size_t least) const {
+  std::vector<glm::vec<N, float>> Points(const Json& def, const char* key, const std::string& where,
+                                         size_t least) const {
     const std::string at = where + "." + key;
     if (!def.contains(key)) Fail(where, std::string("missing \"") + key + "\"");
     const Json& list = def[key];
@@ -172,7 +174,8 @@ class RecipeReader {
     const MeshData piece = Parts(def["parts"], where + ".parts", depth + 1);
     const std::vector<glm::mat4> placements = PathPlacements(path);
     if (placements.size() * piece.TriangleCount() > kMaxTriangles)
-      Fail(where, std::to_string(placements.size()) + " copies make more than " + std::to_string(kMaxTriangles) + " triangles");
+      Fail(where, std::to_string(placements.size()) + " copies make more than " + std::to_string(kMaxTriangles) +
+                      " triangles");
     MeshCombiner combiner;
     for (const glm::mat4& placement : placements) combiner.Add(piece, placement);
     return combiner.Take();
@@ -181,12 +184,14 @@ class RecipeReader {
   glm::mat4 Transform(const Json& part, const std::string& where) const {
     if (!part.is_object()) return glm::mat4(1.0f);
     glm::mat4 transform(1.0f);
-    if (part.contains("position")) transform = glm::translate(transform, Vector<3>(part["position"], where + ".position"));
+    if (part.contains("position"))
+      transform = glm::translate(transform, Vector<3>(part["position"], where + ".position"));
     if (part.contains("rotation"))
       transform = transform * glm::mat4_cast(EulerToQuat(Vector<3>(part["rotation"], where + ".rotation")));
     if (part.contains("scale")) {
       const Json& scale = part["scale"];
-      const glm::vec3 s = scale.is_number() ? glm::vec3(Number(scale, where + ".scale")) : Vector<3>(scale, where + ".scale");
+      const glm::vec3 s =
+          scale.is_number() ? glm::vec3(Number(scale, where + ".scale")) : Vector<3>(scale, where + ".scale");
       if (s.x == 0.0f || s.y == 0.0f || s.z == 0.0f) Fail(where + ".scale", "a scale of 0 flattens the part");
       transform = glm::scale(transform, s);
     }
@@ -204,7 +209,8 @@ MeshData MeshRecipe::Build(const nlohmann::json& file, const std::string& fileNa
   RecipeReader reader(fileName);
   if (!file.is_object()) reader.Fail("top level", "expected an object with \"parts\"");
   for (const auto& [key, value] : file.items())
-    if (key != "parts" && key != "comment") reader.Fail("'" + key + "'", "unknown key (a generated mesh has \"parts\")");
+    if (key != "parts" && key != "comment")
+      reader.Fail("'" + key + "'", "unknown key (a generated mesh has \"parts\")");
   MeshData mesh = reader.Parts(file["parts"], "parts", 0);
   if (mesh.indices.empty()) reader.Fail("parts", "makes no triangles");
   try {

@@ -39,7 +39,8 @@ Placement At(const std::vector<glm::vec3>& legs, float distance) {
 std::vector<glm::mat4> PathPlacements(const PathInstancingDef& def) {
   if (def.points.empty()) throw std::invalid_argument("a path needs at least one point");
   if (def.count < 0) throw std::invalid_argument("count must not be negative");
-  if (def.count == 0 && !(def.spacing > 0.0f)) throw std::invalid_argument("a path needs a positive spacing or a count");
+  if (def.count == 0 && !(def.spacing > 0.0f))
+    throw std::invalid_argument("a path needs a positive spacing or a count");
   std::vector<glm::vec3> legs = def.points;
   if (def.closed && legs.size() > 1) legs.push_back(legs.front());
   float length = 0.0f;
@@ -47,7 +48,8 @@ std::vector<glm::mat4> PathPlacements(const PathInstancingDef& def) {
 
   std::vector<float> distances;
   if (def.count > 0) {
-    if (def.count > kMaxPathCopies) throw std::invalid_argument("more than " + std::to_string(kMaxPathCopies) + " copies");
+    if (def.count > kMaxPathCopies)
+      throw std::invalid_argument("more than " + std::to_string(kMaxPathCopies) + " copies");
     // Evenly from end to end; round a closed path the last copy stops one step short of the start.
     const int steps = def.closed ? def.count : def.count - 1;
     for (int i = 0; i < def.count; ++i)

@@ -72,7 +72,8 @@ std::vector<std::uint32_t> TriangulatePolygon(const std::vector<glm::vec2>& poly
   if (left.size() == 3) {
     const glm::vec2 &a = polygon[left[0]], &b = polygon[left[1]], &c = polygon[left[2]];
     const float turn = Cross(a, b, c);
-    if (turn < -1e-9f * std::max(1.0f, glm::dot(c - a, c - a))) throw std::invalid_argument("the polygon crosses itself");
+    if (turn < -1e-9f * std::max(1.0f, glm::dot(c - a, c - a)))
+      throw std::invalid_argument("the polygon crosses itself");
     if (turn > 0.0f) triangles.insert(triangles.end(), {left[0], left[1], left[2]});
   }
   if (triangles.empty()) throw std::invalid_argument("the polygon has no area");

@@ -29,9 +29,7 @@ float RenderSettings::FogVisibility(float distance) const {
       visibility = fogEndDistance > fogStartDistance ? (fogEndDistance - distance) / (fogEndDistance - fogStartDistance)
                                                      : (distance < fogEndDistance ? 1.0f : 0.0f);
       break;
-    case FogMode::Exponential:
-      visibility = std::exp(-fogDensity * distance);
-      break;
+    case FogMode::Exponential: visibility = std::exp(-fogDensity * distance); break;
     case FogMode::ExponentialSquared: {
       float x = fogDensity * distance;
       visibility = std::exp(-x * x);

@@ -28,9 +28,9 @@ class RenderSettings {
   bool fog = false;
   Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
   FogMode fogMode = FogMode::Exponential;
-  float fogDensity = 0.01f;        // exponential modes
-  float fogStartDistance = 0.0f;   // linear mode
-  float fogEndDistance = 300.0f;   // linear mode
+  float fogDensity = 0.01f;       // exponential modes
+  float fogStartDistance = 0.0f;  // linear mode
+  float fogEndDistance = 300.0f;  // linear mode
 
   // Joins `engine`: reachable as engine.FindService<RenderSettings>(); resets on each scene load.
   void Attach(Engine& engine);

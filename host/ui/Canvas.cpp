@@ -43,7 +43,8 @@ float Canvas::ScaleFactor(const glm::vec2& screenSize) const {
 }
 
 UiRect Canvas::RootRect(const glm::vec2& screenSize) const {
-  if (renderMode == CanvasRenderMode::ScreenSpaceOverlay) return {glm::vec2(0.0f), screenSize / ScaleFactor(screenSize)};
+  if (renderMode == CanvasRenderMode::ScreenSpaceOverlay)
+    return {glm::vec2(0.0f), screenSize / ScaleFactor(screenSize)};
   const RectTransform* rect = GetComponent<RectTransform>();
   glm::vec2 size = rect ? rect->sizeDelta : glm::vec2(100.0f);
   glm::vec2 pivot = rect ? rect->pivot : glm::vec2(0.5f);

@@ -50,8 +50,8 @@ RectTransform::Placement RectTransform::Place(const RectTransform* rect, const T
   glm::vec3 xAxis = transform.localRotation * glm::vec3(scale.x, 0.0f, 0.0f);
   glm::vec3 yAxis = transform.localRotation * glm::vec3(0.0f, scale.y, 0.0f);
   Placement placement;
-  placement.toParent = glm::mat3(glm::vec3(xAxis.x, xAxis.y, 0.0f), glm::vec3(yAxis.x, yAxis.y, 0.0f),
-                                 glm::vec3(pivotInParent, 1.0f));
+  placement.toParent =
+      glm::mat3(glm::vec3(xAxis.x, xAxis.y, 0.0f), glm::vec3(yAxis.x, yAxis.y, 0.0f), glm::vec3(pivotInParent, 1.0f));
   placement.rect = {-pivot * size, size};
   return placement;
 }

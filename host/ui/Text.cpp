@@ -24,7 +24,8 @@ HOST_REGISTER_ENUM_NAMED(host::HorizontalWrapMode, "HorizontalWrapMode",
                          {{"Wrap", host::HorizontalWrapMode::Wrap}, {"Overflow", host::HorizontalWrapMode::Overflow}});
 
 HOST_REGISTER_ENUM_NAMED(host::VerticalWrapMode, "VerticalWrapMode",
-                         {{"Truncate", host::VerticalWrapMode::Truncate}, {"Overflow", host::VerticalWrapMode::Overflow}});
+                         {{"Truncate", host::VerticalWrapMode::Truncate},
+                          {"Overflow", host::VerticalWrapMode::Overflow}});
 
 HOST_REGISTER_NAMED(host::Text, "Text") {
   using host::Text;

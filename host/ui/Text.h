@@ -27,7 +27,7 @@ class Text : public Graphic {
  public:
   Text();
 
-  std::string font;  // font name ("" the game's default font)
+  std::string font;   // font name ("" the game's default font)
   int fontSize = 14;  // in canvas units
   FontStyle fontStyle = FontStyle::Normal;
   float lineSpacing = 1.0f;

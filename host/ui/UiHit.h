@@ -12,10 +12,10 @@ class SceneObject;
 struct UiHit {
   SceneObject* object = nullptr;
   Graphic* graphic = nullptr;
-  Canvas* canvas = nullptr;          // the root canvas of the element
-  glm::vec2 screenPosition{0.0f};    // the point asked about, in pixels
-  glm::vec2 localPosition{0.0f};     // the same point in the element's own space (pivot at the origin)
-  float distance = 0.0f;             // from the camera for world-space canvases, 0 for screen space
+  Canvas* canvas = nullptr;        // the root canvas of the element
+  glm::vec2 screenPosition{0.0f};  // the point asked about, in pixels
+  glm::vec2 localPosition{0.0f};   // the same point in the element's own space (pivot at the origin)
+  float distance = 0.0f;           // from the camera for world-space canvases, 0 for screen space
 };
 
 }  // namespace host

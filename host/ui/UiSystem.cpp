@@ -44,20 +44,19 @@ std::vector<Canvas*> UiSystem::ScreenCanvasesTopFirst() const {
 }
 
 void UiSystem::Visit(Canvas& root, const glm::vec2& screenSize, const Visitor& visitor) const {
-  std::function<void(SceneObject&, const glm::mat3&, const UiRect&)> walk = [&](SceneObject& object,
-                                                                               const glm::mat3& toCanvas,
-                                                                               const UiRect& rect) {
-    visitor(object, toCanvas, rect);
-    for (Transform* child : object.GetTransform().Children()) {
-      SceneObject& next = child->GetOwner();
-      if (!next.ActiveSelf() || next.IsDestroyed()) continue;
-      bool hidden = false;
-      for (Canvas* canvas : next.GetComponents<Canvas>()) hidden = hidden || !canvas->Enabled();
-      if (hidden) continue;
-      RectTransform::Placement placement = RectTransform::Place(next.GetComponent<RectTransform>(), *child, rect);
-      walk(next, toCanvas * placement.toParent, placement.rect);
-    }
-  };
+  std::function<void(SceneObject&, const glm::mat3&, const UiRect&)> walk =
+      [&](SceneObject& object, const glm::mat3& toCanvas, const UiRect& rect) {
+        visitor(object, toCanvas, rect);
+        for (Transform* child : object.GetTransform().Children()) {
+          SceneObject& next = child->GetOwner();
+          if (!next.ActiveSelf() || next.IsDestroyed()) continue;
+          bool hidden = false;
+          for (Canvas* canvas : next.GetComponents<Canvas>()) hidden = hidden || !canvas->Enabled();
+          if (hidden) continue;
+          RectTransform::Placement placement = RectTransform::Place(next.GetComponent<RectTransform>(), *child, rect);
+          walk(next, toCanvas * placement.toParent, placement.rect);
+        }
+      };
   walk(root.GetOwner(), glm::mat3(1.0f), root.RootRect(screenSize));
 }
 
@@ -196,8 +195,8 @@ void UiSystem::PointerLeave(int pointerId) {
   if (it == pointers_.end()) return;
   Pointer pointer = it->second;
   pointers_.erase(it);
-  PointerEvent event{pointerId, pointer.position, pointer.down ? pointer.pressPosition : pointer.position,
-                     glm::vec2(0.0f), screenSize_, nullptr};
+  PointerEvent event{pointerId,       pointer.position, pointer.down ? pointer.pressPosition : pointer.position,
+                     glm::vec2(0.0f), screenSize_,      nullptr};
   if (PointerReceiver* hovered = pointer.hovered.Get())
     Send(*hovered, "OnPointerExit", [&] { hovered->OnPointerExit(event); });
   if (PointerReceiver* pressed = pointer.down ? pointer.pressed.Get() : nullptr)

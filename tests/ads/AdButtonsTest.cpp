@@ -63,8 +63,8 @@ TEST_F(AdButtons, PanelAsksOnOpeningAndClosingByItsFlags) {
 TEST_F(AdButtons, AdButtonAsksForTheVariantItsFlagNames) {
   ShowAD_Btn& hook = *world.Object("Ad Button").GetComponent<ShowAD_Btn>();
   EXPECT_EQ(hook.customType, CustomType_E::设置签到);
-  for (const auto& [white, kind] : std::vector<std::pair<bool, std::string>>{{true, "interstitial"},
-                                                                             {false, "interstitial2"}}) {
+  for (const auto& [white, kind] :
+       std::vector<std::pair<bool, std::string>>{{true, "interstitial"}, {false, "interstitial2"}}) {
     hook.isWhiteAD = white;
     world.ClearEvents();
     ButtonOf("Ad Button").Click();

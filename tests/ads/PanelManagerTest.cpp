@@ -26,7 +26,9 @@ class PanelManagerTest : public ::testing::Test {
   void SetUp() override { world.Load("AdMenu"); }
   PanelManager& Manager() { return *world.Object("Ad Canvas").GetComponent<PanelManager>(); }
   host::SceneObject& Tip() { return world.Object("Tip Text"); }
-  std::string TipShown() { return Tip().ActiveInHierarchy() ? Tip().GetComponent<host::Text>()->GetText() : "<hidden>"; }
+  std::string TipShown() {
+    return Tip().ActiveInHierarchy() ? Tip().GetComponent<host::Text>()->GetText() : "<hidden>";
+  }
 
   AdWorld world;
 };

@@ -110,7 +110,8 @@ TEST_F(TreasureBox, ReachingTheMarkAsksForTheVideoClosesThePanelAndRunsTime) {
 TEST_F(TreasureBox, OpeningLogsTheMark) {
   const std::string line = "TriggerValue: " + host::FormatShortest(Box().TriggerValue) + " randomIncrement: 0";
   int found = 0;
-  for (const host::LogLine& logged : world.log.Captured()) found += logged.text == line && logged.level == host::LogLevel::Plain;
+  for (const host::LogLine& logged : world.log.Captured())
+    found += logged.text == line && logged.level == host::LogLevel::Plain;
   EXPECT_EQ(found, 1);
 }
 

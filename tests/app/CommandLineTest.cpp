@@ -5,9 +5,9 @@
 namespace {
 
 TEST(CommandLine, ReadsEveryOptionInBothSpellings) {
-  app::Options options = app::ParseCommandLine({"--headless", "--scene", "Game", "--seconds=2.5", "--frames",
-                                                "90", "--seed", "7", "--data-dir", "/tmp/x", "--events=-",
-                                                "--step", "0.02", "--content", "c"});
+  app::Options options =
+      app::ParseCommandLine({"--headless", "--scene", "Game", "--seconds=2.5", "--frames", "90", "--seed", "7",
+                             "--data-dir", "/tmp/x", "--events=-", "--step", "0.02", "--content", "c"});
   EXPECT_TRUE(options.headless);
   EXPECT_EQ(options.scene, "Game");
   EXPECT_EQ(options.seconds, 2.5);
@@ -58,13 +58,30 @@ TEST(CommandLine, ReadsTheWindowOptions) {
 }
 
 TEST(CommandLine, RefusesBadInputWithAMessage) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--seconds"}, {"--seconds", "soon"}, {"--frames", "-3"}, {"--seed", "x"},
-      {"--step", "0"}, {"--headless=yes"},  {"--colour"},       {"Game"},
-      {"--width", "10"}, {"--height", "wide"}, {"--max-fps", "0"}, {"--no-vsync=1"},
-      {"--screenshot-at", "2"}, {"--screenshot", "a.png", "--screenshot-at", "-1"},
-      {"--headless", "--screenshot", "a.png"}, {"--screenshot"}, {"--touch=1"}, {"--verbose=yes"}, {"--hrtf=1"},
-      {"--quality"}, {"--quality", "ultra"}, {"--quality", "High"}, {"--language", "de"}, {"--language"}};
+  const std::vector<std::vector<std::string>> bad = {{"--seconds"},
+                                                     {"--seconds", "soon"},
+                                                     {"--frames", "-3"},
+                                                     {"--seed", "x"},
+                                                     {"--step", "0"},
+                                                     {"--headless=yes"},
+                                                     {"--colour"},
+                                                     {"Game"},
+                                                     {"--width", "10"},
+                                                     {"--height", "wide"},
+                                                     {"--max-fps", "0"},
+                                                     {"--no-vsync=1"},
+                                                     {"--screenshot-at", "2"},
+                                                     {"--screenshot", "a.png", "--screenshot-at", "-1"},
+                                                     {"--headless", "--screenshot", "a.png"},
+                                                     {"--screenshot"},
+                                                     {"--touch=1"},
+                                                     {"--verbose=yes"},
+                                                     {"--hrtf=1"},
+                                                     {"--quality"},
+                                                     {"--quality", "ultra"},
+                                                     {"--quality", "High"},
+                                                     {"--language", "de"},
+                                                     {"--language"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 }
 
@@ -93,10 +110,11 @@ TEST(CommandLine, MessagesSayWhatIsWantedAndQuoteInputShortly) {
 
 TEST(CommandLine, HelpMentionsEveryOption) {
   std::string help = app::HelpText();
-  for (const char* flag : {"--help", "--version", "--headless", "--scene", "--seconds", "--frames", "--seed",
-                           "--data-dir", "--content", "--events", "--step", "--fullscreen", "--windowed",
-                           "--width", "--height", "--no-vsync", "--max-fps", "--screenshot", "--screenshot-at", "--touch", "--verbose",
-                           "--hrtf", "--no-hrtf", "--quality", "--record", "--replay"})
+  for (const char* flag :
+       {"--help",     "--version",  "--headless", "--scene",      "--seconds",       "--frames",   "--seed",
+        "--data-dir", "--content",  "--events",   "--step",       "--fullscreen",    "--windowed", "--width",
+        "--height",   "--no-vsync", "--max-fps",  "--screenshot", "--screenshot-at", "--touch",    "--verbose",
+        "--hrtf",     "--no-hrtf",  "--quality",  "--record",     "--replay"})
     EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
@@ -110,17 +128,21 @@ TEST(CommandLine, ReadsTheAutoplayOptionsAndRefusesBadOnes) {
   EXPECT_EQ(app::ParseCommandLine({"--autoplay", "ending1", "--autoplay-stop-day", "4"}).autoplayStopDay, 4);
   EXPECT_TRUE(app::ParseCommandLine({"--autoplay", "ending1", "--autoplay-stop-day", "4", "--script", "s"}).script);
 
-  const std::vector<std::vector<std::string>> bad = {
-      {"--autoplay"}, {"--autoplay", "ending3"}, {"--autoplay-speed", "2"},
-      {"--autoplay", "ending1", "--autoplay-speed", "0.5"},
-      {"--autoplay", "ending1", "--autoplay-speed", "2", "--headless"},
-      {"--autoplay", "ending1", "--script", "input.txt"}, {"--autoplay", "ending1", "--scene", "Game"},
-      {"--autoplay-stop-day", "3"}, {"--autoplay", "ending1", "--autoplay-stop-day", "1"},
-      {"--autoplay", "ending1", "--autoplay-stop-day", "10"}};
+  const std::vector<std::vector<std::string>> bad = {{"--autoplay"},
+                                                     {"--autoplay", "ending3"},
+                                                     {"--autoplay-speed", "2"},
+                                                     {"--autoplay", "ending1", "--autoplay-speed", "0.5"},
+                                                     {"--autoplay", "ending1", "--autoplay-speed", "2", "--headless"},
+                                                     {"--autoplay", "ending1", "--script", "input.txt"},
+                                                     {"--autoplay", "ending1", "--scene", "Game"},
+                                                     {"--autoplay-stop-day", "3"},
+                                                     {"--autoplay", "ending1", "--autoplay-stop-day", "1"},
+                                                     {"--autoplay", "ending1", "--autoplay-stop-day", "10"}};
   for (const auto& arguments : bad) EXPECT_THROW(app::ParseCommandLine(arguments), std::invalid_argument);
 
   const std::string help = app::HelpText();
-  for (const char* flag : {"--autoplay", "--autoplay-speed", "--autoplay-stop-day"}) EXPECT_NE(help.find(flag), std::string::npos) << flag;
+  for (const char* flag : {"--autoplay", "--autoplay-speed", "--autoplay-stop-day"})
+    EXPECT_NE(help.find(flag), std::string::npos) << flag;
 }
 
 }  // namespace

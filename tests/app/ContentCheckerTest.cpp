@@ -36,7 +36,8 @@ void Edit(const fs::path& file, const std::string& from, const std::string& to) 
 
 size_t LineCount(const fs::path& file) {
   const std::string text = Read(file);
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + (text.empty() || text.back() == '\n' ? 0 : 1);
+  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) +
+         (text.empty() || text.back() == '\n' ? 0 : 1);
 }
 
 // A copy of the shipped content with one fault of each kind.
@@ -44,7 +45,8 @@ class BrokenContent : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::copy(PIGFARM_SOURCE_CONTENT_DIR, dir, fs::copy_options::recursive);
-    Edit(dir / "scenes/MainMenu.json", R"("musicSource": {"ref": "musicSource"})", R"("musicSource": {"ref": "noSuchSource"})");
+    Edit(dir / "scenes/MainMenu.json", R"("musicSource": {"ref": "musicSource"})",
+         R"("musicSource": {"ref": "noSuchSource"})");
     Edit(dir / "scenes/MainMenu.json", R"("text": "Start")", R"("text": "Begin the day")");
     Edit(dir / "scenes/Game.json", R"("method": "Sleep")", R"("method": "NoSuchMethod")");
     std::ofstream(dir / "prefabs/Broken.json") << "{,";
@@ -71,8 +73,9 @@ TEST_F(BrokenContent, EachFaultIsReportedWithItsFileAndPlace) {
   EXPECT_THAT(problems, Contains(problem("scenes/MainMenu.json", "loading",
                                          AllOf(HasSubstr("object 'menuManager'"), HasSubstr("field 'musicSource'"),
                                                HasSubstr("no object with id 'noSuchSource'")))));
-  EXPECT_THAT(problems, Contains(problem("scenes/MainMenu.json", HasSubstr("/Label Text.text"),
-                                         HasSubstr("\"Begin the day\" has no line in Resources/Translation_Chinese.txt"))));
+  EXPECT_THAT(problems,
+              Contains(problem("scenes/MainMenu.json", HasSubstr("/Label Text.text"),
+                               HasSubstr("\"Begin the day\" has no line in Resources/Translation_Chinese.txt"))));
   EXPECT_THAT(problems, Contains(problem("scenes/Game.json", "loading",
                                          AllOf(HasSubstr("object 'bed'"), HasSubstr("has no method 'NoSuchMethod'")))));
   EXPECT_THAT(problems, Contains(problem("prefabs/Broken.json", "loading", HasSubstr("Broken.json"))));
@@ -83,8 +86,8 @@ TEST_F(BrokenContent, EachFaultIsReportedWithItsFileAndPlace) {
 }
 
 TEST_F(BrokenContent, TheProgramPrintsEachProblemAndExitsWithOne) {
-  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + PIGFARM_EXECUTABLE + "' --check-content '" +
-                              dir.string() + "' 2>&1";
+  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + PIGFARM_EXECUTABLE +
+                              "' --check-content '" + dir.string() + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;

@@ -14,8 +14,10 @@ namespace fs = std::filesystem;
 
 void MakeContent(const fs::path& dir) {
   for (const std::string& part : app::ContentLocator::RequiredParts()) {
-    if (fs::path(part).has_extension()) testing_support::WriteFile(dir / part, "{}");
-    else fs::create_directories(dir / part);
+    if (fs::path(part).has_extension())
+      testing_support::WriteFile(dir / part, "{}");
+    else
+      fs::create_directories(dir / part);
   }
 }
 
@@ -46,7 +48,8 @@ TEST_F(ContentLocatorTest, TakesTheFirstUsableFolderInOrder) {
   const Case cases[] = {
       {"flag over everything", true, true, true, "prefix/bin/pigfarm", "own", "--content"},
       {"variable over the installed tree", false, true, true, "prefix/bin/pigfarm", "own", "PIGFARM_CONTENT"},
-      {"installed tree beside the program", false, false, true, "prefix/bin/pigfarm", "prefix/share/pigfarm", "installed"},
+      {"installed tree beside the program", false, false, true, "prefix/bin/pigfarm", "prefix/share/pigfarm",
+       "installed"},
       {"build tree for its own programs", false, false, false, "build/pigfarm", "source/content", "build tree"},
       {"build tree for its tools too", false, false, false, "build/tools/pigfarm", "source/content", "build tree"},
   };
@@ -84,7 +87,8 @@ TEST_F(ContentLocatorTest, AnInstalledProgramNeverFallsBackToTheSourceTree) {
     FAIL() << "found content without an installed tree";
   } catch (const app::ContentNotFound& error) {
     const std::string message = error.what();
-    EXPECT_NE(message.find((root / "prefix/share/pigfarm").string() + " (installed): is not a folder"), std::string::npos)
+    EXPECT_NE(message.find((root / "prefix/share/pigfarm").string() + " (installed): is not a folder"),
+              std::string::npos)
         << message;
     EXPECT_EQ(message.find("source/content"), std::string::npos) << message;
   }
@@ -101,7 +105,8 @@ TEST_F(ContentLocatorTest, AnIncompleteFolderIsNamedWithWhatItLacks) {
     FAIL() << "an incomplete folder was used";
   } catch (const app::ContentNotFound& error) {
     const std::string message = error.what();
-    EXPECT_NE(message.find((root / "half").string() + " (--content): has no prefabs, has no Resources, has no input/mapping.json"),
+    EXPECT_NE(message.find((root / "half").string() +
+                           " (--content): has no prefabs, has no Resources, has no input/mapping.json"),
               std::string::npos)
         << message;
     // A folder given by hand is the only one tried.

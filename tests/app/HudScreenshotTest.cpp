@@ -30,10 +30,13 @@ class HudScreenshot : public ::testing::Test {
   }
   // The farm 4.5 s after it opens (the morning's screen has lifted), with `extra` options.
   host::PixelImage Shot(const std::string& name, std::vector<std::string> extra = {}) {
-    std::vector<std::string> arguments = {"--scene", "Game", "--width", std::to_string(kWidth), "--height",
-                                          std::to_string(kHeight), "--step", "0.05", "--screenshot",
-                                          (folder_ / (name + ".png")).string(), "--screenshot-at", "4.5",
-                                          "--data-dir", (folder_ / "data").string()};
+    std::vector<std::string> arguments = {"--scene",         "Game",
+                                          "--width",         std::to_string(kWidth),
+                                          "--height",        std::to_string(kHeight),
+                                          "--step",          "0.05",
+                                          "--screenshot",    (folder_ / (name + ".png")).string(),
+                                          "--screenshot-at", "4.5",
+                                          "--data-dir",      (folder_ / "data").string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     EXPECT_EQ(app::Application().Run(app::ParseCommandLine(arguments)), 0);
     return host::Screenshot::ReadPng(folder_ / (name + ".png"));
@@ -67,7 +70,8 @@ TEST_F(HudScreenshot, TouchControlsAreDrawnOnlyForATouchPlayer) {
     const char* control;
     int x, y;
   };
-  for (const Place& place : {Place{"joystick", 93, 93}, Place{"E", kWidth - 67, 110}, Place{"pause", kWidth - 30, kHeight - 30}})
+  for (const Place& place :
+       {Place{"joystick", 93, 93}, Place{"E", kWidth - 67, 110}, Place{"pause", kWidth - 30, kHeight - 30}})
     EXPECT_GT(Brightness(touch, place.x, place.y), Brightness(desktop, place.x, place.y) + 25.0) << place.control;
 }
 

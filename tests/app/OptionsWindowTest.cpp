@@ -54,8 +54,9 @@ class OptionsWindowTest : public ::testing::Test {
       }
       EXPECT_TRUE(store.Save());
     }
-    std::vector<std::string> all = {"--scene", std::string(PIGFARM_TEST_DATA_DIR) + "/golden/WindowFixture.json",
-                                    "--screenshot", (folder / "shot.png").string(), "--data-dir", (folder / "data").string()};
+    std::vector<std::string> all = {"--scene",      std::string(PIGFARM_TEST_DATA_DIR) + "/golden/WindowFixture.json",
+                                    "--screenshot", (folder / "shot.png").string(),
+                                    "--data-dir",   (folder / "data").string()};
     all.insert(all.end(), arguments.begin(), arguments.end());
     EXPECT_EQ(app::Application().Run(app::ParseCommandLine(all)), 0);
     return host::Screenshot::ReadPng(folder / "shot.png");
@@ -118,9 +119,9 @@ TEST_F(OptionsWindowTest, TheScreenDrawsInBothLanguages) {
   std::vector<host::PixelImage> shots;
   for (const char* language : {"zh", "en"}) {
     const std::string shot = (folder / (std::string(language) + ".png")).string();
-    ASSERT_EQ(app::Application().Run(app::ParseCommandLine(
-                  {"--script", (folder / "open.script").string(), "--screenshot", shot, "--screenshot-at", "1",
-                   "--language", language, "--data-dir", (folder / language).string()})),
+    ASSERT_EQ(app::Application().Run(app::ParseCommandLine({"--script", (folder / "open.script").string(),
+                                                            "--screenshot", shot, "--screenshot-at", "1", "--language",
+                                                            language, "--data-dir", (folder / language).string()})),
               0);
     shots.push_back(host::Screenshot::ReadPng(shot));
   }

@@ -45,7 +45,8 @@ TEST(QualityChoice, TheCommandLineWinsThenTheSavedSettingThenTheRenderer) {
     bool problem;
   };
   const Case cases[] = {
-      {std::nullopt, std::nullopt, "llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::Low, "default for llvmpipe (LLVM 15.0.6, 256 bits)", false},
+      {std::nullopt, std::nullopt, "llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::Low,
+       "default for llvmpipe (LLVM 15.0.6, 256 bits)", false},
       {std::nullopt, std::nullopt, "AMD Radeon RX 6600", RenderQuality::High, "default for AMD Radeon RX 6600", false},
       {std::nullopt, "medium", "llvmpipe", RenderQuality::Medium, "setting Quality", false},
       {std::nullopt, "low", "AMD Radeon RX 6600", RenderQuality::Low, "setting Quality", false},

@@ -112,8 +112,8 @@ TEST(ReplayFile, AFileWithoutItsEndIsRefused) {
     for (int i = 0; i < 150; ++i) writer.AddFrame(frame, 0);
     // A killed process leaves the file as far as its last whole block.
     std::vector<std::uint8_t> bytes = Bytes(path);
-    std::ofstream(dir / "killed.replay", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "killed.replay", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   EXPECT_THAT([&] { ReplayFile::Read(dir / "killed.replay"); },
               ::testing::ThrowsMessage<ReplayError>(HasSubstr("after frame 120 without its end record")));
@@ -156,8 +156,8 @@ TEST(ReplayFolder, KeepsTheLastThreeSessions) {
   testing_support::TempDir dir;
   const app::ReplayFolder folder(dir / "replays");
   // Two sessions start in one second at the end.
-  const std::string stamps[] = {"20261201-100000", "20261201-110000", "20261202-090000", "20261203-235959",
-                                "20261204-000000", "20261204-000000"};
+  const std::string stamps[] = {"20261201-100000", "20261201-110000", "20261202-090000",
+                                "20261203-235959", "20261204-000000", "20261204-000000"};
   for (const std::string& stamp : stamps) testing_support::WriteFile(folder.NewSession(stamp), "x");
   testing_support::WriteFile(dir / "replays" / "notes.txt", "not a replay");
   const std::vector<std::filesystem::path> kept = folder.Sessions();

@@ -82,11 +82,10 @@ TEST(ReplayRun, AWindowSessionPlaysBackHeadlessToTheSameStream) {
   testing_support::TempDir dir;
   testing_support::WriteFile(dir / "input.script", kScript);
   // No --record: a window session keeps its replay in the state folder (here DIR/replays).
-  const Finished recorded =
-      Game({"--seconds", "2.5", "--width", "640", "--height", "360", "--no-vsync", "--script",
-            (dir / "input.script").string(), "--events", (dir / "recorded.jsonl").string(), "--data-dir",
-            (dir / "data").string()},
-           "SDL_VIDEODRIVER=x11");
+  const Finished recorded = Game({"--seconds", "2.5", "--width", "640", "--height", "360", "--no-vsync", "--script",
+                                  (dir / "input.script").string(), "--events", (dir / "recorded.jsonl").string(),
+                                  "--data-dir", (dir / "data").string()},
+                                 "SDL_VIDEODRIVER=x11");
   ASSERT_EQ(recorded.code, 0) << recorded.output;
   std::vector<std::filesystem::path> kept;
   for (const auto& entry : std::filesystem::directory_iterator(dir / "data" / "replays")) kept.push_back(entry.path());
@@ -133,7 +132,7 @@ TEST(ReplayRun, AReplayOfOtherContentIsRefused) {
                 .code,
             0);
   testing_support::WriteFile(dir / "content" / "scenes" / "MainMenu.json",
-                           testing_support::ReadFile(dir / "content" / "scenes" / "MainMenu.json") + "\n");
+                             testing_support::ReadFile(dir / "content" / "scenes" / "MainMenu.json") + "\n");
   const Finished played = Game({"--replay", (dir / "s.replay").string(), "--content", (dir / "content").string()});
   EXPECT_EQ(played.code, 1);
   EXPECT_THAT(played.output, HasSubstr("s.replay was recorded with other content"));
@@ -190,7 +189,8 @@ TEST(ReplayRun, ACrashLeavesAReportWithANamedBacktraceAndAReplay) {
     // The replay was finished by the crash and plays back to it.
     const Finished played = Game({"--replay", (dir / "s.replay").string()});
     EXPECT_EQ(played.code, 0) << played.output;
-    EXPECT_THAT(played.output, HasSubstr("played 14 frames, the same path as the recorded session up to where it crashed"));
+    EXPECT_THAT(played.output,
+                HasSubstr("played 14 frames, the same path as the recorded session up to where it crashed"));
 
     // The next start says so, once.
     const Finished next = Game({"--headless", "--frames", "1", "--data-dir", data});

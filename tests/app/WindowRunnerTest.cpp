@@ -47,10 +47,10 @@ class WindowRunnerTest : public ::testing::Test {
 
 TEST_F(WindowRunnerTest, ScreenshotOptionWritesThePictureAndQuits) {
   const std::filesystem::path folder = FreshFolder("window-screenshot");
-  app::Options options = app::ParseCommandLine(
-      {"--scene", std::string(PIGFARM_TEST_DATA_DIR) + "/golden/WindowFixture.json", "--width", "320", "--height",
-       "180", "--screenshot", (folder / "shot.png").string(), "--screenshot-at", "0.25", "--data-dir",
-       (folder / "data").string()});
+  app::Options options =
+      app::ParseCommandLine({"--scene", std::string(PIGFARM_TEST_DATA_DIR) + "/golden/WindowFixture.json", "--width",
+                             "320", "--height", "180", "--screenshot", (folder / "shot.png").string(),
+                             "--screenshot-at", "0.25", "--data-dir", (folder / "data").string()});
   ASSERT_EQ(app::Application().Run(options), 0);
   host::PixelImage shot = host::Screenshot::ReadPng(folder / "shot.png");
   EXPECT_EQ(shot.width, 320);
@@ -86,9 +86,12 @@ TEST_F(WindowRunnerTest, TheQualityComesFromTheCommandLineTheSettingOrTheRendere
       ASSERT_TRUE(store.Save());
     }
     std::vector<std::string> arguments = {
-        "--scene", std::string(PIGFARM_TEST_DATA_DIR) + "/golden/WindowFixture.json", "--width", "320", "--height",
-        "180", "--screenshot", (folder / "shot.png").string(), "--data-dir", (folder / "data").string(),
-        "--events", (folder / "events.jsonl").string()};
+        "--scene",      std::string(PIGFARM_TEST_DATA_DIR) + "/golden/WindowFixture.json",
+        "--width",      "320",
+        "--height",     "180",
+        "--screenshot", (folder / "shot.png").string(),
+        "--data-dir",   (folder / "data").string(),
+        "--events",     (folder / "events.jsonl").string()};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     ASSERT_EQ(app::Application().Run(app::ParseCommandLine(arguments)), 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "shot.png"));
@@ -141,8 +144,8 @@ TEST_F(WindowRunnerTest, FocusLossReachesTheGameAndFreesThePointer) {
   app::Options options = app::ParseCommandLine({"--frames", "3", "--width", "320", "--height", "180"});
   app::WindowRunner runner(options);
   runner.Open(log, PIGFARM_SOURCE_CONTENT_DIR, PIGFARM_GENERATED_CONTENT_DIR);
-  app::GameWiring wiring{log,   engine, devices, ui, scene, settings, focus, cursor, folder / "screenshots",
-                         [] { return false; }};
+  app::GameWiring wiring{
+      log, engine, devices, ui, scene, settings, focus, cursor, folder / "screenshots", [] { return false; }};
   runner.Prepare(wiring);
   // Let the display's own events about the new window (focus gained) arrive and go first.
   for (int i = 0; i < 10; ++i) {

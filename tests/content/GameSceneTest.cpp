@@ -86,9 +86,9 @@ struct GroundCase {
 
 TEST_F(GameScene, FloorsCarryTheirSurfaceTags) {
   const GroundCase cases[] = {
-      {"farmhouse floor", {1.5f, 1.5f, -13.0f}, "Wood"},   {"path to the gate", {0.0f, 1.0f, 10.0f}, "Stone"},
-      {"graveyard", {14.0f, 1.0f, 13.0f}, "Stone"},        {"yard", {8.0f, 1.0f, 8.0f}, "Earth"},
-      {"wheat field", {-16.4f, 1.0f, -6.6f}, "Earth"},     {"pig pen", {17.0f, 1.0f, -1.0f}, "Earth"},
+      {"farmhouse floor", {1.5f, 1.5f, -13.0f}, "Wood"},      {"path to the gate", {0.0f, 1.0f, 10.0f}, "Stone"},
+      {"graveyard", {14.0f, 1.0f, 13.0f}, "Stone"},           {"yard", {8.0f, 1.0f, 8.0f}, "Earth"},
+      {"wheat field", {-16.4f, 1.0f, -6.6f}, "Earth"},        {"pig pen", {17.0f, 1.0f, -1.0f}, "Earth"},
       {"road beyond the gate", {0.0f, 1.0f, 50.0f}, "Earth"},
   };
   for (const GroundCase& ground : cases) EXPECT_EQ(GroundTagBelow(ground.point), ground.tag) << ground.place;
@@ -128,7 +128,9 @@ TEST_F(GameScene, CreaturesStandOnTheNavigationMesh) {
   }
   int pigMen = 0;
   for (host::SceneObject* object : world.Objects()) {
-    if (object->layer != world.engine.Layers().IndexOf("PigMan").value_or(-1) || !object->GetComponent<host::NavMeshAgent>()) continue;
+    if (object->layer != world.engine.Layers().IndexOf("PigMan").value_or(-1) ||
+        !object->GetComponent<host::NavMeshAgent>())
+      continue;
     ++pigMen;
     // Dormant until the gate, with its agent off: it must stand where the agent will find the mesh.
     const auto onMesh = world.navigation.SamplePosition(object->GetTransform().Position(), 0.3f);

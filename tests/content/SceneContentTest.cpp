@@ -137,7 +137,7 @@ TEST(SceneContent, EveryObjectWithTextsCarriesATranslateMark) {
     fieldsByType[rowType->Name()].insert(path.substr(0, path.find('.')));
   std::vector<std::string> unmarked;
   std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& object,
-                                                                           const std::string& file) {
+                                                                            const std::string& file) {
     bool marked = false, hasText = false;
     for (const nlohmann::json& component : object.value("components", nlohmann::json::array())) {
       const std::string type = component.value("type", "");
@@ -148,7 +148,8 @@ TEST(SceneContent, EveryObjectWithTextsCarriesATranslateMark) {
         if (!fieldsByType[type].count(field)) continue;
         if (value.is_string() && !StaysAsItIs(value.get<std::string>())) hasText = true;
         if (value.is_array())
-          for (const nlohmann::json& item : value) hasText = hasText || (item.is_string() && !StaysAsItIs(item.get<std::string>()));
+          for (const nlohmann::json& item : value)
+            hasText = hasText || (item.is_string() && !StaysAsItIs(item.get<std::string>()));
       }
     }
     if (hasText && !marked) unmarked.push_back(file + " " + object.value("id", object.value("name", "?")));

@@ -32,10 +32,12 @@ TEST(ShippedMeshes, BuildNonDegenerateLowPolySolids) {
                       &c = mesh.positions[mesh.indices[i + 2]];
       const glm::vec3 face = glm::cross(b - a, c - a);
       ASSERT_GT(glm::length(face), 0.0f) << name << " triangle " << i / 3;
-      const glm::vec3 normals = mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
+      const glm::vec3 normals =
+          mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
       ASSERT_GT(glm::dot(face, normals), 0.0f) << name << " triangle " << i / 3 << " faces inwards";
     }
-    std::printf("%-24s %5zu triangles  %.2f x %.2f x %.2f m\n", name.c_str(), mesh.TriangleCount(), size.x, size.y, size.z);
+    std::printf("%-24s %5zu triangles  %.2f x %.2f x %.2f m\n", name.c_str(), mesh.TriangleCount(), size.x, size.y,
+                size.z);
   }
   EXPECT_GT(meshes, 0);
 }

@@ -46,10 +46,14 @@ TEST(AssetStore, LoadsOnceByTypeAndNameAndRefusesNamesThatLeaveTheFolder) {
 // Each asset comes from the first content folder holding a file of its name; with none, from the
 // first folder (whose loader then reports the missing file there).
 TEST(AssetStore, LoadsEachAssetFromTheFirstContentFolderThatHasIt) {
-  const std::filesystem::path base = std::filesystem::temp_directory_path() / ("pigfarm_assets_" + std::to_string(::getpid()));
+  const std::filesystem::path base =
+      std::filesystem::temp_directory_path() / ("pigfarm_assets_" + std::to_string(::getpid()));
   const std::filesystem::path hand = base / "content", made = base / "generated";
-  for (const auto& [dir, file] : {std::pair{hand, "audio/door.wav"}, {hand, "audio/both.wav"}, {made, "audio/both.wav"},
-                                  {made, "audio/steps/stone_1.wav"}, {made, "audio/door_old.wav"}}) {
+  for (const auto& [dir, file] : {std::pair{hand, "audio/door.wav"},
+                                  {hand, "audio/both.wav"},
+                                  {made, "audio/both.wav"},
+                                  {made, "audio/steps/stone_1.wav"},
+                                  {made, "audio/door_old.wav"}}) {
     std::filesystem::create_directories((dir / file).parent_path());
     std::ofstream(dir / file) << "x";
   }
@@ -67,8 +71,8 @@ TEST(AssetStore, LoadsEachAssetFromTheFirstContentFolderThatHasIt) {
   const struct {
     const char* name;
     std::filesystem::path from;
-  } cases[] = {{"audio/door", hand}, {"audio/both", hand}, {"audio/steps/stone_1", made}, {"audio/door_old", made},
-               {"audio/missing", hand}, {"nowhere/at/all", hand}};
+  } cases[] = {{"audio/door", hand},     {"audio/both", hand},    {"audio/steps/stone_1", made},
+               {"audio/door_old", made}, {"audio/missing", hand}, {"nowhere/at/all", hand}};
   for (const auto& c : cases) EXPECT_EQ(store.Get<TestTune>(c.name).source, c.from.string()) << c.name;
   std::filesystem::remove_all(base);
 }

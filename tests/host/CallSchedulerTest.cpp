@@ -116,8 +116,8 @@ TEST_F(CallSchedulerTest, ChangesMadeDuringAPassAreSafe) {
   invoke = [&](const std::string& name) {
     log.push_back(name + (calls.IsPending(name) ? " pending" : ""));
     if (name == "First") {
-      calls.Cancel("Second");               // not yet run: dropped
-      calls.Schedule(time, "Added", 0.0f);  // due now, but waits for the next pass
+      calls.Cancel("Second");                                               // not yet run: dropped
+      calls.Schedule(time, "Added", 0.0f);                                  // due now, but waits for the next pass
       for (int i = 0; i < 50; ++i) calls.Schedule(time, "Filler", 100.0f);  // grows the list
     }
     if (name == "Tick") calls.Cancel("Tick");  // a repeating call can stop itself

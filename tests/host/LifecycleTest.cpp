@@ -47,14 +47,14 @@ TEST_F(Lifecycle, SceneLoadRunsCreationInExecutionOrderThenFramesFollowIt) {
   EXPECT_EQ(Take(), (Lines{"c:create", "c:enable", "a:create", "a:enable", "p:create", "p:enable", "q:create",
                            "q:enable", "b:create", "b:enable"}));
   engine.Step(1.0f / 60);
-  EXPECT_EQ(Take(), (Lines{"c:start", "a:start", "p:start", "q:start", "b:start", "c:update", "a:update",
-                           "p:update", "q:update", "b:update", "c:late", "a:late", "p:late", "q:late", "b:late"}));
+  EXPECT_EQ(Take(), (Lines{"c:start", "a:start", "p:start", "q:start", "b:start", "c:update", "a:update", "p:update",
+                           "q:update", "b:update", "c:late", "a:late", "p:late", "q:late", "b:late"}));
 }
 
 struct Case {
   const char* name;
   std::function<void(Lifecycle&)> action;  // runs after the load and one frame
-  Lines expected;                           // journal of the action and one more frame
+  Lines expected;                          // journal of the action and one more frame
   friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -85,50 +85,50 @@ TEST_P(LifecycleCases, JournalMatches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, LifecycleCases,
-    ::testing::Values(
-        Case{"DeactivatingAParentDisablesItsChildrenAndStopsTheirFrames",
-             [](Lifecycle& t) { static_cast<LifecycleCases&>(t).Find("P").SetActive(false); },
-             {"p:disable", "q:disable"}},
-        Case{"ReactivatingEnablesWithoutCreatingAgain",
-             [](Lifecycle& t) {
-               auto& p = static_cast<LifecycleCases&>(t).Find("P");
-               p.SetActive(false);
-               p.SetActive(true);
-             },
-             {"p:disable", "q:disable", "p:enable", "q:enable", "p:update", "q:update", "p:late", "q:late"}},
-        Case{"FirstActivationCreatesThenStartsNextFrame",
-             [](Lifecycle& t) { static_cast<LifecycleCases&>(t).Find("D").SetActive(true); },
-             {"d:create", "d:enable", "d:start", "d:update", "d:late"}},
-        Case{"ReparentingUnderAnInactiveParentDisables",
-             [](Lifecycle& t) {
-               auto& self = static_cast<LifecycleCases&>(t);
-               self.Find("D").SetActive(false);
-               self.Find("Q").GetTransform().SetParent(&self.Find("D").GetTransform());
-               self.Find("Q").SetActive(true);
-             },
-             {"q:disable"}},
-        Case{"DisablingAComponentStopsItsFrames",
-             [](Lifecycle& t) { static_cast<LifecycleCases&>(t).RecorderOf("A").SetEnabled(false); },
-             {"a:disable"}},
-        Case{"ReEnablingAComponentDoesNotStartItAgain",
-             [](Lifecycle& t) {
-               auto& a = static_cast<LifecycleCases&>(t).RecorderOf("A");
-               a.SetEnabled(false);
-               a.SetEnabled(true);
-             },
-             {"a:disable", "a:enable", "a:update", "a:late"}},
-        Case{"DestroyDuringAFrameSkipsLaterHooksAndRemovesAtTheEnd",
-             [](Lifecycle& t) {
-               auto& self = static_cast<LifecycleCases&>(t);
-               self.RecorderOf("C").destroyOnUpdate = &self.Find("P");
-             },
-             {"c:update", "c:late", "p:disable", "q:disable", "p:destroy", "q:destroy"}},
-        Case{"DestroyingAComponentKeepsItsObject",
-             [](Lifecycle& t) {
-               auto& self = static_cast<LifecycleCases&>(t);
-               self.World().Destroy(self.RecorderOf("Q"));
-             },
-             {"q:disable", "q:destroy"}}),
+    ::testing::Values(Case{"DeactivatingAParentDisablesItsChildrenAndStopsTheirFrames",
+                           [](Lifecycle& t) { static_cast<LifecycleCases&>(t).Find("P").SetActive(false); },
+                           {"p:disable", "q:disable"}},
+                      Case{"ReactivatingEnablesWithoutCreatingAgain",
+                           [](Lifecycle& t) {
+                             auto& p = static_cast<LifecycleCases&>(t).Find("P");
+                             p.SetActive(false);
+                             p.SetActive(true);
+                           },
+                           {"p:disable", "q:disable", "p:enable", "q:enable", "p:update", "q:update", "p:late",
+                            "q:late"}},
+                      Case{"FirstActivationCreatesThenStartsNextFrame",
+                           [](Lifecycle& t) { static_cast<LifecycleCases&>(t).Find("D").SetActive(true); },
+                           {"d:create", "d:enable", "d:start", "d:update", "d:late"}},
+                      Case{"ReparentingUnderAnInactiveParentDisables",
+                           [](Lifecycle& t) {
+                             auto& self = static_cast<LifecycleCases&>(t);
+                             self.Find("D").SetActive(false);
+                             self.Find("Q").GetTransform().SetParent(&self.Find("D").GetTransform());
+                             self.Find("Q").SetActive(true);
+                           },
+                           {"q:disable"}},
+                      Case{"DisablingAComponentStopsItsFrames",
+                           [](Lifecycle& t) { static_cast<LifecycleCases&>(t).RecorderOf("A").SetEnabled(false); },
+                           {"a:disable"}},
+                      Case{"ReEnablingAComponentDoesNotStartItAgain",
+                           [](Lifecycle& t) {
+                             auto& a = static_cast<LifecycleCases&>(t).RecorderOf("A");
+                             a.SetEnabled(false);
+                             a.SetEnabled(true);
+                           },
+                           {"a:disable", "a:enable", "a:update", "a:late"}},
+                      Case{"DestroyDuringAFrameSkipsLaterHooksAndRemovesAtTheEnd",
+                           [](Lifecycle& t) {
+                             auto& self = static_cast<LifecycleCases&>(t);
+                             self.RecorderOf("C").destroyOnUpdate = &self.Find("P");
+                           },
+                           {"c:update", "c:late", "p:disable", "q:disable", "p:destroy", "q:destroy"}},
+                      Case{"DestroyingAComponentKeepsItsObject",
+                           [](Lifecycle& t) {
+                             auto& self = static_cast<LifecycleCases&>(t);
+                             self.World().Destroy(self.RecorderOf("Q"));
+                           },
+                           {"q:disable", "q:destroy"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST_F(Lifecycle, AComponentsStateFollowsItsHooks) {
@@ -184,7 +184,8 @@ TEST_F(Lifecycle, PersistingObjectSurvivesTheNextLoadAndItsDuplicateGoes) {
   int firsts = 0;
   for (host::SceneObject* object : engine.Objects()) firsts += object->name == "First";
   EXPECT_EQ(firsts, 1);  // the newly loaded copy destroyed itself
-  EXPECT_EQ(testing_support::SingletonRecorder::instance.Get(), first->GetComponent<testing_support::SingletonRecorder>());
+  EXPECT_EQ(testing_support::SingletonRecorder::instance.Get(),
+            first->GetComponent<testing_support::SingletonRecorder>());
 }
 
 TEST_F(Lifecycle, InstantiatedCopiesRunCreationAtOnceInExecutionOrder) {

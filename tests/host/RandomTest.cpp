@@ -62,8 +62,7 @@ TEST(RandomTest, FloatRangeStaysBetweenTheBounds) {
     float a;
     float b;
   };
-  const Case cases[] = {{0.0f, 1.0f}, {-5.0f, 5.0f}, {0.8f, 1.0f},
-                        {3.0f, 3.0f}, {5.0f, -5.0f}, {-3.4e38f, 3.4e38f}};
+  const Case cases[] = {{0.0f, 1.0f}, {-5.0f, 5.0f}, {0.8f, 1.0f}, {3.0f, 3.0f}, {5.0f, -5.0f}, {-3.4e38f, 3.4e38f}};
   Random random(7);
   for (const Case& c : cases) {
     const float lo = std::min(c.a, c.b);

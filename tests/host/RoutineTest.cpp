@@ -140,16 +140,11 @@ TEST_F(RoutineTest, WaitsFinishOnTheExpectedFrame) {
     std::optional<int> frames;  // frames after the starting one; none = never
   };
   const Case cases[] = {
-      {1.0f / 60.0f, 1.0f, 1.0f, false, 60},
-      {0.02f, 1.0f, 0.1f, false, 5},  // 5 * 0.02f falls just short of 0.1f
-      {0.1f, 1.0f, 0.3f, false, 3},
-      {1.0f / 30.0f, 1.0f, 0.5f, false, 15},
-      {1.0f / 60.0f, 0.5f, 1.0f, false, 120},
-      {1.0f / 60.0f, 0.0f, 1.0f, false, std::nullopt},
-      {1.0f / 60.0f, 0.0f, 1.0f, true, 60},
-      {1.0f / 60.0f, 1.0f, 0.0f, false, 1},
-      {1.0f / 60.0f, 0.0f, 0.0f, false, 1},
-      {1.0f / 60.0f, 1.0f, -2.0f, false, 1},
+      {1.0f / 60.0f, 1.0f, 1.0f, false, 60},  {0.02f, 1.0f, 0.1f, false, 5},  // 5 * 0.02f falls just short of 0.1f
+      {0.1f, 1.0f, 0.3f, false, 3},           {1.0f / 30.0f, 1.0f, 0.5f, false, 15},
+      {1.0f / 60.0f, 0.5f, 1.0f, false, 120}, {1.0f / 60.0f, 0.0f, 1.0f, false, std::nullopt},
+      {1.0f / 60.0f, 0.0f, 1.0f, true, 60},   {1.0f / 60.0f, 1.0f, 0.0f, false, 1},
+      {1.0f / 60.0f, 0.0f, 0.0f, false, 1},   {1.0f / 60.0f, 1.0f, -2.0f, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "delta " << c.delta << " scale " << c.scale << " wait " << c.seconds

@@ -112,8 +112,8 @@ TEST_F(SceneLoading, AFailedLoadKeepsTheCurrentScene) {
   EXPECT_EQ(engine.CurrentSceneName(), "Lifecycle");
   EXPECT_EQ(engine.Objects().size(), before);
   bool named = false;
-  for (const auto& line : log.Captured()) named |= line.text.find("Broken.json") != std::string::npos &&
-                                                   line.text.find("ghost") != std::string::npos;
+  for (const auto& line : log.Captured())
+    named |= line.text.find("Broken.json") != std::string::npos && line.text.find("ghost") != std::string::npos;
   EXPECT_TRUE(named);
 }
 
@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MalformedScenes,
     ::testing::Values(
         Malformed{"BadJson", "{\"objects\": [\n  {\"id\": \"a\",,}]}", {"line 2"}},
-        Malformed{"UnknownType", R"({"objects": [{"id": "a", "components": [{"type": "NoSuchThing"}]}]})",
+        Malformed{"UnknownType",
+                  R"({"objects": [{"id": "a", "components": [{"type": "NoSuchThing"}]}]})",
                   {"object 'a'", "unknown component type 'NoSuchThing'"}},
         Malformed{"UnknownField",
                   R"({"objects": [{"id": "a", "components": [{"type": "Recorder", "fields": {"colour": 1}}]}]})",
@@ -175,9 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "fields": {"onUse": [{"target": "a", "component": "Counter", "method": "Add", "argument": "x"}]}}]}]})",
                   {"field 'onUse'", "Add"}},
         Malformed{"DuplicateId", R"({"objects": [{"id": "a"}, {"id": "a"}]})", {"id 'a' is used twice"}},
-        Malformed{"UnknownObjectKey", R"({"objects": [{"id": "a", "colour": "red"}]})",
+        Malformed{"UnknownObjectKey",
+                  R"({"objects": [{"id": "a", "colour": "red"}]})",
                   {"object 'a'", "unknown key 'colour'"}},
-        Malformed{"AbstractType", R"({"objects": [{"id": "a", "components": [{"type": "Component"}]}]})",
+        Malformed{"AbstractType",
+                  R"({"objects": [{"id": "a", "components": [{"type": "Component"}]}]})",
                   {"object 'a'", "Component"}}),
     [](const ::testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
 

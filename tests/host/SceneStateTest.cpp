@@ -131,7 +131,8 @@ TEST_F(SceneStateTest, AStateThatDoesNotFitTheSceneChangesNothing) {
   const std::string before = host::SceneState::Digest(*engine);
   const nlohmann::json cases[] = {
       {{"objects", {{"Field/Barley", {{"active", false}}}}}},
-      {{"objects", {{"Field/Wheat", {{"active", false}, {"components", {{"StateCrop", {{"fields", {{"colour", 1}}}}}}}}}}}},
+      {{"objects",
+        {{"Field/Wheat", {{"active", false}, {"components", {{"StateCrop", {{"fields", {{"colour", 1}}}}}}}}}}}},
       {{"objects", {{"Field/Wheat", {{"components", {{"Mill", nlohmann::json::object()}}}}}}}},
       {{"destroyed", {"Field/Oats"}}},
       {{"calls", {{{"object", "Field/Wheat"}, {"component", "StateCrop"}}}}},

@@ -23,7 +23,8 @@ class BindingOverridesTest : public ::testing::Test {
 };
 
 TEST_F(BindingOverridesTest, TheSettingTextReadsBackAndBadEntriesAreLeftOutByName) {
-  const std::vector<BindingOverride> list = {{"Player/Interact", 0, "<Keyboard>/f"}, {"Mouse0", 1, "<Gamepad>/leftTrigger"}};
+  const std::vector<BindingOverride> list = {{"Player/Interact", 0, "<Keyboard>/f"},
+                                             {"Mouse0", 1, "<Gamepad>/leftTrigger"}};
   EXPECT_EQ(BindingOverrides::Parse(BindingOverrides::ToJson(list)), list);
   std::vector<std::string> problems;
   const auto read = BindingOverrides::Parse(
@@ -42,7 +43,8 @@ TEST_F(BindingOverridesTest, TheSettingTextReadsBackAndBadEntriesAreLeftOutByNam
 TEST_F(BindingOverridesTest, AssetsMadeBeforeAndAfterFollowTheListAndGoBackWhenItEmpties) {
   const PlayerInput before;
   EXPECT_EQ(InteractKeys(before), "E");
-  BindingOverrides::Set({{"Player/Interact", 0, "<Keyboard>/f"}, {"Player/Nothing", 0, "<Keyboard>/g"},
+  BindingOverrides::Set({{"Player/Interact", 0, "<Keyboard>/f"},
+                         {"Player/Nothing", 0, "<Keyboard>/g"},
                          {"Player/Interact", 1, "not a path"}});
   const PlayerInput after;
   EXPECT_EQ(InteractKeys(before), "F");

@@ -74,10 +74,17 @@ TEST_F(ControlBindingsTest, ARemappedControlShowsUpByItself) {
 
 TEST(ControlBindingsNames, KeyNamesOfPaths) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"<Keyboard>/e", "E"},           {"<Keyboard>/leftShift", "Shift"}, {"<Keyboard>/escape", "Esc"},
-      {"<Keyboard>/space", "Space"},   {"<Keyboard>/f3", "F3"},           {"<Mouse>/leftButton", "left click"},
-      {"<Mouse>/delta/x", "mouse"},    {"<Gamepad>/buttonSouth", "A"},    {"<Gamepad>/rightStick/y", "right stick"},
-      {"<Gamepad>/dpad/left", "D-pad ←"}, {"<Joystick>/trigger", "trigger"},
+      {"<Keyboard>/e", "E"},
+      {"<Keyboard>/leftShift", "Shift"},
+      {"<Keyboard>/escape", "Esc"},
+      {"<Keyboard>/space", "Space"},
+      {"<Keyboard>/f3", "F3"},
+      {"<Mouse>/leftButton", "left click"},
+      {"<Mouse>/delta/x", "mouse"},
+      {"<Gamepad>/buttonSouth", "A"},
+      {"<Gamepad>/rightStick/y", "right stick"},
+      {"<Gamepad>/dpad/left", "D-pad ←"},
+      {"<Joystick>/trigger", "trigger"},
   };
   for (const auto& [path, name] : cases) EXPECT_EQ(ControlBindings::KeyName(path).value_or("<none>"), name) << path;
   EXPECT_FALSE(ControlBindings::KeyName("<XRController>/trigger"));

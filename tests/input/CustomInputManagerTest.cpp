@@ -46,11 +46,17 @@ struct ButtonCase {
 TEST_F(CustomInputManagerTest, PressHoldReleaseSequencesSetTheFlags) {
   const std::vector<ButtonCase> cases = {
       {"E", [](InputDevices& d, bool on) { d.SetKey(Key::E, on); },
-       [](const CustomInputManager& m) { return Flags{m.E键_Btn_OnClick, m.E键_Btn_OnClick_Up, m.E键_Btn_Pressed}; }},
+       [](const CustomInputManager& m) {
+         return Flags{m.E键_Btn_OnClick, m.E键_Btn_OnClick_Up, m.E键_Btn_Pressed};
+       }},
       {"Mouse0", [](InputDevices& d, bool on) { d.SetMouseButton(host::MouseButton::Left, on); },
-       [](const CustomInputManager& m) { return Flags{m.鼠标左键_按下, m.鼠标左键_松开, m.鼠标左键_长按}; }},
+       [](const CustomInputManager& m) {
+         return Flags{m.鼠标左键_按下, m.鼠标左键_松开, m.鼠标左键_长按};
+       }},
       {"R", [](InputDevices& d, bool on) { d.SetKey(Key::R, on); },
-       [](const CustomInputManager& m) { return Flags{m.R键_Btn_OnClick, false, m.R键_Btn_Pressed}; }},
+       [](const CustomInputManager& m) {
+         return Flags{m.R键_Btn_OnClick, false, m.R键_Btn_Pressed};
+       }},
   };
   // press, hold, hold, release, idle; then a press and release inside one frame.
   for (const ButtonCase& c : cases) {
@@ -74,7 +80,7 @@ TEST_F(CustomInputManagerTest, PressHoldReleaseSequencesSetTheFlags) {
       c.press(d, false);
     });
     seen.push_back(c.read(manager));
-    const std::vector<Flags> expected = {{true, false, true},  {false, false, true},  {false, false, true},
+    const std::vector<Flags> expected = {{true, false, true},   {false, false, true},  {false, false, true},
                                          {false, hasUp, false}, {false, false, false}, {true, hasUp, false}};
     EXPECT_EQ(seen, expected) << c.name;
   }
@@ -84,8 +90,10 @@ TEST_F(CustomInputManagerTest, OtherButtonsWentDownForOnePoll) {
   InputWorld world(testing_support::kTestInputMapping);
   CustomInputManager& manager = MakeManager(world);
   const std::vector<std::pair<Key, bool CustomInputManager::*>> cases = {
-      {Key::G, &CustomInputManager::G键_Btn_OnClick},       {Key::Space, &CustomInputManager::Space_Btn_OnClick},
-      {Key::P, &CustomInputManager::Pause_Btn_OnClick},     {Key::Escape, &CustomInputManager::Escape_Btn_OnClick},
+      {Key::G, &CustomInputManager::G键_Btn_OnClick},
+      {Key::Space, &CustomInputManager::Space_Btn_OnClick},
+      {Key::P, &CustomInputManager::Pause_Btn_OnClick},
+      {Key::Escape, &CustomInputManager::Escape_Btn_OnClick},
       {Key::X, &CustomInputManager::引爆_Btn_OnClick}};
   for (const auto& [key, field] : cases) {
     world.Frame([key = key](InputDevices& d) { d.SetKey(key, true); });
@@ -192,7 +200,8 @@ TEST_F(CustomInputManagerTest, ASecondManagerInANewSceneRemovesItselfAndTheFirst
   world.Frame();
   EXPECT_EQ(CustomInputManager::Instance(), first);
   size_t managers = 0;
-  for (host::SceneObject* object : world.engine.Objects()) managers += object->GetComponent<CustomInputManager>() != nullptr;
+  for (host::SceneObject* object : world.engine.Objects())
+    managers += object->GetComponent<CustomInputManager>() != nullptr;
   EXPECT_EQ(managers, 1u);
   EXPECT_TRUE(first->Runing);
   EXPECT_TRUE(first->UIMgr);

@@ -136,10 +136,9 @@ TEST_P(OnScreenControls, ADragOnTheJoystickMovesThePlayersMoveAxes) {
     glm::vec2 offset;  // of the drag from the centre, in stick ranges
     glm::vec2 move;    // the move axes then
   };
-  for (const Case& step : {Case{{1.0f, 0.0f}, {1.0f, 0.0f}},
-                           Case{{0.0f, 0.5f}, {0.0f, 0.5f}},
-                           Case{{-0.3f, -0.4f}, {-0.3f, -0.4f}},
-                           Case{{0.0f, -3.0f}, {0.0f, -1.0f}}}) {  // beyond the range: held at its edge
+  for (const Case& step :
+       {Case{{1.0f, 0.0f}, {1.0f, 0.0f}}, Case{{0.0f, 0.5f}, {0.0f, 0.5f}}, Case{{-0.3f, -0.4f}, {-0.3f, -0.4f}},
+        Case{{0.0f, -3.0f}, {0.0f, -1.0f}}}) {  // beyond the range: held at its edge
     Drag(centre + step.offset * range);
     EXPECT_NEAR(manager->moveVector.x, step.move.x, 0.02f) << step.offset.x << ", " << step.offset.y;
     EXPECT_NEAR(manager->moveVector.y, step.move.y, 0.02f) << step.offset.x << ", " << step.offset.y;

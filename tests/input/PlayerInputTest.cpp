@@ -13,9 +13,19 @@ using testing_support::InputWorld;
 
 TEST(InputPlayerInput, EveryMapActionAndSchemeOfTheAssetIsFound) {
   PlayerInput controls;
-  const std::vector<std::string> player = {"Move", "Look", "Attack", "Interact", "Crouch", "Jump", "Previous", "Next", "Sprint"};
-  const std::vector<std::string> ui = {"Navigate", "Submit", "Cancel", "Point", "Click", "RightClick", "MiddleClick",
-                                       "ScrollWheel", "TrackedDevicePosition", "TrackedDeviceOrientation", "Escape",
+  const std::vector<std::string> player = {"Move", "Look",     "Attack", "Interact", "Crouch",
+                                           "Jump", "Previous", "Next",   "Sprint"};
+  const std::vector<std::string> ui = {"Navigate",
+                                       "Submit",
+                                       "Cancel",
+                                       "Point",
+                                       "Click",
+                                       "RightClick",
+                                       "MiddleClick",
+                                       "ScrollWheel",
+                                       "TrackedDevicePosition",
+                                       "TrackedDeviceOrientation",
+                                       "Escape",
                                        "Objectives"};
   auto names = [](const host::InputActionMap& map) {
     std::vector<std::string> out;
@@ -59,7 +69,8 @@ TEST(InputPlayerInput, AMissingNameFailsLoudly) {
 
 TEST(InputPlayerInput, EscapeAndObjectivesHaveOneKeyEach) {
   PlayerInput controls;
-  for (const auto& [action, path] : {std::pair{"Escape", "<Keyboard>/escape"}, std::pair{"Objectives", "<Keyboard>/q"}}) {
+  for (const auto& [action, path] :
+       {std::pair{"Escape", "<Keyboard>/escape"}, std::pair{"Objectives", "<Keyboard>/q"}}) {
     std::vector<std::string> paths;
     for (const host::InputBinding& binding : controls.UI.Get().Bindings())
       if (binding.action == action) paths.push_back(binding.path);
@@ -79,9 +90,12 @@ TEST(InputPlayerInput, OnlyTheirKeysPressEscapeAndObjectives) {
   const std::vector<Case> cases = {
       {"Esc", [](host::InputDevices& d, bool on) { d.SetKey(Key::Escape, on); }, true, false},
       {"Q", [](host::InputDevices& d, bool on) { d.SetKey(Key::Q, on); }, false, true},
-      {"gamepad east", [](host::InputDevices& d, bool on) { d.SetGamepadButton(host::GamepadButton::East, on); }, false, false},
-      {"gamepad start", [](host::InputDevices& d, bool on) { d.SetGamepadButton(host::GamepadButton::Start, on); }, false, false},
-      {"mouse right", [](host::InputDevices& d, bool on) { d.SetMouseButton(host::MouseButton::Right, on); }, false, false},
+      {"gamepad east", [](host::InputDevices& d, bool on) { d.SetGamepadButton(host::GamepadButton::East, on); }, false,
+       false},
+      {"gamepad start", [](host::InputDevices& d, bool on) { d.SetGamepadButton(host::GamepadButton::Start, on); },
+       false, false},
+      {"mouse right", [](host::InputDevices& d, bool on) { d.SetMouseButton(host::MouseButton::Right, on); }, false,
+       false},
   };
   for (const Case& c : cases) {
     world.Frame([&](host::InputDevices& d) { c.press(d, true); });

@@ -23,12 +23,12 @@ class UIControllerTest : public ::testing::Test {
   void TearDown() override { CustomInputManager::instance = nullptr; }
 
   static std::vector<std::pair<std::string, host::Ref<host::SceneObject> UIController::*>> Slots() {
-    return {{"Button_E", &UIController::Button_E},         {"Button_G", &UIController::Button_G},
-            {"Button_R", &UIController::Button_R},         {"Button_Mouse0", &UIController::Button_Mouse0},
-            {"Button_跳跃", &UIController::Button_跳跃},   {"Button_Pause", &UIController::Button_Pause},
-            {"TouchPad", &UIController::TouchPad},         {"Button_左键", &UIController::Button_左键},
-            {"Joystick", &UIController::Joystick},         {"Button_Escape", &UIController::Button_Escape},
-            {"Explode_Btn", &UIController::Explode_Btn},   {"Run_Btn", &UIController::Run_Btn},
+    return {{"Button_E", &UIController::Button_E},       {"Button_G", &UIController::Button_G},
+            {"Button_R", &UIController::Button_R},       {"Button_Mouse0", &UIController::Button_Mouse0},
+            {"Button_跳跃", &UIController::Button_跳跃}, {"Button_Pause", &UIController::Button_Pause},
+            {"TouchPad", &UIController::TouchPad},       {"Button_左键", &UIController::Button_左键},
+            {"Joystick", &UIController::Joystick},       {"Button_Escape", &UIController::Button_Escape},
+            {"Explode_Btn", &UIController::Explode_Btn}, {"Run_Btn", &UIController::Run_Btn},
             {"tipText", &UIController::tipText}};
   }
   // Names of the shown controls, in slot order.
@@ -57,21 +57,33 @@ TEST_F(UIControllerTest, ShowAndHideFollowTheCallersFlags) {
   };
   const std::vector<Step> steps = {
       {"HUD hides before its first frame", {}, false, false, untouched},
-      {"transition ends", {}, true, false,
+      {"transition ends",
+       {},
+       true,
+       false,
        {"Button_E", "Button_G", "Button_R", "Button_跳跃", "Button_Pause", "TouchPad", "Joystick", "Button_Escape",
         "Explode_Btn", "Run_Btn", "tipText"}},
       {"note opens", {}, false, true, {"Button_E", "Button_跳跃", "Button_Escape", "Explode_Btn", "tipText"}},
-      {"item picked up, note closes", [](UIController& p) { p.isPickItem = true; }, true, false,
+      {"item picked up, note closes",
+       [](UIController& p) { p.isPickItem = true; },
+       true,
+       false,
        {"Button_E", "Button_G", "Button_R", "Button_Mouse0", "Button_跳跃", "Button_Pause", "TouchPad", "Joystick",
         "Button_Escape", "Explode_Btn", "Run_Btn", "tipText"}},
       {"pause opens with an item carried", {}, false, false, untouched},
-      {"pause closes with the handgun", [](UIController& p) { p.isCanShoot = true; }, true, false,
+      {"pause closes with the handgun",
+       [](UIController& p) { p.isCanShoot = true; },
+       true,
+       false,
        {"Button_E", "Button_G", "Button_R", "Button_Mouse0", "Button_跳跃", "Button_Pause", "TouchPad", "Button_左键",
         "Joystick", "Button_Escape", "Explode_Btn", "Run_Btn", "tipText"}},
-      {"item used, then hidden and shown again", [](UIController& p) {
+      {"item used, then hidden and shown again",
+       [](UIController& p) {
          p.isPickItem = false;
          p.ShowOrClose_AllUI(false, false, false, false);
-       }, true, false,
+       },
+       true,
+       false,
        {"Button_E", "Button_G", "Button_R", "Button_跳跃", "Button_Pause", "TouchPad", "Button_左键", "Joystick",
         "Button_Escape", "Explode_Btn", "Run_Btn", "tipText"}},
   };

@@ -20,7 +20,8 @@ TEST(DayOneScenario, TheFarmOpensBehindTheTransitionAndTeachesTheControls) {
   EXPECT_EQ(screens[1]["name"], "transition");
   EXPECT_EQ(screens[1]["shown"], false);
   EXPECT_NEAR(screens[1]["t"].get<double>(), 3.0, 0.05);
-  EXPECT_EQ(run.Messages(), (std::vector<std::string>{"交互键 互动，吃键 食用食物", "点击任务键查看当前任务", "暂停键 查看控制"}));
+  EXPECT_EQ(run.Messages(),
+            (std::vector<std::string>{"交互键 互动，吃键 食用食物", "点击任务键查看当前任务", "暂停键 查看控制"}));
   for (const auto& line : run.Of("log"))
     EXPECT_TRUE(line["level"] != "error" || testing_support::IsProgressNote(line["text"])) << line.dump();
 }
@@ -42,7 +43,8 @@ TEST(DayOneScenario, EscapeOpensAndClosesThePauseMenu) {
 }
 
 TEST(Determinism, ASeededRunWritesTheSameEventsEveryTime) {
-  const std::string script = "at 4 key down w\nat 5 key up w\nat 5.5 key tap q\nat 7 key tap escape\nat 8 key tap escape\n";
+  const std::string script =
+      "at 4 key down w\nat 5 key up w\nat 5.5 key tap q\nat 7 key tap escape\nat 8 key tap escape\n";
   const ScenarioRun first = ScenarioRun::Play("Game", 12.0, script, 42);
   const ScenarioRun second = ScenarioRun::Play("Game", 12.0, script, 42);
   ASSERT_EQ(first.exitCode, 0);

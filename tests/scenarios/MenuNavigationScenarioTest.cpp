@@ -30,9 +30,11 @@ TEST(MenuNavigationScenario, AGamepadOrTheKeyboardAloneGetsFromTheMenuToTheFarmA
   const std::vector<Case> cases = {
       {"gamepad",
        "at 1.0 gamepad tap buttonSouth\nat 1.3 gamepad tap buttonSouth\n"
-       "at 6.0 gamepad tap start\nat 6.2 gamepad tap dpadDown\nat 6.4 gamepad tap dpadUp\nat 6.6 gamepad tap buttonSouth\n"
+       "at 6.0 gamepad tap start\nat 6.2 gamepad tap dpadDown\nat 6.4 gamepad tap dpadUp\nat 6.6 gamepad tap "
+       "buttonSouth\n"
        "at 7.0 gamepad tap start\nat 7.2 gamepad axis leftStickY -1\nat 7.3 gamepad axis leftStickY 0\n"
-       "at 7.4 gamepad tap dpadDown\nat 7.6 gamepad tap buttonSouth\nat 7.8 gamepad tap buttonEast\nat 8.0 gamepad tap start\n"},
+       "at 7.4 gamepad tap dpadDown\nat 7.6 gamepad tap buttonSouth\nat 7.8 gamepad tap buttonEast\nat 8.0 gamepad tap "
+       "start\n"},
       {"keyboard",
        "at 1.0 key tap downArrow\nat 1.3 key tap enter\n"
        "at 6.0 key tap escape\nat 6.2 key tap downArrow\nat 6.4 key tap upArrow\nat 6.6 key tap enter\n"
@@ -45,8 +47,8 @@ TEST(MenuNavigationScenario, AGamepadOrTheKeyboardAloneGetsFromTheMenuToTheFarmA
     const auto scenes = run.Of("scene");
     ASSERT_EQ(scenes.size(), 2u) << c.device << "\n" << run.eventText;
     EXPECT_EQ(scenes[1]["name"], "Game");
-    EXPECT_EQ(Screens(run), (std::vector<std::string>{"pause up", "pause down", "pause up", "options up", "options down",
-                                                      "pause down"}))
+    EXPECT_EQ(Screens(run), (std::vector<std::string>{"pause up", "pause down", "pause up", "options up",
+                                                      "options down", "pause down"}))
         << c.device;
   }
 }

@@ -50,7 +50,8 @@ TEST(OptionsScenario, UseBoundToFInTheMenuTakesTheBreadWithFAfterARestartAndENoL
   ASSERT_EQ(menu.exitCode, 0) << menu.eventText;
   bool saved = false;
   for (const auto& setting : menu.Of("setting"))
-    saved = saved || (setting["key"] == "Bindings" && setting["value"].get<std::string>().find("<Keyboard>/f") != std::string::npos);
+    saved = saved || (setting["key"] == "Bindings" &&
+                      setting["value"].get<std::string>().find("<Keyboard>/f") != std::string::npos);
   EXPECT_TRUE(saved) << menu.eventText;
 
   const ScenarioRun withF = ScenarioRun::Play("Game", 7.5, ToTheBreadTakingWith("f"), 7, keep);

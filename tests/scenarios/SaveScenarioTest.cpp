@@ -43,9 +43,9 @@ json HoverAt(const ScenarioRun& run, const json& until) {
 }
 
 // What a player sees and hears in the minute after `from` (a save or restore event), timed from it.
-// Left out: the save events, the random pitch of sounds (below), and what only the restart does again as the day opens anew: the scene
-// load and its log lines, the transition screen, the ambience that starts as it lifts, the hover
-// text that was on screen at the save.
+// Left out: the save events, the random pitch of sounds (below), and what only the restart does again as the day opens
+// anew: the scene load and its log lines, the transition screen, the ambience that starts as it lifts, the hover text
+// that was on screen at the save.
 std::vector<std::string> MinuteAfter(const ScenarioRun& run, const json& from, const json& hoverShown) {
   std::vector<std::string> out;
   bool after = false;
@@ -91,9 +91,9 @@ std::string PlayerInput(double at) {
   const struct {
     double after;
     const char* what;
-  } steps[] = {{3.3, "key tap q"},    {4.0, "key down w"}, {6.0, "key up w"}, {6.5, "key down a"},
-               {7.5, "key up a"},     {8.0, "key tap e"},  {9.0, "key down w"}, {9.5, "key down leftShift"},
-               {12.0, "key up w"},    {12.0, "key up leftShift"}, {13.0, "key tap e"}};
+  } steps[] = {{3.3, "key tap q"}, {4.0, "key down w"},        {6.0, "key up w"},   {6.5, "key down a"},
+               {7.5, "key up a"},  {8.0, "key tap e"},         {9.0, "key down w"}, {9.5, "key down leftShift"},
+               {12.0, "key up w"}, {12.0, "key up leftShift"}, {13.0, "key tap e"}};
   std::string script;
   for (const auto& step : steps) {
     char line[96];
@@ -111,7 +111,8 @@ const json* SavedOn(const ScenarioRun& run, int day) {
 
 void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::filesystem::create_directories(to);
-  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy(from, to,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
 }
 
 class SavedDay : public ::testing::TestWithParam<int> {};
@@ -149,8 +150,9 @@ TEST_P(SavedDay, ContinuingAfterARestartGivesTheFarmAndTheMinuteThatFollowed) {
   ASSERT_NE(savedAgain, nullptr);
   EXPECT_EQ((*savedAgain)["digest"], (*saved)["digest"]);
   const double restoredAt = (*probed)["t"];
-  const ScenarioRun continued = ScenarioRun::Play(
-      "", restoredAt + kMinute + 1, std::string(kClickContinue) + PlayerInput(restoredAt), 7, Options(data / "continued"));
+  const ScenarioRun continued =
+      ScenarioRun::Play("", restoredAt + kMinute + 1, std::string(kClickContinue) + PlayerInput(restoredAt), 7,
+                        Options(data / "continued"));
   const json* restored = FindSave(continued, "restored");
   ASSERT_NE(restored, nullptr) << continued.eventText;
   const json hover = HoverAt(played, *savedAgain);

@@ -17,9 +17,10 @@ ScenarioRun ScenarioRun::Play(const std::string& scene, double seconds, const st
                               const std::vector<std::string>& options) {
   testing_support::TempDir dir;
   std::vector<std::string> arguments = {PIGFARM_EXECUTABLE, "--headless",
-                                        "--seconds", std::to_string(seconds), "--seed", std::to_string(seed),
-                                        "--data-dir", (dir / "settings").string(),
-                                        "--events", (dir / "events.jsonl").string()};
+                                        "--seconds",        std::to_string(seconds),
+                                        "--seed",           std::to_string(seed),
+                                        "--data-dir",       (dir / "settings").string(),
+                                        "--events",         (dir / "events.jsonl").string()};
   if (!scene.empty()) arguments.insert(arguments.end(), {"--scene", scene});
   arguments.insert(arguments.end(), options.begin(), options.end());
   if (!script.empty()) {

@@ -13,8 +13,8 @@ namespace testing_support {
 struct ScenarioRun {
   // Plays `scene` (empty: the first of the build order) for `seconds` with the input `script` (the
   // script's text, may be empty), and further command-line `options`.
-  static ScenarioRun Play(const std::string& scene, double seconds, const std::string& script = "",
-                          unsigned seed = 7, const std::vector<std::string>& options = {});
+  static ScenarioRun Play(const std::string& scene, double seconds, const std::string& script = "", unsigned seed = 7,
+                          const std::vector<std::string>& options = {});
 
   int exitCode = 0;
   std::string eventText;  // the stream as written

@@ -12,10 +12,10 @@ using RepeatedWriter = std::function<void(const std::function<void()>& finished)
 
 // What became of a writer killed in the middle of its writing.
 struct KilledWriter {
-  int finished = 0;      // writes it reported finished, up to its death
-  bool killed = false;   // it died of the SIGKILL (not of its own accord)
-  int status = 0;        // its wait status
-  std::string problem;   // why it could not be started (empty when it ran)
+  int finished = 0;     // writes it reported finished, up to its death
+  bool killed = false;  // it died of the SIGKILL (not of its own accord)
+  int status = 0;       // its wait status
+  std::string problem;  // why it could not be started (empty when it ran)
 };
 
 // Runs `writer` in a child process and kills it with SIGKILL once it has reported `before` finished

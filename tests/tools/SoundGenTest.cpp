@@ -79,7 +79,7 @@ TEST(Loudness, ReadsTheReferenceToneAndGatesSilence) {
   EXPECT_NEAR(soundgen::IntegratedLoudness(tone(3.0, 1.0), false), -3.01, 0.05);
   EXPECT_NEAR(soundgen::IntegratedLoudness(tone(3.0, 0.5), true), -9.03, 0.05);
   soundgen::Signal gap = tone(2.0, 0.5);
-  gap.resize(gap.size() * 3, 0.0f);  // four seconds of silence after it
+  gap.resize(gap.size() * 3, 0.0f);                                   // four seconds of silence after it
   EXPECT_NEAR(soundgen::IntegratedLoudness(gap, false), -9.03, 0.5);  // the blocks across its end count in part
   EXPECT_EQ(soundgen::IntegratedLoudness(soundgen::Silence(1.0), false), -70.0);
 }
@@ -87,9 +87,8 @@ TEST(Loudness, ReadsTheReferenceToneAndGatesSilence) {
 // A tone at a quarter of the sample rate sampled 45 degrees off its crests never shows its peak in
 // a sample; the true peak finds it. The seam of a loop is compared with its own steps.
 TEST(Loudness, TruePeakFindsWhatFallsBetweenSamplesAndSeamsAreMeasured) {
-  const soundgen::Signal quarter = soundgen::Synthesize(1.0, [](double t) {
-    return 0.5 * std::sin(2 * M_PI * soundgen::kSampleRate / 4.0 * t + M_PI / 4);
-  });
+  const soundgen::Signal quarter = soundgen::Synthesize(
+      1.0, [](double t) { return 0.5 * std::sin(2 * M_PI * soundgen::kSampleRate / 4.0 * t + M_PI / 4); });
   EXPECT_NEAR(soundgen::Peak(quarter), 0.5 * std::sqrt(0.5), 1e-3);
   EXPECT_NEAR(soundgen::TruePeak(quarter, true), 0.5, 0.01);
 
@@ -109,7 +108,8 @@ TEST(Loudness, ClipsAreSetToTheirKindsTargetWithoutClipping) {
   soundgen::NormalizeLoudness(bed, soundgen::ClipKind::Ambience, true, 0.8);
   EXPECT_NEAR(soundgen::IntegratedLoudness(bed, true), -23.0, 0.05);
 
-  soundgen::Signal knock = soundgen::Synthesize(0.5, [](double t) { return 0.1 * std::exp(-t * 30) * std::sin(2 * M_PI * 200 * t); });
+  soundgen::Signal knock =
+      soundgen::Synthesize(0.5, [](double t) { return 0.1 * std::exp(-t * 30) * std::sin(2 * M_PI * 200 * t); });
   soundgen::NormalizeLoudness(knock, soundgen::ClipKind::Effect, false, 0.5);
   EXPECT_NEAR(soundgen::TruePeak(knock, false), 0.5, 0.005);
 

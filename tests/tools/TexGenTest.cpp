@@ -34,13 +34,28 @@ double LineStep(const texgen::Picture& picture, int a, int b, bool rows) {
 }
 
 // The names other parts of the game use for their materials.
-const std::set<std::string> kPromised = {
-    "textures/wood_planks", "textures/wood_dark", "textures/plaster",   "textures/roof_shingles",
-    "textures/corrugated_metal", "textures/dirt", "textures/mud",       "textures/grass",
-    "textures/wheat",       "textures/stone",     "textures/fabric",    "textures/iron",
-    "textures/rust",        "textures/bread_crust", "textures/stew",    "textures/pig_skin",
-    "textures/pigman_skin", "textures/bark",      "textures/leaves",    "textures/wood_planks_n",
-    "textures/stone_n",     "textures/roof_shingles_n"};
+const std::set<std::string> kPromised = {"textures/wood_planks",
+                                         "textures/wood_dark",
+                                         "textures/plaster",
+                                         "textures/roof_shingles",
+                                         "textures/corrugated_metal",
+                                         "textures/dirt",
+                                         "textures/mud",
+                                         "textures/grass",
+                                         "textures/wheat",
+                                         "textures/stone",
+                                         "textures/fabric",
+                                         "textures/iron",
+                                         "textures/rust",
+                                         "textures/bread_crust",
+                                         "textures/stew",
+                                         "textures/pig_skin",
+                                         "textures/pigman_skin",
+                                         "textures/bark",
+                                         "textures/leaves",
+                                         "textures/wood_planks_n",
+                                         "textures/stone_n",
+                                         "textures/roof_shingles_n"};
 
 TEST(TexGen, CatalogueMatchesTheBuildsListAndKeepsEveryPromisedName) {
   const std::set<std::string> listed = testing_support::ReadNameList(PIGFARM_TEXTURE_NAMES_FILE);

@@ -158,7 +158,8 @@ TEST_F(Pack, FailingGetterIsLoggedAndReadsNone) {
 
 TEST_F(Pack, FailingSetterIsLoggedAndKeepsTheValue) {
   probe.lines = {"a"};
-  for (GSContainer& container : TranslatorUtils::PackObject(Start(), "lines.[]", log)) container.SetValue(host::Value::From(3));
+  for (GSContainer& container : TranslatorUtils::PackObject(Start(), "lines.[]", log))
+    container.SetValue(host::Value::From(3));
   EXPECT_EQ(probe.lines, std::vector<std::string>{"a"});
   ASSERT_EQ(Logged().size(), 1u);
   EXPECT_EQ(Logged()[0].text.rfind("string[] 调用 setter : set element [0] of string[] 时发生以下错误:\n", 0), 0u)
@@ -199,7 +200,9 @@ TEST_F(Pack, StaticMembersThroughPackTypeAndTheirContainers) {
 
 TEST_F(Pack, OnCreatedSeesEveryNewContainer) {
   std::vector<std::string> created;
-  GSContainer::OnCreated = [&](GSContainer& container) { created.push_back(container.Info() ? container.Info()->Name() : "element"); };
+  GSContainer::OnCreated = [&](GSContainer& container) {
+    created.push_back(container.Info() ? container.Info()->Name() : "element");
+  };
   probe.lines = {"a", "b"};
   TextsOf("lines.[]");
   TextsOf("text");

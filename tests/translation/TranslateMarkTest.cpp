@@ -64,7 +64,8 @@ class TranslateMarkScene : public ::testing::Test {
   }
   std::vector<std::string> Hovers(const std::string& name) {
     std::vector<std::string> hovers;
-    for (Interactable* interactable : Find(name).GetComponents<Interactable>()) hovers.push_back(interactable->hoverMessage);
+    for (Interactable* interactable : Find(name).GetComponents<Interactable>())
+      hovers.push_back(interactable->hoverMessage);
     return hovers;
   }
 

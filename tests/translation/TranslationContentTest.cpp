@@ -101,9 +101,7 @@ TEST(TranslationContent, LanguageFilesLineUp) {
   host::Logger log;
   log.SetEcho(false);
   host::ResourceFolder resources(kContent / "Resources", log);
-  auto lines = [&](const char* name) {
-    return TranslatorFile::FromString(resources.LoadText(name)).Lines().size();
-  };
+  auto lines = [&](const char* name) { return TranslatorFile::FromString(resources.LoadText(name)).Lines().size(); };
   EXPECT_EQ(lines("Translation_Chinese"), lines("Translation_Key"));
   EXPECT_EQ(lines("Translation_English"), lines("Translation_Key"));
 }

@@ -17,7 +17,8 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 Pairs Read(const host::ResourceFolder& folder, host::Logger& log, LanguageFileType type = LanguageFileType::Chinese) {
   Pairs pairs;
-  for (const TranslatorEntry& entry : TranslatorEntry::Link(folder, type, log)) pairs.emplace_back(entry.key, entry.value);
+  for (const TranslatorEntry& entry : TranslatorEntry::Link(folder, type, log))
+    pairs.emplace_back(entry.key, entry.value);
   return pairs;
 }
 
@@ -106,14 +107,19 @@ TEST_F(TranslatorEntryWarnings, UnusableFilesAreToldNamingTheFileAndTheLines) {
   };
   const Case cases[] = {
       {"A\nB", "一\n二", {}},
-      {"A\nB\nC", "一",
+      {"A\nB\nC",
+       "一",
        {"language file '" + chinese + "' has 1 line, fewer than the 3 of the key file '" + keys +
         "'; the last 2 texts have no translation"}},
-      {"A\nB", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+      {"A\nB",
+       std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
        {"language file '" + chinese + "' holds binary data (a NUL byte on line 3); its 4 lines will show as garbage"}},
-      {"A\nB", "\xe4\xb8\x80\n\xb6\xfe\xc8\xfd",
+      {"A\nB",
+       "\xe4\xb8\x80\n\xb6\xfe\xc8\xfd",
        {"language file '" + chinese + "' is not UTF-8 text (line 2); its 2 lines will show as garbage"}},
-      {"Caf\xe9\nB", "一\n二", {"language file '" + keys + "' is not UTF-8 text (line 1); its 2 lines will show as garbage"}},
+      {"Caf\xe9\nB",
+       "一\n二",
+       {"language file '" + keys + "' is not UTF-8 text (line 1); its 2 lines will show as garbage"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.valuesText);

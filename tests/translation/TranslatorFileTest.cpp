@@ -32,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"EscapedLineFeed", "Line one\\nLine two", {"Line one\nLine two"}},
                       ReadCase{"EscapedCarriageReturn", "a\\r\\nb", {"a\r\nb"}},
                       ReadCase{"BackslashWithoutEscape", "C:\\path", {"C:\\path"}},
-                      ReadCase{"Chinese", "开门\n关门", {"开门", "关门"}},
-                      ReadCase{"Empty", "", {}}),
+                      ReadCase{"Chinese", "开门\n关门", {"开门", "关门"}}, ReadCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TranslatorFile, MissingFileHasNoLinesAndWritesEmpty) {

@@ -70,19 +70,17 @@ TEST_P(TranslatorManagerGetString, Translates) {
   EXPECT_EQ(TranslatorUtils::Translate(manager, GetParam().source), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TranslatorManagerGetString,
-    ::testing::Values(LookupCase{"Exact", "Locked", "锁着"},
-                      LookupCase{"SpacesPutBack", "  Open the door ", "  开门 "},
-                      LookupCase{"NoEntryLosesSpaces", "  Unknown text   ", "Unknown text"},
-                      LookupCase{"LeadingTabIsKept", "\tLocked", "\tLocked"},
-                      LookupCase{"CaseSensitive", "locked", "locked"},
-                      LookupCase{"Empty", "", ""},
-                      LookupCase{"SpacesOnly", "    ", "    "},
-                      LookupCase{"TabsOnly", "\t\t", "\t\t"},
-                      LookupCase{"FirstOfRepeatedKeysWins", "Repeat", "第一"},
-                      LookupCase{"KeyWithoutPartnerLine", "No value", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TranslatorManagerGetString,
+                         ::testing::Values(LookupCase{"Exact", "Locked", "锁着"},
+                                           LookupCase{"SpacesPutBack", "  Open the door ", "  开门 "},
+                                           LookupCase{"NoEntryLosesSpaces", "  Unknown text   ", "Unknown text"},
+                                           LookupCase{"LeadingTabIsKept", "\tLocked", "\tLocked"},
+                                           LookupCase{"CaseSensitive", "locked", "locked"}, LookupCase{"Empty", "", ""},
+                                           LookupCase{"SpacesOnly", "    ", "    "},
+                                           LookupCase{"TabsOnly", "\t\t", "\t\t"},
+                                           LookupCase{"FirstOfRepeatedKeysWins", "Repeat", "第一"},
+                                           LookupCase{"KeyWithoutPartnerLine", "No value", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TrimCase {
   const char* name;
@@ -108,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TranslatorUtilsTrimSpace,
                                            TrimCase{"TwoBeforeOneAfter", "  core ", "core", 2, 1},
                                            TrimCase{"LeadingTab", "\tcore", "\tcore", 0, 0},
                                            TrimCase{"TabStopsTheCount", " \t core\t ", "\t core\t", 1, 1},
-                                           TrimCase{"Empty", "", "", 0, 0},
-                                           TrimCase{"SpacesOnly", "   ", "   ", 0, 0},
+                                           TrimCase{"Empty", "", "", 0, 0}, TrimCase{"SpacesOnly", "   ", "   ", 0, 0},
                                            TrimCase{"TabsOnly", "\t\t", "\t\t", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -202,8 +199,8 @@ TEST_F(TranslatorManagerAssets, TemplatesOfTheListAreTranslatedInPlace) {
   auto* asset = node.get();
   const std::string assetName = "translation-tests/node-" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
   engine.Assets().Add(host::TypeOf<translation_testing::ProbeNode>(), assetName, std::move(node));
-  content.Write("Resources/Translation_Assets.json",
-                R"({"items": [{"prefab": "Sign"}, null, {"asset": ")" + assetName + R"(", "type": "TranslationProbeNode"}]})");
+  content.Write("Resources/Translation_Assets.json", R"({"items": [{"prefab": "Sign"}, null, {"asset": ")" + assetName +
+                                                         R"(", "type": "TranslationProbeNode"}]})");
   std::vector<TranslationAssets*> loaded;
   manager.OnAssetsLoaded.Add([&](TranslationAssets& assets) { loaded.push_back(&assets); });
   manager.Init();

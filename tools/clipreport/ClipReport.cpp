@@ -35,7 +35,8 @@ ClipMeasures Measure(const std::filesystem::path& file, const std::string& name,
     signal.resize(samples.size() / static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < signal.size(); ++i) {
       double sum = 0.0;
-      for (int c = 0; c < channels; ++c) sum += samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+      for (int c = 0; c < channels; ++c)
+        sum += samples[i * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
       signal[i] = static_cast<float>(sum / channels / 32768.0);
       measures.samplePeak = std::max(measures.samplePeak, std::abs(double(signal[i])));
     }
@@ -59,8 +60,8 @@ ClipMeasures Measure(const std::filesystem::path& file, const std::string& name,
   if (loop) {
     measures.seam = soundgen::MeasureSeam(signal);
     if (measures.seam.seam > measures.seam.typical + soundgen::kSeamTolerance)
-      measures.problems.push_back("loop seam step " + Format("%.4f", measures.seam.seam) + " above the clip's typical " +
-                                  Format("%.4f", measures.seam.typical));
+      measures.problems.push_back("loop seam step " + Format("%.4f", measures.seam.seam) +
+                                  " above the clip's typical " + Format("%.4f", measures.seam.typical));
   }
   return measures;
 }

@@ -16,8 +16,8 @@ struct ClipMeasures {
   bool loop = false;
   double lufs = -70.0;
   double truePeakDb = -200.0;
-  double samplePeak = 0.0;  // of the 16-bit samples, 0..1
-  soundgen::LoopSeam seam;  // loops only
+  double samplePeak = 0.0;            // of the 16-bit samples, 0..1
+  soundgen::LoopSeam seam;            // loops only
   std::vector<std::string> problems;  // empty: it passes
 };
 

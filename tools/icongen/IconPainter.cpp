@@ -72,7 +72,9 @@ Colour Sample(float x, float y) {
   }
   // Snout with its nostrils.
   if (Ellipse(x, y, 0.50f, 0.70f, 0.14f, 0.09f) < 0)
-    out = Mix(out, Lerp({0.36f, 0.20f, 0.21f, 1}, {0.66f, 0.40f, 0.40f, 1}, std::clamp(0.5f + (x - 0.5f) * 2.5f, 0.0f, 1.0f)), 1);
+    out = Mix(
+        out, Lerp({0.36f, 0.20f, 0.21f, 1}, {0.66f, 0.40f, 0.40f, 1}, std::clamp(0.5f + (x - 0.5f) * 2.5f, 0.0f, 1.0f)),
+        1);
   for (float nx : {0.45f, 0.55f})
     if (Ellipse(x, y, nx, 0.70f, 0.025f, 0.04f) < 0) out = Mix(out, dark, 1);
   // The pen's fence in front, black against the fog.

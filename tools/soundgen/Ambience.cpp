@@ -41,7 +41,8 @@ Signal Wind(Random& random, double seconds, double cold) {
     const double white = noise.White();
     const double wind = body.Process(static_cast<float>(pink)) * g * g;
     const double howl = whistle.Process(static_cast<float>(white)) * cold * std::pow(g, 3.0);
-    const double rustle = rustleHigh.Process(rustleLow.Process(static_cast<float>(white))) * (1.0 - cold) * g * g * leaves.Next();
+    const double rustle =
+        rustleHigh.Process(rustleLow.Process(static_cast<float>(white))) * (1.0 - cold) * g * g * leaves.Next();
     return 1.6 * wind + 1.2 * howl + 0.12 * rustle;
   });
 }
@@ -78,7 +79,8 @@ Signal Dove(Random& random) {
     Signal coo = Synthesize(length, [&](double t) {
       const double x = t / length;
       const double f = pitch * (1.0 + 0.06 * std::sin(std::numbers::pi * x));
-      return (oscillator.Sine(f) * 0.9 + 0.1 * std::sin(2.0 * kTwoPi * f * t)) * std::pow(std::sin(std::numbers::pi * x), 1.5);
+      return (oscillator.Sine(f) * 0.9 + 0.1 * std::sin(2.0 * kTwoPi * f * t)) *
+             std::pow(std::sin(std::numbers::pi * x), 1.5);
     });
     AddAt(call, coo, at, 1.0f);
   }
@@ -129,7 +131,8 @@ void AddCricket(Signal& loop, Random& random, double distance) {
   for (int i = 0; i < chirps; ++i) {
     // Crickets pause now and then.
     if (random.Chance(0.12)) continue;
-    AddWrapped(loop, chirp, offset + i * period + random.Range(-0.01, 0.01), static_cast<float>(distance * random.Range(0.8, 1.0)));
+    AddWrapped(loop, chirp, offset + i * period + random.Range(-0.01, 0.01),
+               static_cast<float>(distance * random.Range(0.8, 1.0)));
   }
 }
 
@@ -160,7 +163,8 @@ Signal DayAmbience(Random& random, double seconds) {
   Signal loop = CrossfadeLoop(Wind(random, seconds + 3.0, 0.0), Frames(seconds));
   Scale(loop, 0.5f);
   for (double t = random.Range(0.0, 1.0); t < seconds; t += random.Range(0.7, 2.6))
-    AddWrapped(loop, Far(Birdsong(random), random.Range(5000.0, 9000.0)), t, static_cast<float>(random.Range(0.08, 0.25)));
+    AddWrapped(loop, Far(Birdsong(random), random.Range(5000.0, 9000.0)), t,
+               static_cast<float>(random.Range(0.08, 0.25)));
   for (double t = random.Range(3.0, 6.0); t < seconds; t += random.Range(9.0, 14.0))
     AddWrapped(loop, Far(Dove(random), 1500.0), t, 0.05f);
   AddWrapped(loop, Far(Crow(random), 3000.0), random.Range(seconds * 0.4, seconds * 0.7), 0.08f);
@@ -174,7 +178,8 @@ Signal NightAmbience(Random& random, double seconds) {
   Signal loop = CrossfadeLoop(Wind(random, seconds + 3.0, 1.0), Frames(seconds));
   Scale(loop, 0.45f);
   Signal crickets = Silence(seconds);
-  for (int cricket = 0; cricket < 5; ++cricket) AddCricket(crickets, random, cricket < 2 ? 1.0 : random.Range(0.3, 0.6));
+  for (int cricket = 0; cricket < 5; ++cricket)
+    AddCricket(crickets, random, cricket < 2 ? 1.0 : random.Range(0.3, 0.6));
   AddWrapped(loop, Far(crickets, 7000.0), 0.0, 0.14f);
   AddWrapped(loop, Far(Owl(random), 1200.0), random.Range(seconds * 0.2, seconds * 0.35), 0.07f);
   AddWrapped(loop, Far(Owl(random), 1000.0), random.Range(seconds * 0.65, seconds * 0.8), 0.05f);
@@ -215,10 +220,10 @@ Signal Flies(Random& random, double seconds) {
 }  // namespace
 
 void AddAmbience(std::vector<ClipRecipe>& clips) {
-  clips.push_back({"audio/ambience/day", "daytime outdoors: wind and rustling leaves, birds, a wood pigeon, a crow", 28.0, true,
-                   0.5f, [](Random& random) { return DayAmbience(random, 28.0); }});
-  clips.push_back({"audio/ambience/night", "night outdoors: colder wind that whistles, crickets, a far-off owl", 28.0, true,
-                   0.5f, [](Random& random) { return NightAmbience(random, 28.0); }});
+  clips.push_back({"audio/ambience/day", "daytime outdoors: wind and rustling leaves, birds, a wood pigeon, a crow",
+                   28.0, true, 0.5f, [](Random& random) { return DayAmbience(random, 28.0); }});
+  clips.push_back({"audio/ambience/night", "night outdoors: colder wind that whistles, crickets, a far-off owl", 28.0,
+                   true, 0.5f, [](Random& random) { return NightAmbience(random, 28.0); }});
   clips.push_back({"audio/ambience/flies", "a cloud of flies buzzing over something dead", 10.0, true, 0.6f,
                    [](Random& random) { return Flies(random, 10.0); }});
 }

@@ -13,11 +13,11 @@ namespace soundgen {
 
 // One clip the generator makes.
 struct ClipRecipe {
-  std::string name;         // asset name below the content folder, e.g. "audio/footsteps/stone_1"
-  std::string description;  // one line on what it is
-  double seconds = 0.0;     // its length
-  bool loop = false;        // made to loop seamlessly
-  float peak = 0.8f;        // an effect's true peak (other kinds are set by loudness: Loudness.h)
+  std::string name;                     // asset name below the content folder, e.g. "audio/footsteps/stone_1"
+  std::string description;              // one line on what it is
+  double seconds = 0.0;                 // its length
+  bool loop = false;                    // made to loop seamlessly
+  float peak = 0.8f;                    // an effect's true peak (other kinds are set by loudness: Loudness.h)
   std::function<Signal(Random&)> make;  // synthesises about `seconds` of sound
 };
 

@@ -9,17 +9,17 @@
 namespace soundgen {
 
 // Each family adds its clips to the catalogue (one source file each).
-void AddFootsteps(std::vector<ClipRecipe>& clips);   // footsteps on stone, wood and earth
-void AddPigs(std::vector<ClipRecipe>& clips);        // grunts, the pen loops, squeals, the slaughter
-void AddChores(std::vector<ClipRecipe>& clips);      // slop, harvest, digging, the stew, eating
-void AddHousehold(std::vector<ClipRecipe>& clips);   // doors, the gate, the chest, paper
-void AddFire(std::vector<ClipRecipe>& clips);        // fire crackle loop
-void AddAmbience(std::vector<ClipRecipe>& clips);    // day and night loops, flies
-void AddPigMan(std::vector<ClipRecipe>& clips);      // the pig man, the scare steps, the player's death
-void AddHandgun(std::vector<ClipRecipe>& clips);     // shot and loading
-void AddStingers(std::vector<ClipRecipe>& clips);    // the attention sting and the end screens
-void AddMusic(std::vector<ClipRecipe>& clips);       // the menu theme
-void AddTension(std::vector<ClipRecipe>& clips);     // the hunt's drone and heartbeat
+void AddFootsteps(std::vector<ClipRecipe>& clips);  // footsteps on stone, wood and earth
+void AddPigs(std::vector<ClipRecipe>& clips);       // grunts, the pen loops, squeals, the slaughter
+void AddChores(std::vector<ClipRecipe>& clips);     // slop, harvest, digging, the stew, eating
+void AddHousehold(std::vector<ClipRecipe>& clips);  // doors, the gate, the chest, paper
+void AddFire(std::vector<ClipRecipe>& clips);       // fire crackle loop
+void AddAmbience(std::vector<ClipRecipe>& clips);   // day and night loops, flies
+void AddPigMan(std::vector<ClipRecipe>& clips);     // the pig man, the scare steps, the player's death
+void AddHandgun(std::vector<ClipRecipe>& clips);    // shot and loading
+void AddStingers(std::vector<ClipRecipe>& clips);   // the attention sting and the end screens
+void AddMusic(std::vector<ClipRecipe>& clips);      // the menu theme
+void AddTension(std::vector<ClipRecipe>& clips);    // the hunt's drone and heartbeat
 
 // Ground a foot lands on.
 enum class Surface { Stone, Wood, Earth };

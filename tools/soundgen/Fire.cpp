@@ -35,9 +35,8 @@ Signal Pop(Random& random) {
 Signal Sputter(Random& random) {
   const double seconds = random.Range(0.2, 0.5);
   Wander flutter(random.NextU32(), 40.0, 0.0, 1.0);
-  Signal hiss = NoiseBurst(random, seconds, [&](double t) {
-    return std::sin(3.14159265 * t / seconds) * flutter.Next();
-  });
+  Signal hiss =
+      NoiseBurst(random, seconds, [&](double t) { return std::sin(3.14159265 * t / seconds) * flutter.Next(); });
   Filter(hiss, Biquad::Type::BandPass, random.Range(3000.0, 5000.0), 1.2);
   return hiss;
 }
@@ -59,7 +58,8 @@ Signal FireLoop(Random& random, double seconds) {
   Signal loop = CrossfadeLoop(beds, Frames(seconds));
   // Crackles, pops and sputters scattered over the loop, wrapping round its end.
   for (double t = 0.0; t < seconds; t += -std::log(1.0 - random.Uniform()) / 11.0)
-    AddWrapped(loop, Crackle(random, random.Range(0.8, 1.3)), t, static_cast<float>(0.3 + 1.0 * std::pow(random.Uniform(), 3.0)));
+    AddWrapped(loop, Crackle(random, random.Range(0.8, 1.3)), t,
+               static_cast<float>(0.3 + 1.0 * std::pow(random.Uniform(), 3.0)));
   for (double t = random.Range(0.0, 1.0); t < seconds; t += random.Range(0.6, 2.2))
     AddWrapped(loop, Pop(random), t, static_cast<float>(random.Range(0.4, 0.9)));
   for (double t = random.Range(0.0, 3.0); t < seconds; t += random.Range(3.0, 6.0))

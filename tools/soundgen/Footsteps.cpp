@@ -20,10 +20,12 @@ Signal StoneContact(Random& random, double weight, double level) {
   Signal body = NoiseBurst(random, 0.12, [](double t) { return Envelope::Hit(t, 0.001, 0.018); });
   Filter(body, Biquad::Type::LowPass, 900.0 / weight, 0.8);
   const double thump = random.Range(95.0, 130.0) / weight;
-  Signal low = Tone(0.12, [thump](double t) { return thump * (1.0 + 0.6 * std::exp(-t / 0.01)); },
-                    [](double t) { return Envelope::Hit(t, 0.002, 0.022); });
+  Signal low = Tone(
+      0.12, [thump](double t) { return thump * (1.0 + 0.6 * std::exp(-t / 0.01)); },
+      [](double t) { return Envelope::Hit(t, 0.002, 0.022); });
   const double gritRate = random.Range(1500.0, 3000.0);
-  Signal grit = Grains(random, 0.14, [gritRate](double t) { return gritRate * std::exp(-t / 0.035); }, 0.00015);
+  Signal grit = Grains(
+      random, 0.14, [gritRate](double t) { return gritRate * std::exp(-t / 0.035); }, 0.00015);
   Filter(grit, Biquad::Type::HighPass, 3200.0, 0.7);
   Signal out = Silence(0.15);
   AddAt(out, click, 0.0, static_cast<float>(0.9 * level));
@@ -70,10 +72,13 @@ Signal EarthContact(Random& random, double weight, double level) {
   Signal thud = Synthesize(0.15, [&](double t) { return noise.Brown() * Envelope::Hit(t, 0.004, 0.03); });
   Filter(thud, Biquad::Type::LowPass, 380.0 / weight, 0.7);
   const double low = random.Range(60.0, 80.0) / weight;
-  Signal boom = Tone(0.15, [low](double) { return low; }, [](double t) { return Envelope::Hit(t, 0.004, 0.03); });
+  Signal boom = Tone(
+      0.15, [low](double) { return low; }, [](double t) { return Envelope::Hit(t, 0.004, 0.03); });
   const double density = random.Range(2500.0, 4500.0);
   const double length = random.Range(0.08, 0.13);
-  Signal crunch = Grains(random, 0.25, [=](double t) { return t < 0.18 ? density * Envelope::Hit(t, 0.012, length * 0.35) : 0.0; }, 0.0003);
+  Signal crunch = Grains(
+      random, 0.25, [=](double t) { return t < 0.18 ? density * Envelope::Hit(t, 0.012, length * 0.35) : 0.0; },
+      0.0003);
   Filter(crunch, Biquad::Type::BandPass, random.Range(1800.0, 2800.0), 0.6);
   Filter(crunch, Biquad::Type::LowPass, 7000.0, 0.7);
   Signal out = Silence(0.26);
@@ -96,9 +101,11 @@ void AddSurface(std::vector<ClipRecipe>& clips, const std::string& word, Surface
   for (int variant = 1; variant <= 5; ++variant) {
     // Two of the wooden steps find a loose board.
     const bool creak = surface == Surface::Wood && (variant == 2 || variant == 5);
-    clips.push_back({"audio/footsteps/" + word + "_" + std::to_string(variant),
-                     "a step on " + what + (creak ? ", the board creaks" : "") + " (variant " + std::to_string(variant) + ")",
-                     kStepSeconds, false, 0.7f, [surface, creak](Random& random) { return Footstep(random, surface, 1.0, creak); }});
+    clips.push_back(
+        {"audio/footsteps/" + word + "_" + std::to_string(variant),
+         "a step on " + what + (creak ? ", the board creaks" : "") + " (variant " + std::to_string(variant) + ")",
+         kStepSeconds, false, 0.7f,
+         [surface, creak](Random& random) { return Footstep(random, surface, 1.0, creak); }});
   }
 }
 

@@ -22,7 +22,9 @@ Signal Shot(Random& random) {
   Signal blast = Synthesize(0.5, [&](double t) { return noise.White() * Envelope::Hit(t, 0.0003, 0.035); });
   Filter(blast, Biquad::Type::LowPass, 1800.0, 0.7);
   AddAt(dry, blast, 0.0, 1.2f);
-  Signal boom = Tone(0.5, [](double t) { return 48.0 + 70.0 * std::exp(-t / 0.015); }, [](double t) { return Envelope::Hit(t, 0.0005, 0.08); });
+  Signal boom = Tone(
+      0.5, [](double t) { return 48.0 + 70.0 * std::exp(-t / 0.015); },
+      [](double t) { return Envelope::Hit(t, 0.0005, 0.08); });
   AddAt(dry, boom, 0.0, 1.0f);
   // The slide goes back and forward; the case flies out.
   AddAt(dry, MetalClick(random, 1.0, 0.7), 0.011, 0.25f);
@@ -54,7 +56,10 @@ Signal Load(Random& random) {
   AddAt(out, MetalClick(random, 1.2, 0.5), 0.42, 0.5f);
   AddAt(out, pull, 0.43, 0.3f);
   AddAt(out, MetalClick(random, 0.9, 1.3), 0.6, 1.0f);
-  AddAt(out, Tone(0.1, [](double) { return 160.0; }, [](double t) { return Envelope::Hit(t, 0.0005, 0.015); }), 0.6, 0.3f);
+  AddAt(out,
+        Tone(
+            0.1, [](double) { return 160.0; }, [](double t) { return Envelope::Hit(t, 0.0005, 0.015); }),
+        0.6, 0.3f);
   Reverb room(0.3, 0.2, 0.5);
   room.Apply(out, 1.0f, 0.1f);
   return out;
@@ -63,8 +68,10 @@ Signal Load(Random& random) {
 }  // namespace
 
 void AddHandgun(std::vector<ClipRecipe>& clips) {
-  clips.push_back({"audio/handgun/shot", "a pistol shot in the open, echoing off the buildings", 2.6, false, 0.97f, Shot});
-  clips.push_back({"audio/handgun/load", "the handgun readied: magazine in, slide pulled and released", 1.0, false, 0.8f, Load});
+  clips.push_back(
+      {"audio/handgun/shot", "a pistol shot in the open, echoing off the buildings", 2.6, false, 0.97f, Shot});
+  clips.push_back(
+      {"audio/handgun/load", "the handgun readied: magazine in, slide pulled and released", 1.0, false, 0.8f, Load});
 }
 
 }  // namespace soundgen

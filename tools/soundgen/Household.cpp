@@ -33,11 +33,15 @@ Signal DoorCreak(Random& random, double pitch) {
   Wander speed(random.NextU32(), 2.5, 0.6, 1.4);
   const double base = random.Range(70.0, 110.0) * pitch;
   const Envelope swing{{0.0, 0.0}, {0.1, 0.8}, {0.5, 1.0}, {0.9, 0.6}, {1.15, 0.9}, {1.3, 0.0}};
-  Signal slips = HingeTrain(random, seconds, [&](double t) { return base * (1.0 + 1.8 * t / seconds) * speed.Next(); },
-                            [&](double t) { return swing.At(t); }, 0.8);
+  Signal slips = HingeTrain(
+      random, seconds, [&](double t) { return base * (1.0 + 1.8 * t / seconds) * speed.Next(); },
+      [&](double t) { return swing.At(t); }, 0.8);
   const double f = random.Range(0.92, 1.08);
-  Signal out = Resonate(slips, {{190.0 * f, 10.0, 0.8}, {430.0 * f, 14.0, 0.9}, {980.0 * f, 18.0, 0.8},
-                                {1750.0 * f, 22.0, 0.5}, {2900.0 * f, 25.0, 0.3}});
+  Signal out = Resonate(slips, {{190.0 * f, 10.0, 0.8},
+                                {430.0 * f, 14.0, 0.9},
+                                {980.0 * f, 18.0, 0.8},
+                                {1750.0 * f, 22.0, 0.5},
+                                {2900.0 * f, 25.0, 0.3}});
   Filter(out, Biquad::Type::HighPass, 120.0, 0.7);
   // The door settles against its stop.
   Signal knock = NoiseBurst(random, 0.4, [](double t) { return Envelope::Hit(t, 0.001, 0.006); });
@@ -52,8 +56,9 @@ Signal GateCreak(Random& random) {
   const double seconds = 2.2;
   Wander speed(random.NextU32(), 1.5, 0.8, 1.25);
   const Envelope swing{{0.0, 0.0}, {0.15, 1.0}, {1.2, 0.8}, {1.5, 0.0}};
-  Signal slips = HingeTrain(random, seconds, [&](double t) { return (320.0 + 180.0 * std::sin(2.2 * t)) * speed.Next(); },
-                            [&](double t) { return swing.At(t); }, 0.93);
+  Signal slips = HingeTrain(
+      random, seconds, [&](double t) { return (320.0 + 180.0 * std::sin(2.2 * t)) * speed.Next(); },
+      [&](double t) { return swing.At(t); }, 0.93);
   Signal out = Resonate(slips, {{640.0, 30.0, 0.8}, {1310.0, 40.0, 0.7}, {2270.0, 45.0, 0.5}, {3650.0, 50.0, 0.3}});
   for (double t = 0.1; t < 1.4; t += random.Range(0.08, 0.25))
     AddAt(out, MetalClick(random, random.Range(0.6, 0.9), 0.7), t, static_cast<float>(random.Range(0.015, 0.05)));
@@ -74,9 +79,11 @@ Signal ChestOpen(Random& random) {
   AddAt(out, MetalClick(random, 0.9, 1.0), 0.2, 0.12f);
   // The heavy lid creaks up.
   Wander speed(random.NextU32(), 3.0, 0.7, 1.3);
-  Signal slips = HingeTrain(random, 1.0, [&](double t) { return (55.0 + 60.0 * t) * speed.Next(); },
-                            [](double t) { return std::sin(std::numbers::pi * std::min(1.0, t / 0.8)); }, 0.7);
-  AddAt(out, Resonate(slips, {{160.0, 9.0, 1.0}, {380.0, 12.0, 0.8}, {820.0, 15.0, 0.6}, {1600.0, 18.0, 0.3}}), 0.45, 1.2f);
+  Signal slips = HingeTrain(
+      random, 1.0, [&](double t) { return (55.0 + 60.0 * t) * speed.Next(); },
+      [](double t) { return std::sin(std::numbers::pi * std::min(1.0, t / 0.8)); }, 0.7);
+  AddAt(out, Resonate(slips, {{160.0, 9.0, 1.0}, {380.0, 12.0, 0.8}, {820.0, 15.0, 0.6}, {1600.0, 18.0, 0.3}}), 0.45,
+        1.2f);
   // It falls back against its stay.
   Signal knock = NoiseBurst(random, 0.5, [](double t) { return Envelope::Hit(t, 0.0015, 0.008); });
   AddAt(out, Resonate(knock, {{90.0, 7.0, 1.5}, {205.0, 9.0, 1.0}, {450.0, 11.0, 0.6}}), 1.3, 0.5f);
@@ -91,10 +98,13 @@ Signal ChestOpen(Random& random) {
 Signal Paper(Random& random, double seconds) {
   Wander handling(random.NextU32(), 12.0, 0.0, 1.0);
   const Envelope shape{{0.0, 0.0}, {0.05, 1.0}, {seconds * 0.6, 0.8}, {seconds - 0.05, 0.0}};
-  Signal crinkle = Grains(random, seconds, [&](double t) {
-    const double h = handling.Next();
-    return 9000.0 * h * h * h * shape.At(t);
-  }, 0.00012);
+  Signal crinkle = Grains(
+      random, seconds,
+      [&](double t) {
+        const double h = handling.Next();
+        return 9000.0 * h * h * h * shape.At(t);
+      },
+      0.00012);
   Filter(crinkle, Biquad::Type::HighPass, 1800.0, 0.7);
   Filter(crinkle, Biquad::Type::Peak, 4500.0, 0.8, 4.0);
   Noise noise(random.NextU32());
@@ -111,10 +121,14 @@ void AddHousehold(std::vector<ClipRecipe>& clips) {
                    [](Random& random) { return DoorCreak(random, 1.0); }});
   clips.push_back({"audio/doors/creak_2", "a lower, heavier door creak (the farmhand's house)", 1.9, false, 0.8f,
                    [](Random& random) { return DoorCreak(random, 0.75); }});
-  clips.push_back({"audio/doors/gate", "the iron farm gate: rusty squeal, rattling chain, a clank", 2.2, false, 0.8f, GateCreak});
-  clips.push_back({"audio/chest/open", "the chest unlocked with a key, its lid creaking open and falling back", 2.0, false, 0.8f, ChestOpen});
-  clips.push_back({"audio/paper/unfold", "a letter or note unfolded", 0.7, false, 0.6f, [](Random& random) { return Paper(random, 0.7); }});
-  clips.push_back({"audio/paper/fold", "a letter or note folded away", 0.5, false, 0.6f, [](Random& random) { return Paper(random, 0.5); }});
+  clips.push_back(
+      {"audio/doors/gate", "the iron farm gate: rusty squeal, rattling chain, a clank", 2.2, false, 0.8f, GateCreak});
+  clips.push_back({"audio/chest/open", "the chest unlocked with a key, its lid creaking open and falling back", 2.0,
+                   false, 0.8f, ChestOpen});
+  clips.push_back({"audio/paper/unfold", "a letter or note unfolded", 0.7, false, 0.6f,
+                   [](Random& random) { return Paper(random, 0.7); }});
+  clips.push_back({"audio/paper/fold", "a letter or note folded away", 0.5, false, 0.6f,
+                   [](Random& random) { return Paper(random, 0.5); }});
 }
 
 }  // namespace soundgen

@@ -38,10 +38,10 @@ const char* KindName(ClipKind kind);
 
 // The level a clip of each kind is set to at build time.
 struct LoudnessTarget {
-  bool byLoudness = true;        // integrated loudness; else by true peak (the clip's own peak)
-  double lufs = -23.0;           // the loudness, when byLoudness
-  double tolerance = 1.0;        // in LU, either side
-  double truePeakCeiling = -1.0; // dBTP that nothing exceeds
+  bool byLoudness = true;         // integrated loudness; else by true peak (the clip's own peak)
+  double lufs = -23.0;            // the loudness, when byLoudness
+  double tolerance = 1.0;         // in LU, either side
+  double truePeakCeiling = -1.0;  // dBTP that nothing exceeds
 };
 LoudnessTarget TargetFor(ClipKind kind);
 

@@ -13,15 +13,15 @@ namespace soundgen {
 
 namespace {
 
-constexpr double kBeat = 1.0;       // 60 beats a minute
-constexpr int kBars = 16;           // of four beats
+constexpr double kBeat = 1.0;  // 60 beats a minute
+constexpr int kBars = 16;      // of four beats
 constexpr double kLoopSeconds = kBars * 4 * kBeat;
 
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
 double Note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 struct MelodyNote {
-  double beat;   // from the start of the theme
+  double beat;  // from the start of the theme
   int midi;
   double beats;  // how long it is held
 };
@@ -73,14 +73,14 @@ Signal MenuTheme(Random& random) {
       {32, {50, 57, 62, 65}}, {40, {41, 57, 60, 65}}, {44, {48, 55, 60, 64}}, {48, {43, 55, 58, 62}},
       {52, {46, 58, 62, 65}}, {56, {45, 57, 61, 64}}};
   const std::vector<MelodyNote> melody = {
-      {0, 69, 2}, {2, 65, 1}, {3, 64, 1}, {4, 62, 2}, {7, 57, 1},                 // bars 1-2
-      {8, 62, 1}, {9, 65, 1}, {10, 70, 2}, {12, 69, 3},                          // 3-4
+      {0, 69, 2},  {2, 65, 1},  {3, 64, 1},  {4, 62, 2},  {7, 57, 1},                             // bars 1-2
+      {8, 62, 1},  {9, 65, 1},  {10, 70, 2}, {12, 69, 3},                                         // 3-4
       {16, 67, 1}, {17, 70, 1}, {18, 74, 2}, {20, 72, 1}, {21, 70, 1}, {22, 69, 1}, {23, 67, 1},  // 5-6
-      {24, 69, 2}, {26, 73, 1}, {27, 76, 1}, {28, 76, 4},                        // 7-8
-      {32, 77, 2}, {34, 76, 1}, {35, 74, 1}, {36, 69, 3},                        // 9-10
-      {40, 72, 1}, {41, 69, 1}, {42, 65, 1}, {43, 69, 1}, {44, 67, 2}, {46, 64, 2},  // 11-12
-      {48, 62, 1}, {49, 67, 1}, {50, 70, 1}, {51, 74, 1}, {52, 77, 2}, {54, 74, 2},  // 13-14
-      {56, 73, 2}, {58, 64, 1}, {59, 69, 1}, {60, 64, 2}, {62, 61, 2}};           // 15-16
+      {24, 69, 2}, {26, 73, 1}, {27, 76, 1}, {28, 76, 4},                                         // 7-8
+      {32, 77, 2}, {34, 76, 1}, {35, 74, 1}, {36, 69, 3},                                         // 9-10
+      {40, 72, 1}, {41, 69, 1}, {42, 65, 1}, {43, 69, 1}, {44, 67, 2}, {46, 64, 2},               // 11-12
+      {48, 62, 1}, {49, 67, 1}, {50, 70, 1}, {51, 74, 1}, {52, 77, 2}, {54, 74, 2},               // 13-14
+      {56, 73, 2}, {58, 64, 1}, {59, 69, 1}, {60, 64, 2}, {62, 61, 2}};                           // 15-16
   // Notes are laid on the loop with their tails wrapping round to its start, and the reverb runs over
   // it as a loop: the theme then plays on over the loop point as if it were repeated.
   Signal dry = Silence(kLoopSeconds);
@@ -89,7 +89,8 @@ Signal MenuTheme(Random& random) {
     const double end = (i + 1 < chords.size() ? chords[i + 1].first : 64.0) * kBeat;
     const std::vector<int>& chord = chords[i].second;
     AddWrapped(dry, Bass(Note(chord[0] - 12), end - start + 1.0), start, 0.2f);
-    for (std::size_t n = 1; n < chord.size(); ++n) AddWrapped(dry, Pad(random, Note(chord[n] - 12), end - start + 1.5), start, 0.12f);
+    for (std::size_t n = 1; n < chord.size(); ++n)
+      AddWrapped(dry, Pad(random, Note(chord[n] - 12), end - start + 1.5), start, 0.12f);
   }
   for (const MelodyNote& note : melody) {
     const double f = Note(note.midi);

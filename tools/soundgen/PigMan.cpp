@@ -42,7 +42,8 @@ Signal Shriek(Random& random, double seconds, const Envelope& level, double from
   return Synthesize(seconds, [&](double t) {
     const double x = std::min(1.0, t / seconds);
     VoiceShape shape;
-    shape.pitch = (from + (to - from) * std::sqrt(x)) * drift.Next() * (1.0 + 0.05 * std::sin(2 * std::numbers::pi * 7.5 * t));
+    shape.pitch =
+        (from + (to - from) * std::sqrt(x)) * drift.Next() * (1.0 + 0.05 * std::sin(2 * std::numbers::pi * 7.5 * t));
     shape.loudness = level.At(t);
     shape.breath = 0.6 * level.At(t);
     shape.roughness = 0.5;
@@ -97,8 +98,11 @@ Signal DeathCry(Random& random) {
   // Blood in the throat.
   Signal gurgle = Silence(1.6);
   for (double t = 0.0; t < 1.4; t += random.Range(0.02, 0.07))
-    AddAt(gurgle, Tone(0.05, [f = random.Range(150.0, 420.0)](double u) { return f * (1.0 + 8.0 * u); },
-                       [](double u) { return Envelope::Hit(u, 0.001, 0.012); }), t, static_cast<float>(random.Range(0.3, 1.0)));
+    AddAt(gurgle,
+          Tone(
+              0.05, [f = random.Range(150.0, 420.0)](double u) { return f * (1.0 + 8.0 * u); },
+              [](double u) { return Envelope::Hit(u, 0.001, 0.012); }),
+          t, static_cast<float>(random.Range(0.3, 1.0)));
   Filter(gurgle, Biquad::Type::LowPass, 900.0, 0.7);
   AddAt(out, gurgle, 2.2, 0.5f);
   Monstrous(out, 2.0, 0.25, 0.3);
@@ -107,7 +111,8 @@ Signal DeathCry(Random& random) {
   Signal fall2 = Footstep(random, Surface::Earth, 3.2);
   AddAt(out, fall1, 3.35, 1.0f);
   AddAt(out, fall2, 3.75, 1.3f);
-  Signal exhale = NoiseBurst(random, 0.9, [](double t) { return std::sin(std::numbers::pi * t / 0.9) * std::exp(-t / 0.5); });
+  Signal exhale =
+      NoiseBurst(random, 0.9, [](double t) { return std::sin(std::numbers::pi * t / 0.9) * std::exp(-t / 0.5); });
   Filter(exhale, Biquad::Type::BandPass, 700.0, 1.5);
   AddAt(out, exhale, 4.0, 0.25f);
   return out;
@@ -122,7 +127,8 @@ Signal PigManSteps(Random& random, double seconds) {
     const double at = step * stride + (step % 2 == 1 ? 0.12 * stride : 0.0);
     AddWrapped(loop, Footstep(random, Surface::Earth, step % 2 == 0 ? 1.9 : 1.6), at, step % 2 == 0 ? 1.0f : 0.75f);
     if (step % 2 == 1) {
-      Signal drag = Grains(random, 0.35, [](double t) { return 2500.0 * std::sin(std::numbers::pi * t / 0.35); }, 0.0005);
+      Signal drag = Grains(
+          random, 0.35, [](double t) { return 2500.0 * std::sin(std::numbers::pi * t / 0.35); }, 0.0005);
       Filter(drag, Biquad::Type::BandPass, 900.0, 0.7);
       AddWrapped(loop, drag, at + 0.12, 0.5f);
     }
@@ -155,9 +161,12 @@ Signal PlayerDeath(Random& random) {
   const double seconds = 3.0;
   Signal out = Silence(seconds);
   // The blow: a deep thud with a wet crunch.
-  Signal blow = Tone(0.4, [](double t) { return 55.0 + 80.0 * std::exp(-t / 0.03); }, [](double t) { return Envelope::Hit(t, 0.001, 0.09); });
+  Signal blow = Tone(
+      0.4, [](double t) { return 55.0 + 80.0 * std::exp(-t / 0.03); },
+      [](double t) { return Envelope::Hit(t, 0.001, 0.09); });
   AddAt(out, blow, 0.0, 1.0f);
-  Signal crunch = Grains(random, 0.2, [](double t) { return 9000.0 * std::exp(-t / 0.04); }, 0.0006);
+  Signal crunch = Grains(
+      random, 0.2, [](double t) { return 9000.0 * std::exp(-t / 0.04); }, 0.0006);
   Filter(crunch, Biquad::Type::BandPass, 1100.0, 0.8);
   AddAt(out, crunch, 0.005, 0.8f);
   // A choked gasp.
@@ -186,15 +195,17 @@ Signal PlayerDeath(Random& random) {
 }  // namespace
 
 void AddPigMan(std::vector<ClipRecipe>& clips) {
-  clips.push_back({"audio/pigman/footsteps", "the pig man walking: heavy limping steps, a dragging foot, rasping breath", 3.2,
-                   true, 0.8f, [](Random& random) { return PigManSteps(random, 3.2); }});
-  clips.push_back({"audio/pigman/attack", "the pig man's cry as it attacks: a growl and a shriek, half pig, half man", 3.2, false,
-                   0.95f, AttackCry});
-  clips.push_back({"audio/pigman/death", "the pig man's death: a falling, breaking shriek, a gurgle, the body falling", 5.0, false,
-                   0.95f, DeathCry});
-  clips.push_back({"audio/scares/footsteps", "heavy footsteps passing by outside, unseen (for a moving source)", 6.5, false, 0.8f,
-                   ScareSteps});
-  clips.push_back({"audio/player/death", "the player struck down: a blow, a choked gasp, a fall", 3.0, false, 0.9f, PlayerDeath});
+  clips.push_back({"audio/pigman/footsteps",
+                   "the pig man walking: heavy limping steps, a dragging foot, rasping breath", 3.2, true, 0.8f,
+                   [](Random& random) { return PigManSteps(random, 3.2); }});
+  clips.push_back({"audio/pigman/attack", "the pig man's cry as it attacks: a growl and a shriek, half pig, half man",
+                   3.2, false, 0.95f, AttackCry});
+  clips.push_back({"audio/pigman/death", "the pig man's death: a falling, breaking shriek, a gurgle, the body falling",
+                   5.0, false, 0.95f, DeathCry});
+  clips.push_back({"audio/scares/footsteps", "heavy footsteps passing by outside, unseen (for a moving source)", 6.5,
+                   false, 0.8f, ScareSteps});
+  clips.push_back(
+      {"audio/player/death", "the player struck down: a blow, a choked gasp, a fall", 3.0, false, 0.9f, PlayerDeath});
 }
 
 }  // namespace soundgen

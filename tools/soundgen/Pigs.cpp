@@ -20,7 +20,8 @@ Signal Snort(Random& random, double seconds, double pitch) {
   Noise noise(random.NextU32());
   Signal out = Synthesize(seconds, [&](double t) {
     const double x = t / seconds;
-    return noise.White() * std::pow(std::sin(std::numbers::pi * x), 1.5) * (0.7 + 0.3 * std::sin(2 * std::numbers::pi * 38.0 * t));
+    return noise.White() * std::pow(std::sin(std::numbers::pi * x), 1.5) *
+           (0.7 + 0.3 * std::sin(2 * std::numbers::pi * 38.0 * t));
   });
   Signal nose = Resonate(out, {{650.0 * pitch, 3.0, 1.0}, {1250.0 * pitch, 4.0, 0.6}, {2600.0 * pitch, 5.0, 0.25}});
   return nose;
@@ -29,10 +30,13 @@ Signal Snort(Random& random, double seconds, double pitch) {
 // Rooting in straw and earth: soft crackle and shuffles.
 Signal Rooting(Random& random, double seconds) {
   Wander activity(random.NextU32(), 3.0, 0.0, 1.0);
-  Signal straw = Grains(random, seconds, [&](double t) {
-    const double a = activity.Next();
-    return 900.0 * a * a * std::sin(std::numbers::pi * std::min(1.0, t / seconds));
-  }, 0.0004);
+  Signal straw = Grains(
+      random, seconds,
+      [&](double t) {
+        const double a = activity.Next();
+        return 900.0 * a * a * std::sin(std::numbers::pi * std::min(1.0, t / seconds));
+      },
+      0.0004);
   Filter(straw, Biquad::Type::BandPass, 2200.0, 0.6);
   Filter(straw, Biquad::Type::LowPass, 5000.0, 0.7);
   return straw;
@@ -110,8 +114,11 @@ Signal Slaughter(Random& random) {
   // The blow: a heavy wet chop.
   Signal chop = NoiseBurst(random, 0.3, [](double t) { return Envelope::Hit(t, 0.001, 0.035); });
   Filter(chop, Biquad::Type::LowPass, 1400.0, 0.8);
-  Signal thump = Tone(0.3, [](double t) { return 70.0 + 60.0 * std::exp(-t / 0.02); }, [](double t) { return Envelope::Hit(t, 0.001, 0.06); });
-  Signal splat = Grains(random, 0.25, [](double t) { return 3000.0 * std::exp(-t / 0.05); }, 0.0008);
+  Signal thump = Tone(
+      0.3, [](double t) { return 70.0 + 60.0 * std::exp(-t / 0.02); },
+      [](double t) { return Envelope::Hit(t, 0.001, 0.06); });
+  Signal splat = Grains(
+      random, 0.25, [](double t) { return 3000.0 * std::exp(-t / 0.05); }, 0.0008);
   Filter(splat, Biquad::Type::BandPass, 900.0, 0.8);
   AddAt(out, chop, 0.78, 1.0f);
   AddAt(out, thump, 0.78, 0.9f);
@@ -186,15 +193,16 @@ void AddPigs(std::vector<ClipRecipe>& clips) {
     // Odd variants are a single grunt, even ones two or three in a row.
     const int count = variant % 2 == 1 ? 1 : 1 + variant / 2 % 2 + 1;
     clips.push_back({"audio/pigs/grunt_" + std::to_string(variant),
-                     std::string(count == 1 ? "one pig grunt" : std::to_string(count) + " pig grunts in a row") + " (variant " +
-                         std::to_string(variant) + ")",
+                     std::string(count == 1 ? "one pig grunt" : std::to_string(count) + " pig grunts in a row") +
+                         " (variant " + std::to_string(variant) + ")",
                      1.2, false, 0.8f, [count](Random& random) {
                        Signal out = Silence(1.2);
                        const double pitch = random.Range(0.85, 1.15);
                        double at = 0.01;
                        for (int i = 0; i < count; ++i) {
                          const double length = random.Range(0.2, 0.34);
-                         AddAt(out, Grunt(random, length, pitch * random.Range(0.95, 1.05)), at, static_cast<float>(random.Range(0.7, 1.0)));
+                         AddAt(out, Grunt(random, length, pitch * random.Range(0.95, 1.05)), at,
+                               static_cast<float>(random.Range(0.7, 1.0)));
                          at += length + random.Range(0.06, 0.14);
                        }
                        Reverb yard(0.4, 0.25, 0.6);
@@ -208,8 +216,9 @@ void AddPigs(std::vector<ClipRecipe>& clips) {
                    [](Random& random) { return PenSnuffles(random, 12.0); }});
   for (int variant = 1; variant <= 3; ++variant) {
     const double length = 0.8 + 0.35 * variant;
-    clips.push_back({"audio/pigs/squeal_" + std::to_string(variant), "one pig squeal (variant " + std::to_string(variant) + ")",
-                     length + 0.5, false, 0.85f, [length](Random& random) {
+    clips.push_back({"audio/pigs/squeal_" + std::to_string(variant),
+                     "one pig squeal (variant " + std::to_string(variant) + ")", length + 0.5, false, 0.85f,
+                     [length](Random& random) {
                        Signal out = Silence(length + 0.5);
                        AddAt(out, Squeal(random, length, random.Range(0.95, 1.1)), 0.0);
                        Reverb yard(0.5, 0.35, 0.5);
@@ -217,8 +226,8 @@ void AddPigs(std::vector<ClipRecipe>& clips) {
                        return out;
                      }});
   }
-  clips.push_back({"audio/pigs/squeal_loop", "pigs squealing without end, for the remains in the graveyard", 8.0, true, 0.75f,
-                   [](Random& random) { return SquealLoop(random, 8.0); }});
+  clips.push_back({"audio/pigs/squeal_loop", "pigs squealing without end, for the remains in the graveyard", 8.0, true,
+                   0.75f, [](Random& random) { return SquealLoop(random, 8.0); }});
   clips.push_back({"audio/pigs/slaughter", "a pig squeals, a heavy blow cuts it short, last breaths", 2.8, false, 0.9f,
                    [](Random& random) { return Slaughter(random); }});
 }

@@ -17,8 +17,10 @@ Reverb::Reverb(double size, double decay, double damping)
     : feedback_(static_cast<float>(0.7 + 0.28 * std::clamp(decay, 0.0, 1.0))),
       damping_(static_cast<float>(0.05 + 0.6 * std::clamp(damping, 0.0, 1.0))) {
   const double scale = 0.35 + 1.3 * std::clamp(size, 0.0, 1.0);
-  for (int length : kCombLengths) combs_.push_back({std::vector<float>(std::max(8L, std::lround(length * scale)), 0.0f)});
-  for (int length : kAllPassLengths) allPasses_.push_back({std::vector<float>(std::max(8L, std::lround(length * scale)), 0.0f)});
+  for (int length : kCombLengths)
+    combs_.push_back({std::vector<float>(std::max(8L, std::lround(length * scale)), 0.0f)});
+  for (int length : kAllPassLengths)
+    allPasses_.push_back({std::vector<float>(std::max(8L, std::lround(length * scale)), 0.0f)});
 }
 
 float Reverb::Process(float x) {

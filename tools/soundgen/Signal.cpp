@@ -8,7 +8,9 @@
 
 namespace soundgen {
 
-std::size_t Frames(double seconds) { return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * kSampleRate)); }
+std::size_t Frames(double seconds) {
+  return static_cast<std::size_t>(std::lround(std::max(0.0, seconds) * kSampleRate));
+}
 
 Signal Silence(double seconds) { return Signal(Frames(seconds), 0.0f); }
 

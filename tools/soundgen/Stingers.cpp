@@ -21,7 +21,8 @@ Signal Strings(Random& random, double seconds, double frequency, const Envelope&
   Biquad dull(Biquad::Type::LowPass, std::min(4000.0, frequency * 6.0), 0.7);
   return Synthesize(seconds, [&](double t) {
     const double vibrato = 1.0 + 0.004 * std::sin(2 * std::numbers::pi * 5.2 * t);
-    const double wave = a.Saw(frequency * vibrato) + b.Saw(frequency * 1.006 * vibrato) + c.Saw(frequency * 0.995 * vibrato);
+    const double wave =
+        a.Saw(frequency * vibrato) + b.Saw(frequency * 1.006 * vibrato) + c.Saw(frequency * 0.995 * vibrato);
     const double shake = 1.0 - tremolo * (0.5 + 0.5 * std::sin(2 * std::numbers::pi * 7.0 * t));
     return dull.Process(static_cast<float>(wave / 3.0)) * level.At(t) * bow.Next() * shake;
   });
@@ -29,8 +30,9 @@ Signal Strings(Random& random, double seconds, double frequency, const Envelope&
 
 // A low impact: sub-bass drop and a dark burst of noise.
 Signal Impact(Random& random, double depth) {
-  Signal boom = Tone(3.0, [depth](double t) { return depth * (1.0 + 1.5 * std::exp(-t / 0.05)); },
-                     [](double t) { return Envelope::Hit(t, 0.003, 0.9); });
+  Signal boom = Tone(
+      3.0, [depth](double t) { return depth * (1.0 + 1.5 * std::exp(-t / 0.05)); },
+      [](double t) { return Envelope::Hit(t, 0.003, 0.9); });
   Noise noise(random.NextU32());
   Signal rumble = Synthesize(2.0, [&](double t) { return noise.Brown() * Envelope::Hit(t, 0.002, 0.35); });
   Filter(rumble, Biquad::Type::LowPass, 250.0, 0.7);
@@ -72,9 +74,10 @@ Signal EndScreen(Random& random) {
 }  // namespace
 
 void AddStingers(std::vector<ClipRecipe>& clips) {
-  clips.push_back({"audio/stingers/attention", "a sudden hit and shrieking strings, when the figure is seen", 4.0, false, 0.9f, Attention});
-  clips.push_back({"audio/stingers/end_screen", "for either end screen: a heavy blow, then a dark chord that fades", 8.0, false, 0.85f,
-                   EndScreen});
+  clips.push_back({"audio/stingers/attention", "a sudden hit and shrieking strings, when the figure is seen", 4.0,
+                   false, 0.9f, Attention});
+  clips.push_back({"audio/stingers/end_screen", "for either end screen: a heavy blow, then a dark chord that fades",
+                   8.0, false, 0.85f, EndScreen});
 }
 
 }  // namespace soundgen

@@ -39,7 +39,8 @@ Signal Drone(Random& random) {
   // Dark breath: brown noise, low-passed, faded round the loop.
   Noise noise(random.NextU32());
   Biquad dark(Biquad::Type::LowPass, 180.0, 0.7);
-  Signal breath = Synthesize(kDroneSeconds + 2.0, [&](double) { return dark.Process(static_cast<float>(noise.Brown())); });
+  Signal breath =
+      Synthesize(kDroneSeconds + 2.0, [&](double) { return dark.Process(static_cast<float>(noise.Brown())); });
   breath = CrossfadeLoop(breath, drone.size());
   for (std::size_t i = 0; i < drone.size(); ++i) {
     const double t = double(i) * kSamplePeriod;
@@ -72,7 +73,8 @@ Signal Heartbeat(Random& random) {
 }  // namespace
 
 void AddTension(std::vector<ClipRecipe>& clips) {
-  clips.push_back({"audio/tension/drone", "a low uneasy drone that swells while the pig man hunts", kDroneSeconds, true, 0.8f, Drone});
+  clips.push_back({"audio/tension/drone", "a low uneasy drone that swells while the pig man hunts", kDroneSeconds, true,
+                   0.8f, Drone});
   clips.push_back({"audio/tension/heartbeat", "a slow heartbeat heard from inside, two beats (pitch it up to race)",
                    kHeartbeatSeconds, true, 0.8f, Heartbeat});
 }

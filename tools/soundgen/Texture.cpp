@@ -37,12 +37,14 @@ Signal Resonate(const Signal& excitation, std::initializer_list<Mode> modes) {
   Signal out(excitation.size(), 0.0f);
   for (const Mode& mode : modes) {
     Biquad resonator(Biquad::Type::BandPass, mode.frequency, mode.q);
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] += static_cast<float>(mode.gain * resonator.Process(excitation[i]));
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] += static_cast<float>(mode.gain * resonator.Process(excitation[i]));
   }
   return out;
 }
 
-Signal Tone(double seconds, const std::function<double(double)>& frequency, const std::function<double(double)>& level) {
+Signal Tone(double seconds, const std::function<double(double)>& frequency,
+            const std::function<double(double)>& level) {
   Oscillator oscillator;
   return Synthesize(seconds, [&](double t) { return oscillator.Sine(frequency(t)) * level(t); });
 }

@@ -29,7 +29,8 @@ float Voice::Next(const VoiceShape& shape) {
   if (untilRetune_-- <= 0) {
     untilRetune_ = kRetuneInterval;
     for (std::size_t i = 0; i < formants_.size(); ++i)
-      formants_[i].Set(Biquad::Type::BandPass, shape.formants[i], shape.formants[i] / std::max(20.0, shape.bandwidths[i]));
+      formants_[i].Set(Biquad::Type::BandPass, shape.formants[i],
+                       shape.formants[i] / std::max(20.0, shape.bandwidths[i]));
   }
   const double pitch = std::max(20.0, shape.pitch);
   const double step = pitch * periodScale_ * kSamplePeriod;
@@ -49,7 +50,8 @@ float Voice::Next(const VoiceShape& shape) {
   const double breath = random_.Bipolar() * (0.35 + 0.65 * flow);
   const double source = slope * pulseLevel_ * shape.loudness + breath * shape.breath;
   double out = 0.0;
-  for (std::size_t i = 0; i < formants_.size(); ++i) out += shape.gains[i] * formants_[i].Process(static_cast<float>(source));
+  for (std::size_t i = 0; i < formants_.size(); ++i)
+    out += shape.gains[i] * formants_[i].Process(static_cast<float>(source));
   return static_cast<float>(out);
 }
 

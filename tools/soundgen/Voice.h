@@ -10,13 +10,13 @@ namespace soundgen {
 
 // What a voice does at one moment: the throat's pitch and force and the mouth's resonances.
 struct VoiceShape {
-  double pitch = 100.0;      // fundamental in Hz
-  double loudness = 1.0;     // level of the voiced pulses
-  double breath = 0.1;       // level of the breath noise
-  double roughness = 0.0;    // 0..1: uneven alternate pulses (growl, creak)
-  std::array<double, 4> formants{500.0, 1500.0, 2500.0, 3500.0};   // resonance centres in Hz
-  std::array<double, 4> bandwidths{80.0, 120.0, 160.0, 200.0};     // their widths in Hz
-  std::array<double, 4> gains{1.0, 0.7, 0.4, 0.2};                 // their levels
+  double pitch = 100.0;                                           // fundamental in Hz
+  double loudness = 1.0;                                          // level of the voiced pulses
+  double breath = 0.1;                                            // level of the breath noise
+  double roughness = 0.0;                                         // 0..1: uneven alternate pulses (growl, creak)
+  std::array<double, 4> formants{500.0, 1500.0, 2500.0, 3500.0};  // resonance centres in Hz
+  std::array<double, 4> bandwidths{80.0, 120.0, 160.0, 200.0};    // their widths in Hz
+  std::array<double, 4> gains{1.0, 0.7, 0.4, 0.2};                // their levels
 };
 
 // A source-filter voice: glottal pulses (rising and closing cosine flow, its slope radiated) with

@@ -7,8 +7,7 @@
 
 namespace soundgen {
 
-Wander::Wander(std::uint64_t seed, double rate, double lo, double hi)
-    : random_(seed), rate_(rate), lo_(lo), hi_(hi) {
+Wander::Wander(std::uint64_t seed, double rate, double lo, double hi) : random_(seed), rate_(rate), lo_(lo), hi_(hi) {
   from_ = random_.Range(lo, hi);
   to_ = random_.Range(lo, hi);
   step_ = rate_ * kSamplePeriod * random_.Range(0.7, 1.3);

@@ -50,7 +50,8 @@ std::string EncodeWav(const Signal& signal) {
 void WriteWav(const std::filesystem::path& file, const Signal& signal) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  if (error) throw std::runtime_error(file.parent_path().string() + ": cannot make the folder (" + error.message() + ")");
+  if (error)
+    throw std::runtime_error(file.parent_path().string() + ": cannot make the folder (" + error.message() + ")");
   const std::filesystem::path partial = file.string() + ".part";
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);

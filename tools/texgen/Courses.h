@@ -16,11 +16,11 @@ struct CourseLayout {
 // Where a point lies in the layout.
 struct Piece {
   int row = 0;
-  std::uint32_t id = 0;    // a random number of this piece
-  float across = 0.0f;     // 0 at the row's top edge, 1 at its bottom edge
-  float along = 0.0f;      // 0 at the piece's left cut, 1 at its right cut
-  float fromEdge = 0.0f;   // distance to the nearest row edge, in units of the square
-  float fromCut = 0.0f;    // distance to the nearest cut, in units of the square
+  std::uint32_t id = 0;   // a random number of this piece
+  float across = 0.0f;    // 0 at the row's top edge, 1 at its bottom edge
+  float along = 0.0f;     // 0 at the piece's left cut, 1 at its right cut
+  float fromEdge = 0.0f;  // distance to the nearest row edge, in units of the square
+  float fromCut = 0.0f;   // distance to the nearest cut, in units of the square
 };
 
 Piece PieceAt(float u, float v, const CourseLayout& layout, std::uint32_t seed);

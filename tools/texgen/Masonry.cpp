@@ -38,24 +38,26 @@ void AddMasonry(std::vector<TextureRecipe>& catalog) {
                                           (0.4f + 0.6f * shingle.across);
                        wood = Mix(wood, Rgb::Hex(0x5a6438), moss * 0.7f);
                        wood = Mix(wood, Rgb::Hex(0x1e1a16), under ? 0.85f : slit);
-                       const float height = under ? 0.1f : 0.35f + 0.55f * (1.0f - shingle.across) - slit * 0.4f + 0.05f * grain;
+                       const float height =
+                           under ? 0.1f : 0.35f + 0.55f * (1.0f - shingle.across) - slit * 0.4f + 0.05f * grain;
                        return Texel{wood, height};
                      }});
-  catalog.push_back({"textures/stone", "rough grey stone with lichen", 128, true, [](float u, float v, std::uint32_t seed) {
-                       // Blocks of stone (cells) with chipped edges, pitted faces and lichen.
-                       const float wobble = FractalNoise(u, v, 6, 6, 2, seed + 5) * 0.08f;
-                       const Cell block = WorleyNoise(u + wobble, v - wobble, 4, 4, seed);
-                       const float joint = SmoothStep(0.03f, 0.12f, block.second - block.nearest);
-                       const float tone = Hash01(static_cast<int>(block.id & 0xffff), 1, seed);
-                       const float face = FractalNoise(u, v, 8, 8, 4, seed + 1);
-                       const float pits = SmoothStep(0.55f, 0.7f, ValueNoise(u, v, 48, 48, seed + 2));
-                       Rgb stone = Mix(Rgb::Hex(0x6a6862), Rgb::Hex(0xa29e94), 0.3f + 0.4f * tone + 0.4f * face);
-                       stone = Mix(stone, Rgb::Hex(0x4a4844), pits * 0.5f);
-                       const float lichen = SmoothStep(0.3f, 0.5f, FractalNoise(u, v, 5, 5, 3, seed + 3));
-                       stone = Mix(stone, Rgb::Hex(0x8a8a5a), lichen * 0.45f);
-                       stone = Mix(Rgb::Hex(0x2e2c28), stone, joint);
-                       return Texel{stone, joint * (0.75f + 0.2f * face - 0.15f * pits)};
-                     }});
+  catalog.push_back(
+      {"textures/stone", "rough grey stone with lichen", 128, true, [](float u, float v, std::uint32_t seed) {
+         // Blocks of stone (cells) with chipped edges, pitted faces and lichen.
+         const float wobble = FractalNoise(u, v, 6, 6, 2, seed + 5) * 0.08f;
+         const Cell block = WorleyNoise(u + wobble, v - wobble, 4, 4, seed);
+         const float joint = SmoothStep(0.03f, 0.12f, block.second - block.nearest);
+         const float tone = Hash01(static_cast<int>(block.id & 0xffff), 1, seed);
+         const float face = FractalNoise(u, v, 8, 8, 4, seed + 1);
+         const float pits = SmoothStep(0.55f, 0.7f, ValueNoise(u, v, 48, 48, seed + 2));
+         Rgb stone = Mix(Rgb::Hex(0x6a6862), Rgb::Hex(0xa29e94), 0.3f + 0.4f * tone + 0.4f * face);
+         stone = Mix(stone, Rgb::Hex(0x4a4844), pits * 0.5f);
+         const float lichen = SmoothStep(0.3f, 0.5f, FractalNoise(u, v, 5, 5, 3, seed + 3));
+         stone = Mix(stone, Rgb::Hex(0x8a8a5a), lichen * 0.45f);
+         stone = Mix(Rgb::Hex(0x2e2c28), stone, joint);
+         return Texel{stone, joint * (0.75f + 0.2f * face - 0.15f * pits)};
+       }});
 }
 
 }  // namespace texgen

@@ -28,19 +28,21 @@ void AddMetal(std::vector<TextureRecipe>& catalog) {
                        metal = Rusted(metal, SmoothStep(0.0f, 0.5f, patches + runs * 0.6f) * 0.85f, u, v, seed + 2);
                        return Texel{metal, wave};
                      }});
-  catalog.push_back({"textures/iron", "dark worn iron for tools and fittings", 64, false, [](float u, float v, std::uint32_t seed) {
-                       const float wear = FractalNoise(u, v, 4, 4, 4, seed);
-                       const float scratch = SmoothStep(0.4f, 0.5f, FractalNoise(u, v, 16, 2, 2, seed + 1));
-                       Rgb iron = Mix(Rgb::Hex(0x4e4e52), Rgb::Hex(0x86868a), Clamp01(0.5f + wear));
-                       iron = Mix(iron, Rgb::Hex(0x8a8a88), scratch * 0.5f);
-                       iron = Rusted(iron, SmoothStep(0.3f, 0.6f, wear) * 0.5f, u, v, seed + 2);
-                       return Texel{iron, 0.5f + 0.2f * wear};
-                     }});
-  catalog.push_back({"textures/rust", "metal eaten through by rust", 128, false, [](float u, float v, std::uint32_t seed) {
-                       const float depth = FractalNoise(u, v, 6, 6, 4, seed);
-                       const Rgb metal = Mix(Rgb::Hex(0x5a5450), Rgb::Hex(0x807870), Clamp01(0.5f + depth));
-                       return Texel{Rusted(metal, 0.7f + depth, u, v, seed + 1), 0.5f + 0.3f * depth};
-                     }});
+  catalog.push_back(
+      {"textures/iron", "dark worn iron for tools and fittings", 64, false, [](float u, float v, std::uint32_t seed) {
+         const float wear = FractalNoise(u, v, 4, 4, 4, seed);
+         const float scratch = SmoothStep(0.4f, 0.5f, FractalNoise(u, v, 16, 2, 2, seed + 1));
+         Rgb iron = Mix(Rgb::Hex(0x4e4e52), Rgb::Hex(0x86868a), Clamp01(0.5f + wear));
+         iron = Mix(iron, Rgb::Hex(0x8a8a88), scratch * 0.5f);
+         iron = Rusted(iron, SmoothStep(0.3f, 0.6f, wear) * 0.5f, u, v, seed + 2);
+         return Texel{iron, 0.5f + 0.2f * wear};
+       }});
+  catalog.push_back(
+      {"textures/rust", "metal eaten through by rust", 128, false, [](float u, float v, std::uint32_t seed) {
+         const float depth = FractalNoise(u, v, 6, 6, 4, seed);
+         const Rgb metal = Mix(Rgb::Hex(0x5a5450), Rgb::Hex(0x807870), Clamp01(0.5f + depth));
+         return Texel{Rusted(metal, 0.7f + depth, u, v, seed + 1), 0.5f + 0.3f * depth};
+       }});
 }
 
 }  // namespace texgen

@@ -25,9 +25,9 @@ float FractalNoise(float u, float v, int cellsX, int cellsY, int octaves, std::u
 
 // Cellular noise: one random point in each cell; distances are in cells.
 struct Cell {
-  float nearest = 0.0f;   // distance to the nearest point
-  float second = 0.0f;    // distance to the second nearest (second - nearest: 0 on a cell border)
-  std::uint32_t id = 0;   // a random number of the nearest point's cell
+  float nearest = 0.0f;  // distance to the nearest point
+  float second = 0.0f;   // distance to the second nearest (second - nearest: 0 on a cell border)
+  std::uint32_t id = 0;  // a random number of the nearest point's cell
 };
 Cell WorleyNoise(float u, float v, int cellsX, int cellsY, std::uint32_t seed);
 

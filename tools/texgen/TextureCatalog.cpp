@@ -30,7 +30,8 @@ std::vector<float> Heights(const TextureRecipe& recipe, std::uint32_t seed) {
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
   std::error_code error;
   std::filesystem::create_directories(file.parent_path(), error);
-  if (error) throw std::runtime_error(file.parent_path().string() + ": cannot make the folder (" + error.message() + ")");
+  if (error)
+    throw std::runtime_error(file.parent_path().string() + ": cannot make the folder (" + error.message() + ")");
   // Through a temporary file, so that a failed run leaves no half image.
   const std::filesystem::path partial = file.string() + ".part";
   {

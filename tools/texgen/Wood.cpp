@@ -10,8 +10,8 @@ namespace {
 
 struct BoardLook {
   Rgb light, dark, weathered, gap;
-  int rows;           // boards over the texture's height
-  int piecesPerRow;   // butt joints per row
+  int rows;          // boards over the texture's height
+  int piecesPerRow;  // butt joints per row
   float gapPixels;
   int size;
 };
@@ -44,8 +44,8 @@ Texel Boards(float u, float v, std::uint32_t seed, const BoardLook& look) {
   // Two nails near each end of a board.
   const float nailAlong = board.fromCut - 4.0f * pixel;
   const float nailAcross = std::abs(board.across - 0.5f) - 0.28f;
-  const float nail = SmoothStep(1.6f * pixel, 0.6f * pixel,
-                                std::hypot(nailAlong, nailAcross / look.rows)) * (look.piecesPerRow > 0 ? 1.0f : 0.0f);
+  const float nail = SmoothStep(1.6f * pixel, 0.6f * pixel, std::hypot(nailAlong, nailAcross / look.rows)) *
+                     (look.piecesPerRow > 0 ? 1.0f : 0.0f);
   Rgb color = Mix(wood, look.dark, rim);
   color = Mix(color, look.gap, std::max(gap, joint));
   color = Mix(color, Rgb::Hex(0x3a3430), nail * 0.85f);
@@ -59,25 +59,26 @@ void AddWood(std::vector<TextureRecipe>& catalog) {
   catalog.push_back({"textures/wood_planks", "weathered boards for walls, doors and fences (2 m a side)", 256, true,
                      [](float u, float v, std::uint32_t seed) {
                        return Boards(u, v, seed,
-                                     {Rgb::Hex(0xbaa07e), Rgb::Hex(0x7a624a), Rgb::Hex(0xa29e94), Rgb::Hex(0x2a2119),
-                                      8, 1, 1.6f, 256});
+                                     {Rgb::Hex(0xbaa07e), Rgb::Hex(0x7a624a), Rgb::Hex(0xa29e94), Rgb::Hex(0x2a2119), 8,
+                                      1, 1.6f, 256});
                      }});
-  catalog.push_back({"textures/wood_dark", "dark oiled wood for furniture", 128, false,
-                     [](float u, float v, std::uint32_t seed) {
-                       return Boards(u, v, seed,
-                                     {Rgb::Hex(0xa8805e), Rgb::Hex(0x624630), Rgb::Hex(0x86705c), Rgb::Hex(0x2a1d13),
-                                      4, 1, 1.0f, 128});
-                     }});
-  catalog.push_back({"textures/bark", "furrowed bark of old trees", 128, false, [](float u, float v, std::uint32_t seed) {
-                       // Ridges run up the trunk (along v): cells stretched tall, split by deep furrows.
-                       const Cell ridge = WorleyNoise(u, v, 10, 3, seed);
-                       const float furrow = SmoothStep(0.02f, 0.2f, ridge.second - ridge.nearest);
-                       const float fibres = FractalNoise(u, v, 32, 4, 3, seed + 1);
-                       const float lichen = SmoothStep(0.25f, 0.55f, FractalNoise(u, v, 4, 4, 3, seed + 2));
-                       Rgb bark = Mix(Rgb::Hex(0x3e3226), Rgb::Hex(0x9a8872), furrow * (0.7f + 0.3f * fibres));
-                       bark = Mix(bark, Rgb::Hex(0x6e7248), lichen * furrow * 0.55f);
-                       return Texel{bark, furrow * (0.8f + 0.2f * fibres)};
-                     }});
+  catalog.push_back(
+      {"textures/wood_dark", "dark oiled wood for furniture", 128, false, [](float u, float v, std::uint32_t seed) {
+         return Boards(
+             u, v, seed,
+             {Rgb::Hex(0xa8805e), Rgb::Hex(0x624630), Rgb::Hex(0x86705c), Rgb::Hex(0x2a1d13), 4, 1, 1.0f, 128});
+       }});
+  catalog.push_back(
+      {"textures/bark", "furrowed bark of old trees", 128, false, [](float u, float v, std::uint32_t seed) {
+         // Ridges run up the trunk (along v): cells stretched tall, split by deep furrows.
+         const Cell ridge = WorleyNoise(u, v, 10, 3, seed);
+         const float furrow = SmoothStep(0.02f, 0.2f, ridge.second - ridge.nearest);
+         const float fibres = FractalNoise(u, v, 32, 4, 3, seed + 1);
+         const float lichen = SmoothStep(0.25f, 0.55f, FractalNoise(u, v, 4, 4, 3, seed + 2));
+         Rgb bark = Mix(Rgb::Hex(0x3e3226), Rgb::Hex(0x9a8872), furrow * (0.7f + 0.3f * fibres));
+         bark = Mix(bark, Rgb::Hex(0x6e7248), lichen * furrow * 0.55f);
+         return Texel{bark, furrow * (0.8f + 0.2f * fibres)};
+       }});
 }
 
 }  // namespace texgen

@@ -52,7 +52,9 @@ const host::MemberInfo* MemberRegistry::StaticMember(const host::TypeInfo& type,
   return type.FindStaticMember(name, true);
 }
 
-std::vector<const host::MemberInfo*> MemberRegistry::MarkedStaticMembers() { return StaticMembersMarked(kTranslateMark); }
+std::vector<const host::MemberInfo*> MemberRegistry::MarkedStaticMembers() {
+  return StaticMembersMarked(kTranslateMark);
+}
 
 std::vector<const host::MemberInfo*> MemberRegistry::StaticMembersMarked(std::string_view mark) {
   return host::Registry::Global().StaticMembersWithAttribute(mark);
@@ -87,7 +89,8 @@ std::string MemberRegistry::DisplayText(const host::Value& object) {
   if (object.IsReference()) {
     host::Object* target = object.AsObject();
     const std::string type = object.Type() ? object.Type()->Name() : "Object";
-    if (auto* component = dynamic_cast<host::Component*>(target)) return type + " on '" + component->GetOwner().name + "'";
+    if (auto* component = dynamic_cast<host::Component*>(target))
+      return type + " on '" + component->GetOwner().name + "'";
     if (auto* sceneObject = dynamic_cast<host::SceneObject*>(target)) return type + " '" + sceneObject->name + "'";
     return type;
   }

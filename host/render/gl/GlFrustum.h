@@ -38,8 +38,7 @@ inline bool ShadowReaches(const FrustumPlanes& planes, const MeshBounds& box, co
   for (const glm::vec4& plane : planes) {
     const glm::vec3 inward(plane.x >= 0.0f ? box.max.x : box.min.x, plane.y >= 0.0f ? box.max.y : box.min.y,
                            plane.z >= 0.0f ? box.max.z : box.min.z);
-    if (glm::dot(glm::vec3(plane), inward) + plane.w < 0.0f && glm::dot(glm::vec3(plane), travel) <= 0.0f)
-      return false;
+    if (glm::dot(glm::vec3(plane), inward) + plane.w < 0.0f && glm::dot(glm::vec3(plane), travel) <= 0.0f) return false;
   }
   return true;
 }

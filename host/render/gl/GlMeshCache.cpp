@@ -76,12 +76,14 @@ std::vector<std::uint32_t> GlMeshCache::PartIndices(const MeshData& mesh, std::v
   std::vector<int> counts(cellCount + 1, 0);
   for (std::size_t t = 0; t < triangles; ++t) {
     const glm::vec3 centre = (mesh.positions[mesh.indices[3 * t]] + mesh.positions[mesh.indices[3 * t + 1]] +
-                              mesh.positions[mesh.indices[3 * t + 2]]) / 3.0f;
+                              mesh.positions[mesh.indices[3 * t + 2]]) /
+                             3.0f;
     glm::ivec3 at;
     for (int axis = 0; axis < 3; ++axis)
-      at[axis] = size[axis] > 0.0f ? std::clamp(static_cast<int>((centre[axis] - bounds.min[axis]) / size[axis] * cells[axis]),
-                                                0, cells[axis] - 1)
-                                   : 0;
+      at[axis] = size[axis] > 0.0f
+                     ? std::clamp(static_cast<int>((centre[axis] - bounds.min[axis]) / size[axis] * cells[axis]), 0,
+                                  cells[axis] - 1)
+                     : 0;
     cellOf[t] = (at.z * cells.y + at.y) * cells.x + at.x;
     ++counts[cellOf[t] + 1];
   }
@@ -120,11 +122,12 @@ void GlMeshCache::Upload(const MeshData& mesh, Entry& entry) {
   glGenBuffers(1, &entry.indexBuffer);
   glBindVertexArray(entry.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
   const std::vector<std::uint32_t> indices = PartIndices(mesh, entry.parts);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = 8 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));

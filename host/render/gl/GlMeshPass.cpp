@@ -154,7 +154,8 @@ void GlMeshPass::Gather(const Camera& camera, const RenderScene& scene, std::vec
     const MeshBounds box = renderer->WorldBounds();
     if (!BoxVisible(frustum_, box)) continue;
     if (renderer->material.color.a < 1.0f) {
-      blended.push_back({renderer, mesh, box, glm::length(renderer->GetTransform().Position() - frame_.cameraPosition)});
+      blended.push_back(
+          {renderer, mesh, box, glm::length(renderer->GetTransform().Position() - frame_.cameraPosition)});
       continue;
     }
     // Distance to the box's nearest point: drawing near things first lets the depth test skip
@@ -163,8 +164,10 @@ void GlMeshPass::Gather(const Camera& camera, const RenderScene& scene, std::vec
     const float nearest = glm::length(glm::clamp(frame_.cameraPosition, box.min, box.max) - frame_.cameraPosition);
     opaque.push_back({renderer, mesh, box, nearest});
   }
-  std::sort(opaque.begin(), opaque.end(), [](const GlDrawItem& a, const GlDrawItem& b) { return a.distance < b.distance; });
-  std::sort(blended.begin(), blended.end(), [](const GlDrawItem& a, const GlDrawItem& b) { return a.distance > b.distance; });
+  std::sort(opaque.begin(), opaque.end(),
+            [](const GlDrawItem& a, const GlDrawItem& b) { return a.distance < b.distance; });
+  std::sort(blended.begin(), blended.end(),
+            [](const GlDrawItem& a, const GlDrawItem& b) { return a.distance > b.distance; });
 }
 
 void GlMeshPass::DrawOpaque(const std::vector<GlDrawItem>& opaque) {
@@ -235,7 +238,8 @@ void GlMeshPass::Draw(const GlDrawItem& item) {
       GlProgram& lit = *current_;
       lit.Set("uModel", model);
       lit.Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(model)));
-      if (const glm::vec3 sway = SwayOf(renderer, frame_.time); sway != swayBound_) lit.Set("uSway", *(swayBound_ = sway));
+      if (const glm::vec3 sway = SwayOf(renderer, frame_.time); sway != swayBound_)
+        lit.Set("uSway", *(swayBound_ = sway));
       lit.Set("uColor", glm::vec4(Linear(material.color), material.color.a));
       lit.Set("uEmission", Linear(material.emissionColor));
       SetSurfaceUniforms(lit, features, material, !renderer.mesh, model);
@@ -249,7 +253,8 @@ void GlMeshPass::Draw(const GlDrawItem& item) {
   if (entry.vertexArray != boundVertexArray_) glBindVertexArray(boundVertexArray_ = entry.vertexArray);
   ++tools_.stats.meshes;
   const glm::vec3 extent = item.box.Size();
-  if (entry.parts.empty() || whole.count < 2 || std::max({extent.x, extent.y, extent.z}) < GlRenderer::kPartedMeshSize) {
+  if (entry.parts.empty() || whole.count < 2 ||
+      std::max({extent.x, extent.y, extent.z}) < GlRenderer::kPartedMeshSize) {
     prepare(whole);
     DrawElements(0, entry.indexCount);
     return;

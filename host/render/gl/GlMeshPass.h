@@ -45,7 +45,7 @@ class GlMeshPass {
   struct Tools {
     GlTextureCache& textures;
     GlMeshCache& meshes;
-    GlShadows* shadows;        // null without shadows
+    GlShadows* shadows;  // null without shadows
     GlOcclusionMap* occlusion;
     std::function<GlProgram&(const SurfaceFeatures&, bool localShadows)> litProgram;
     RenderStats& stats;
@@ -92,9 +92,9 @@ class GlMeshPass {
   bool localShadows_ = false;
   std::vector<LightValues> lights_;
   std::array<glm::vec4, GlRenderer::kMaxLights> positions_{}, colors_{}, spots_{};
-  GlProgram* current_ = nullptr;       // the lit program in use; the lights are bound to it
-  std::optional<LightSet> bound_;      // the lights `current_` has
-  std::optional<glm::vec3> swayBound_; // the sway `current_` has
+  GlProgram* current_ = nullptr;            // the lit program in use; the lights are bound to it
+  std::optional<LightSet> bound_;           // the lights `current_` has
+  std::optional<glm::vec3> swayBound_;      // the sway `current_` has
   std::vector<const GlProgram*> prepared_;  // the lit programs given this camera's values
   unsigned boundVertexArray_ = 0;
   std::array<unsigned, 2> boundTextures_{};  // by texture unit

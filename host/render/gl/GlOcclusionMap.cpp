@@ -52,17 +52,12 @@ float SunOpen(vec3 world, vec3 normal) {
 
 GlOcclusionMap::GlOcclusionMap() {
   for (unsigned& texture : textures_)
-    texture =
-        CreateTargetTexture(GL_R8, glm::ivec2(OcclusionGrid::kCells), GL_RED, GL_UNSIGNED_BYTE, GL_LINEAR);
+    texture = CreateTargetTexture(GL_R8, glm::ivec2(OcclusionGrid::kCells), GL_RED, GL_UNSIGNED_BYTE, GL_LINEAR);
 }
 
-GlOcclusionMap::~GlOcclusionMap() {
-  glDeleteTextures(2, textures_);
-}
+GlOcclusionMap::~GlOcclusionMap() { glDeleteTextures(2, textures_); }
 
-const char* GlOcclusionMap::LookupSource() {
-  return kLookup;
-}
+const char* GlOcclusionMap::LookupSource() { return kLookup; }
 
 void GlOcclusionMap::Update(const RenderScene& scene, glm::vec3 centre, int cullingMask) {
   grid_.Build(scene, centre, cullingMask);
@@ -71,16 +66,15 @@ void GlOcclusionMap::Update(const RenderScene& scene, glm::vec3 centre, int cull
   const std::vector<float>& heights = grid_.Heights();
   texels_.resize(heights.size());
   for (size_t i = 0; i < heights.size(); ++i)
-    texels_[i] =
-        static_cast<std::uint8_t>(std::clamp((heights[i] - base_) / kRange, 0.0f, 1.0f) * 255.0f + 0.5f);
+    texels_[i] = static_cast<std::uint8_t>(std::clamp((heights[i] - base_) / kRange, 0.0f, 1.0f) * 255.0f + 0.5f);
   if (texels_ == uploaded_ && base_ == uploadedBase_) return;
   uploaded_ = texels_;
   uploadedBase_ = base_;
   current_ ^= 1;
   glBindTexture(GL_TEXTURE_2D, textures_[current_]);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, OcclusionGrid::kCells, OcclusionGrid::kCells, GL_RED,
-                  GL_UNSIGNED_BYTE, texels_.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, OcclusionGrid::kCells, OcclusionGrid::kCells, GL_RED, GL_UNSIGNED_BYTE,
+                  texels_.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glBindTexture(GL_TEXTURE_2D, 0);
 }

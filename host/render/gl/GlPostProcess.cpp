@@ -75,9 +75,7 @@ void main() {
 
 }  // namespace
 
-unsigned GlPostProcess::ColorFormat() {
-  return GL_RGB10_A2;
-}
+unsigned GlPostProcess::ColorFormat() { return GL_RGB10_A2; }
 
 GlPostProcess::GlPostProcess(bool plain) : plain_(plain) {
   Program(plain ? 2.0f : 1.0f);
@@ -89,8 +87,8 @@ GlProgram& GlPostProcess::Program(float brightness) {
   const bool curve = plain_ || brightness != 1.0f;
   std::unique_ptr<GlProgram>& program = programs_[curve ? 1 : 0];
   if (!program) {
-    const std::string defines = std::string("#define PLAIN ") + (plain_ ? "1" : "0") +
-                                "\n#define BRIGHTNESS " + (curve ? "1" : "0") + "\n";
+    const std::string defines =
+        std::string("#define PLAIN ") + (plain_ ? "1" : "0") + "\n#define BRIGHTNESS " + (curve ? "1" : "0") + "\n";
     program = std::make_unique<GlProgram>("post-processing", kVertex, defines + kFragment);
   }
   return *program;

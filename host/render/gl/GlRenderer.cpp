@@ -304,9 +304,7 @@ void main() {
 }
 )";
 
-std::string WithCommon(const char* body) {
-  return std::string(kCommon) + body;
-}
+std::string WithCommon(const char* body) { return std::string(kCommon) + body; }
 
 bool IsNightSky(const std::string& name) {
   std::string lower = name;
@@ -316,8 +314,7 @@ bool IsNightSky(const std::string& name) {
 
 }  // namespace
 
-GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(const std::string&)> warn,
-                       int msaaSamples)
+GlRenderer::GlRenderer(std::filesystem::path contentDir, std::function<void(const std::string&)> warn, int msaaSamples)
     : textures_(std::make_unique<GlTextureCache>(std::move(contentDir), warn)),
       meshes_(std::make_unique<GlMeshCache>()),
       warn_(std::move(warn)) {
@@ -354,7 +351,7 @@ void GlRenderer::SetQuality(RenderQuality quality) {
   shadows_.reset();
   post_.reset();
   for (std::unique_ptr<GlProgram>& program : lit_) program.reset();  // built for the old level
-  FreeTarget();  // its colour format follows the post-processing
+  FreeTarget();                                                      // its colour format follows the post-processing
   if (!occlusion_) occlusion_ = std::make_unique<GlOcclusionMap>();  // every level shades by it
   if (quality != RenderQuality::Low) {
     try {
@@ -409,21 +406,17 @@ GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features, bool localSha
   // The shadow lookups only at the levels that have them, and those of local lights only for the
   // meshes such a light reaches (the lookups slow a software rasteriser's every pixel).
   localShadows = localShadows && quality_ == RenderQuality::High;
-  const size_t index =
-      static_cast<size_t>(features.Index() + (localShadows ? SurfaceFeatures::kVariants : 0));
+  const size_t index = static_cast<size_t>(features.Index() + (localShadows ? SurfaceFeatures::kVariants : 0));
   std::unique_ptr<GlProgram>& program = lit_[index];
   if (!program) {
     const bool shadows = quality_ != RenderQuality::Low;
     const char* on = shadows ? "1" : "0";
     const std::string defines = features.Defines() + "#define SHADOWS " + on + "\n#define OCCLUSION " + on +
-                                "\n#define VERTEX_OCCLUSION " + (shadows ? "0" : "1") +
-                                "\n#define FOG_GLOW " + on + "\n#define LOCAL_SHADOWS " +
-                                (localShadows ? "1" : "0") + "\n";
+                                "\n#define VERTEX_OCCLUSION " + (shadows ? "0" : "1") + "\n#define FOG_GLOW " + on +
+                                "\n#define LOCAL_SHADOWS " + (localShadows ? "1" : "0") + "\n";
     const std::string vertex = defines + kSurfaceVertex + kSwayVertex +
-                               (shadows ? GlShadows::VertexSource() : GlOcclusionMap::LookupSource()) +
-                               kLitVertex;
-    const std::string fragment = defines + kCommon + kSurfaceFragment +
-                                 (shadows ? GlShadows::FragmentSource() : "") +
+                               (shadows ? GlShadows::VertexSource() : GlOcclusionMap::LookupSource()) + kLitVertex;
+    const std::string fragment = defines + kCommon + kSurfaceFragment + (shadows ? GlShadows::FragmentSource() : "") +
                                  (shadows ? GlOcclusionMap::LookupSource() : "") + kLitFragment;
     program = std::make_unique<GlProgram>("lit (" + std::to_string(index) + ")", vertex, fragment);
     program->Use();
@@ -433,9 +426,7 @@ GlProgram& GlRenderer::LitProgram(const SurfaceFeatures& features, bool localSha
   return *program;
 }
 
-bool GlRenderer::IsSoftwareRenderer() {
-  return IsSoftwareRendererName(RendererName());
-}
+bool GlRenderer::IsSoftwareRenderer() { return IsSoftwareRendererName(RendererName()); }
 
 std::string GlRenderer::RendererName() {
   const GLubyte* name = glGetString(GL_RENDERER);
@@ -457,8 +448,8 @@ bool GlRenderer::PrepareTarget(glm::ivec2 size) {
   glGenRenderbuffers(1, &targetColor_);
   glGenRenderbuffers(1, &targetDepth_);
   glBindRenderbuffer(GL_RENDERBUFFER, targetColor_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_,
-                                   post_ ? GlPostProcess::ColorFormat() : GL_RGBA8, size.x, size.y);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, post_ ? GlPostProcess::ColorFormat() : GL_RGBA8,
+                                   size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, targetDepth_);
   glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaaSamples_, GL_DEPTH_COMPONENT24, size.x, size.y);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -488,8 +479,7 @@ void GlRenderer::CheckErrors(const char* where) {
   if (!errors.empty()) throw std::runtime_error(std::string("OpenGL error during ") + where + ": " + errors);
 }
 
-void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, glm::ivec2 viewport,
-                      float time) {
+void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, glm::ivec2 viewport, float time) {
   ++frameNumber_;
   stats_ = RenderStats{};
   if (post_ && viewport.x > 0 && viewport.y > 0 && !post_->Prepare(viewport)) {
@@ -500,15 +490,14 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
   const bool post = post_ && viewport.x > 0 && viewport.y > 0;
   // OpenGL ES refuses a multisampled blit into the window: there it resolves only into the
   // post-processing texture, and draws straight to the window without post-processing.
-  const bool resolve = msaaSamples_ > 0 && (post || !kOpenGlEs) && viewport.x > 0 && viewport.y > 0 && PrepareTarget(viewport);
+  const bool resolve =
+      msaaSamples_ > 0 && (post || !kOpenGlEs) && viewport.x > 0 && viewport.y > 0 && PrepareTarget(viewport);
   const unsigned sceneTarget = resolve ? targetFramebuffer_ : post ? post_->Framebuffer() : 0;
   GlFrame frame;
   frame.viewport = viewport;
   frame.time = time;
   if (settings.fog) {
-    frame.fogMode = settings.fogMode == FogMode::Linear        ? 1
-                    : settings.fogMode == FogMode::Exponential ? 2
-                                                               : 3;
+    frame.fogMode = settings.fogMode == FogMode::Linear ? 1 : settings.fogMode == FogMode::Exponential ? 2 : 3;
     frame.fogParams = {settings.fogDensity, settings.fogStartDistance, settings.fogEndDistance};
     frame.fogColor = Linear(settings.fogColor);
   }
@@ -543,16 +532,14 @@ void GlRenderer::Draw(const RenderScene& scene, const RenderSettings& settings, 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve && post ? post_->Framebuffer() : 0);
     if (resolve)
-      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
+      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     // The depth too, for what is drawn over the scene depth-tested (text meshes), when there is
     // any. Where the window's depth format differs the blit is refused: then its depth stays
     // cleared (far).
     glClear(GL_DEPTH_BUFFER_BIT);
     if (resolveDepth_ && !kOpenGlEs && !scene.TextMeshes().empty()) {
-      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_DEPTH_BUFFER_BIT,
-                        GL_NEAREST);
+      glBlitFramebuffer(0, 0, viewport.x, viewport.y, 0, 0, viewport.x, viewport.y, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
       if (glGetError() != GL_NO_ERROR) resolveDepth_ = false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -616,11 +603,8 @@ bool GlRenderer::Clear(const Camera& camera, const RenderSettings& settings, con
     }
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClearFlags::Depth:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    case CameraClearFlags::Nothing:
-      break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
   }
   return sky;
 }
@@ -664,8 +648,7 @@ void GlRenderer::DrawParticles(const RenderScene& scene, GlFrame& frame) {
       if (half <= 0.0f || c.a <= 0.0f) continue;
       const glm::vec3 right = frame.cameraRight * half, up = frame.cameraUp * half;
       const glm::vec3 p = particle.position;
-      const std::array<glm::vec2, 4> corners{glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1),
-                                             glm::vec2(-1, 1)};
+      const std::array<glm::vec2, 4> corners{glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)};
       const int order[6] = {0, 1, 2, 0, 2, 3};
       for (int index : order) {
         glm::vec2 k = corners[index];

@@ -97,8 +97,7 @@ class GlRenderer {
  private:
   // One camera: its values, its clear, its meshes (GlMeshPass) with the sky between the opaque and
   // the blended ones, its particles.
-  void DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings,
-                  GlFrame& frame);
+  void DrawCamera(const Camera& camera, const RenderScene& scene, const RenderSettings& settings, GlFrame& frame);
   static void SetCameraValues(const Camera& camera, GlFrame& frame);
   // Clears as the camera asks; true when the sky is to be drawn where no mesh is.
   static bool Clear(const Camera& camera, const RenderSettings& settings, const GlFrame& frame);

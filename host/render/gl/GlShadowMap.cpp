@@ -10,8 +10,7 @@
 namespace host {
 
 GlShadowMap::GlShadowMap(glm::ivec2 size) : size_(size) {
-  texture_ =
-      CreateTargetTexture(GL_DEPTH_COMPONENT16, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_LINEAR);
+  texture_ = CreateTargetTexture(GL_DEPTH_COMPONENT16, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, GL_LINEAR);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -27,8 +26,8 @@ GlShadowMap::GlShadowMap(glm::ivec2 size) : size_(size) {
   if (!complete) {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &texture_);
-    throw std::runtime_error("the display cannot draw a " + std::to_string(size.x) + "x" +
-                             std::to_string(size.y) + " shadow map");
+    throw std::runtime_error("the display cannot draw a " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                             " shadow map");
   }
 }
 

@@ -110,23 +110,17 @@ glm::vec3 UpFor(const glm::vec3& forward) {
 }  // namespace
 
 GlShadows::GlShadows(GlMeshCache& meshes, bool localShadows) : meshes_(meshes) {
-  depth_ =
-      std::make_unique<GlProgram>("shadow depth", std::string(kSwayVertex) + kDepthVertex, kDepthFragment);
+  depth_ = std::make_unique<GlProgram>("shadow depth", std::string(kSwayVertex) + kDepthVertex, kDepthFragment);
   sun_ = std::make_unique<GlShadowMap>(glm::ivec2(kSunMapSize));
   if (localShadows)
-    local_ = std::make_unique<GlShadowMap>(
-        glm::ivec2(kAtlasColumns * kLocalFaceSize, kAtlasRows * kLocalFaceSize));
+    local_ = std::make_unique<GlShadowMap>(glm::ivec2(kAtlasColumns * kLocalFaceSize, kAtlasRows * kLocalFaceSize));
 }
 
 GlShadows::~GlShadows() = default;
 
-const char* GlShadows::VertexSource() {
-  return kVertexPart;
-}
+const char* GlShadows::VertexSource() { return kVertexPart; }
 
-const char* GlShadows::FragmentSource() {
-  return kLookups;
-}
+const char* GlShadows::FragmentSource() { return kLookups; }
 
 void GlShadows::GatherCasters(const RenderScene& scene, int cullingMask) {
   casters_.clear();
@@ -138,8 +132,8 @@ void GlShadows::GatherCasters(const RenderScene& scene, int cullingMask) {
   }
 }
 
-int GlShadows::DrawCasters(const std::vector<Caster>& casters, const glm::mat4& viewProjection,
-                           const SceneObject* lamp, std::uint64_t frame, float time) {
+int GlShadows::DrawCasters(const std::vector<Caster>& casters, const glm::mat4& viewProjection, const SceneObject* lamp,
+                           std::uint64_t frame, float time) {
   const FrustumPlanes planes = FrustumPlanesOf(viewProjection);
   depth_->Set("uViewProjection", viewProjection);
   int calls = 0;
@@ -151,8 +145,7 @@ int GlShadows::DrawCasters(const std::vector<Caster>& casters, const glm::mat4& 
     const GlMeshCache::Entry& entry = meshes_.Get(*caster.mesh, frame);
     if (entry.vertexArray != boundArray) glBindVertexArray(boundArray = entry.vertexArray);
     depth_->Set("uModel", renderer.GetTransform().LocalToWorld());
-    if (const glm::vec3 sway = SwayOf(renderer, time); sway != boundSway)
-      depth_->Set("uSway", *(boundSway = sway));
+    if (const glm::vec3 sway = SwayOf(renderer, time); sway != boundSway) depth_->Set("uSway", *(boundSway = sway));
     glDrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
     ++calls;
   }
@@ -179,8 +172,7 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
   if (sunOn_) {
     const float reach = std::min(kSunDistance, camera.farClipPlane);
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView * 0.5f));
-    const float spread =
-        tanHalf * tanHalf * (1.0f + aspect * aspect);  // (far corner's offset / its distance)^2
+    const float spread = tanHalf * tanHalf * (1.0f + aspect * aspect);  // (far corner's offset / its distance)^2
     float along = reach * (1.0f + spread) * 0.5f;
     float radius = std::sqrt((reach - along) * (reach - along) + reach * reach * spread);
     if (along >= reach) {
@@ -195,8 +187,8 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
     c.x = std::floor(c.x / texel) * texel;
     c.y = std::floor(c.y / texel) * texel;
     const float behind = 80.0f;  // casters up to this far beyond the sphere, towards the light
-    const glm::mat4 projection = glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                                 -c.z - radius - behind, -c.z + radius);
+    const glm::mat4 projection =
+        glm::orthoRH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, -c.z - radius - behind, -c.z + radius);
     const glm::mat4 viewProjection = projection * view;
     // Only what can shade the part of the view that shows sun shadows: the view up to `reach`,
     // looked at along the light.
@@ -259,8 +251,7 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
         const int column = face % kAtlasColumns;
         const int row = face / kAtlasColumns + static_cast<int>(slot) * 2;
         glViewport(column * kLocalFaceSize, row * kLocalFaceSize, kLocalFaceSize, kLocalFaceSize);
-        calls +=
-            DrawCasters(nearby_, clip * glm::translate(glm::mat4(1.0f), -at), &light.GetOwner(), frame, time);
+        calls += DrawCasters(nearby_, clip * glm::translate(glm::mat4(1.0f), -at), &light.GetOwner(), frame, time);
       }
     }
   }
@@ -272,8 +263,7 @@ int GlShadows::Render(const RenderScene& scene, const Camera& camera, float aspe
 void GlShadows::Bind(GlProgram& program) const {
   program.Set("uSunShadowMap", kSunUnit);
   program.Set("uSunShadowMatrix", sunMatrix_);
-  program.Set("uSunShadowParams",
-              glm::vec4(sunOn_ ? 1.0f : 0.0f, 1.0f / sun_->Size().x, sunOffset_, kSunDistance));
+  program.Set("uSunShadowParams", glm::vec4(sunOn_ ? 1.0f : 0.0f, 1.0f / sun_->Size().x, sunOffset_, kSunDistance));
   glActiveTexture(GL_TEXTURE0 + kSunUnit);
   glBindTexture(GL_TEXTURE_2D, sun_->Texture());
   if (local_) {

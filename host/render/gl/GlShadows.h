@@ -54,8 +54,8 @@ class GlShadows {
   // Draws the maps for `camera` (viewport aspect `aspect`) at `time` seconds (the sway of the
   // casters): the sun's when `sun` casts shadows, and the local lights'. Leaves the framebuffer, viewport and
   // depth state to the caller. Returns the draw calls made.
-  int Render(const RenderScene& scene, const Camera& camera, float aspect, const Light* sun,
-             std::uint64_t frame, float time);
+  int Render(const RenderScene& scene, const Camera& camera, float aspect, const Light* sun, std::uint64_t frame,
+             float time);
   // Sets the lookups' uniforms on `program` (in use) and binds the maps to their units.
   void Bind(GlProgram& program) const;
   // The shader's slot of a light (1 to kLocalLights) when it has a map this frame, else 0.
@@ -72,8 +72,8 @@ class GlShadows {
   void GatherCasters(const RenderScene& scene, int cullingMask);
   // Draws the depth of those of `casters` in view of `viewProjection`, except the meshes of `lamp`
   // (the body of the light the map is for: a flame, a bulb).
-  int DrawCasters(const std::vector<Caster>& casters, const glm::mat4& viewProjection,
-                  const SceneObject* lamp, std::uint64_t frame, float time);
+  int DrawCasters(const std::vector<Caster>& casters, const glm::mat4& viewProjection, const SceneObject* lamp,
+                  std::uint64_t frame, float time);
 
   GlMeshCache& meshes_;
   std::unique_ptr<GlProgram> depth_;

@@ -22,8 +22,7 @@ std::vector<unsigned char> Crosshair(int size) {
       float d = std::hypot(x - c, y - c) / c;
       float dot = std::clamp((0.28f - d) * 12.0f, 0.0f, 1.0f);
       float ring = std::clamp((0.08f - std::abs(d - 0.8f)) * 12.0f, 0.0f, 1.0f);
-      rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] =
-          static_cast<unsigned char>(std::max(dot, ring * 0.8f) * 255);
+      rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<unsigned char>(std::max(dot, ring * 0.8f) * 255);
     }
   return rgba;
 }

@@ -219,7 +219,9 @@ UiRenderer::~UiRenderer() {
 
 void UiRenderer::SetFont(const FontFile& font) {
   if (!std::filesystem::exists(font.path)) {
-    if (warn_) warn_("font file " + font.path + " does not exist; keeping " + (font_.path.empty() ? "the built-in font" : font_.path));
+    if (warn_)
+      warn_("font file " + font.path + " does not exist; keeping " +
+            (font_.path.empty() ? "the built-in font" : font_.path));
     return;
   }
   font_ = font;
@@ -459,7 +461,9 @@ void UiRenderer::DrawTextMeshes(const RenderScene& scene, glm::ivec2 viewport) {
     style.fontStyle = mesh->fontStyle;
     style.lineSpacing = mesh->lineSpacing;
     style.richText = mesh->richText;
-    style.horizontalAlign = mesh->alignment == TextAlignment::Left ? 0.0f : mesh->alignment == TextAlignment::Center ? 0.5f : 1.0f;
+    style.horizontalAlign = mesh->alignment == TextAlignment::Left     ? 0.0f
+                            : mesh->alignment == TextAlignment::Center ? 0.5f
+                                                                       : 1.0f;
     UiTextLayout::Result laid = UiTextLayout::Layout(*imFont_, mesh->GetText(), style);
     const float f = mesh->characterSize / kWorldTextUnits;
     const glm::vec2 anchor = AnchorFraction(mesh->anchor);

@@ -82,10 +82,10 @@ class UiRenderer {
   FontFile font_;
   ImGuiContext* context_ = nullptr;
   ImFont* imFont_ = nullptr;
-  ImFont* imLargeFont_ = nullptr;        // null while no large text was shown
-  std::vector<bool> known_;              // by code point (the basic plane)
-  std::vector<bool> knownLarge_;         // the same, of large text
-  std::vector<std::uint16_t> ranges_;    // glyph ranges of the atlas (pairs, zero-terminated)
+  ImFont* imLargeFont_ = nullptr;      // null while no large text was shown
+  std::vector<bool> known_;            // by code point (the basic plane)
+  std::vector<bool> knownLarge_;       // the same, of large text
+  std::vector<std::uint16_t> ranges_;  // glyph ranges of the atlas (pairs, zero-terminated)
   std::vector<std::uint16_t> largeRanges_;
   int glyphCount_ = 0;
   int largeGlyphCount_ = 0;

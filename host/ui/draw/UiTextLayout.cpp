@@ -26,7 +26,8 @@ bool BreaksAnywhere(std::uint32_t c) {
 // Closing punctuation that never starts a line.
 bool NeverStartsLine(std::uint32_t c) {
   static constexpr std::u32string_view kClosing =
-      U"。，、！？；：」』）》〉】〕〗〙〛”’…‥・ー々〜～．,.!?;:)]}％\uFF09\uFF3D\uFF5D\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F";
+      U"。，、！？；：」』）》〉】〕〗〙〛”’…‥・ー々〜～．,.!?;:)]}"
+      U"％\uFF09\uFF3D\uFF5D\uFF0C\uFF0E\uFF1A\uFF1B\uFF01\uFF1F";
   return kClosing.find(static_cast<char32_t>(c)) != std::u32string_view::npos;
 }
 
@@ -204,7 +205,8 @@ void UiTextLayout::Emit(ImDrawList& list, const ImFont& font, const std::vector<
     if (g.bold) font.RenderChar(&list, g.size, ImVec2(at.x + std::max(1.0f, g.size * 0.04f), at.y), color, c);
     if (g.italic) {
       const float baseline = at.y + g.size * 0.8f;
-      for (int i = start; i < list.VtxBuffer.Size; ++i) list.VtxBuffer[i].pos.x += (baseline - list.VtxBuffer[i].pos.y) * 0.2f;
+      for (int i = start; i < list.VtxBuffer.Size; ++i)
+        list.VtxBuffer[i].pos.x += (baseline - list.VtxBuffer[i].pos.y) * 0.2f;
     }
   }
 }

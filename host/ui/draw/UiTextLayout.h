@@ -19,15 +19,15 @@ namespace host {
 class UiTextLayout {
  public:
   struct Style {
-    float size = 14.0f;          // one line of the label's own size
+    float size = 14.0f;  // one line of the label's own size
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     FontStyle fontStyle = FontStyle::Normal;
     float lineSpacing = 1.0f;
     bool richText = true;
-    float wrapWidth = 0.0f;      // lines break at this width; 0: only at line breaks
-    float alignWidth = 0.0f;     // lines line up inside this width (0: the widest line)
+    float wrapWidth = 0.0f;        // lines break at this width; 0: only at line breaks
+    float alignWidth = 0.0f;       // lines line up inside this width (0: the widest line)
     float horizontalAlign = 0.0f;  // 0 left, 0.5 centre, 1 right
-    float maxHeight = 0.0f;      // lines whose bottom falls below are dropped; 0: keep all
+    float maxHeight = 0.0f;        // lines whose bottom falls below are dropped; 0: keep all
   };
 
   struct Glyph {

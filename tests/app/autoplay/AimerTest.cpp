@@ -8,8 +8,8 @@
 
 namespace {
 
-using app::autoplay::AnglesTowards;
 using app::autoplay::Aimer;
+using app::autoplay::AnglesTowards;
 using app::autoplay::View;
 using app::autoplay::YawDifference;
 
@@ -21,9 +21,9 @@ struct AngleCase {
 };
 
 TEST(Aimer, AnglesAreYawClockwiseFromNorthAndPitchPositiveDown) {
-  const AngleCase cases[] = {
-      {"north", {0, 0, 5}, 0, 0},       {"east", {3, 0, 0}, 90, 0},    {"west", {-3, 0, 0}, -90, 0},
-      {"south", {0, 0, -2}, 180, 0},    {"down ahead", {0, -1, 1}, 0, 45}, {"up ahead", {0, 1, 1}, 0, -45}};
+  const AngleCase cases[] = {{"north", {0, 0, 5}, 0, 0},        {"east", {3, 0, 0}, 90, 0},
+                             {"west", {-3, 0, 0}, -90, 0},      {"south", {0, 0, -2}, 180, 0},
+                             {"down ahead", {0, -1, 1}, 0, 45}, {"up ahead", {0, 1, 1}, 0, -45}};
   for (const AngleCase& c : cases) {
     const glm::vec2 angles = AnglesTowards({0, 0, 0}, c.to);
     EXPECT_NEAR(angles.x, c.yaw, 1e-3) << c.what;
@@ -59,9 +59,10 @@ struct SensitivityCase {
 };
 
 TEST(Aimer, LearnsHowFarAPixelTurnsAndSettlesOnTheTarget) {
-  const SensitivityCase cases[] = {
-      {"the default sensitivity", 0.24f, 0.0f}, {"a slow mouse", 0.05f, 0.0f}, {"a fast mouse", 1.1f, 0.0f},
-      {"motion under 5 pixels ignored", 0.02f, 5.0f}};
+  const SensitivityCase cases[] = {{"the default sensitivity", 0.24f, 0.0f},
+                                   {"a slow mouse", 0.05f, 0.0f},
+                                   {"a fast mouse", 1.1f, 0.0f},
+                                   {"motion under 5 pixels ignored", 0.02f, 5.0f}};
   for (const SensitivityCase& c : cases) {
     SimulatedView simulated{c.degreesPerPixel, c.deadPixels, {}};
     Aimer aimer;

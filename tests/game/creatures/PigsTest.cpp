@@ -37,7 +37,8 @@ class Pigs : public ::testing::Test {
   // Hooks that throw are only logged: an error line other than the HUD's progress note fails the test.
   void TearDown() override {
     for (const host::LogLine& line : world.log.Captured())
-      if (line.level == host::LogLevel::Error && line.text != "初始化操作界面") ADD_FAILURE() << "error logged: " << line.text;
+      if (line.level == host::LogLevel::Error && line.text != "初始化操作界面")
+        ADD_FAILURE() << "error logged: " << line.text;
   }
 
   PigAI& Pig(int number) { return *world.Object("Pig " + std::to_string(number)).GetComponent<PigAI>(); }
@@ -84,7 +85,8 @@ TEST_F(Pigs, PigWalksToAReachablePointNearItThenPausesOneToCooldownSeconds) {
   ASSERT_GT(SecondsUntil([&] { return !pig.canWander; }, 10.0f), 0.0f) << "never arrived";
   EXPECT_FALSE(pig.walkPointSet);
   EXPECT_LT(glm::length(glm::vec2(pig.GetTransform().Position().x - pig.walkPoint.x,
-                                  pig.GetTransform().Position().z - pig.walkPoint.z)), 0.6f);
+                                  pig.GetTransform().Position().z - pig.walkPoint.z)),
+            0.6f);
   const float pause = SecondsUntil([&] { return pig.canWander; }, 5.0f);
   EXPECT_GE(pause, 1.0f - kFrame);
   EXPECT_LE(pause, pig.wanderCooldown + kFrame);
@@ -268,7 +270,8 @@ TEST_P(PenNoises, VolumesFollowTheIndoorState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PenNoises,
-                         ::testing::Values(IndoorCase{"Outdoors", false, 0, 1}, IndoorCase{"IndoorsByDefault", true, 0, 2},
+                         ::testing::Values(IndoorCase{"Outdoors", false, 0, 1},
+                                           IndoorCase{"IndoorsByDefault", true, 0, 2},
                                            IndoorCase{"IndoorsSceneFactor", true, 1.5f, 1.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -351,13 +354,13 @@ TEST_P(Bacon, EatingFromThePile) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Bacon,
-    ::testing::Values(BaconCase{"BeforeTheChores", false, false, false, "Not hungry yet.", false},
-                      BaconCase{"BeforeTheChoresOnTheFinalDay", true, false, false, "现在不是时候...", false},
-                      BaconCase{"AfterDinner", false, true, true, nullptr, false},
-                      BaconCase{"Dinner", false, true, false, nullptr, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Bacon,
+                         ::testing::Values(BaconCase{"BeforeTheChores", false, false, false, "Not hungry yet.", false},
+                                           BaconCase{"BeforeTheChoresOnTheFinalDay", true, false, false,
+                                                     "现在不是时候...", false},
+                                           BaconCase{"AfterDinner", false, true, true, nullptr, false},
+                                           BaconCase{"Dinner", false, true, false, nullptr, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Pile, FliesStartAtTheFirstCallOnly) {
   EXPECT_FALSE(pile->canMakeNoise);

@@ -73,7 +73,8 @@ TEST_F(DayManagerTest, TutorialMessagesFollowAtFiveTenAndFifteenSeconds) {
 TEST_F(DayManagerTest, SleepingOnDayOneRaisesNewDayOnceAndRunsDayTwo) {
   world.Step(1);
   auto& objectives = *ObjectiveManager::instance;
-  for (const char* name : {"eatbreakfast", "wheat", "wheat", "wheat", "feedpigs", "slaughterpig", "visitfamily", "eatdinner"})
+  for (const char* name :
+       {"eatbreakfast", "wheat", "wheat", "wheat", "feedpigs", "slaughterpig", "visitfamily", "eatdinner"})
     objectives.CompleteObjective(name);
   world.Object("Bed").GetComponent<PlayerBed>()->Sleep();
   EXPECT_EQ(raised, 1);
@@ -91,10 +92,11 @@ TEST_F(DayManagerTest, DayTableSwitchesWhatEachDayChanges) {
   EXPECT_TRUE(world.Object("Pig 2").GetComponent<PigAI>()->activated);
   EXPECT_TRUE(Active("Letter 1"));
   EXPECT_EQ(world.LogCount("Successfully chosen pig " + std::to_string([&] {
-              for (int i = 0; i < 3; ++i)
-                if (world.Object("Pig " + std::to_string(i + 1)).GetComponent<PigAI>()->theChosenOne) return i;
-              return -1;
-            }())),
+                             for (int i = 0; i < 3; ++i)
+                               if (world.Object("Pig " + std::to_string(i + 1)).GetComponent<PigAI>()->theChosenOne)
+                                 return i;
+                             return -1;
+                           }())),
             3);
 
   AdvanceTo(4);

@@ -22,9 +22,9 @@ float MixerVolume(const TestWorld& world) {
 }
 
 TEST(AudioSliderTest, SliderValuesMapToDecibels) {
-  const std::pair<float, float> table[] = {{0.0f, -40.0f}, {0.01f, -40.0f}, {10.0f, -26.1f}, {25.0f, -14.4f},
-                                           {50.0f, -3.0f}, {60.0f, 0.3f},    {75.0f, 4.5f},    {100.0f, 10.0f},
-                                           {150.0f, 10.0f}};
+  const std::pair<float, float> table[] = {{0.0f, -40.0f},  {0.01f, -40.0f}, {10.0f, -26.1f},
+                                           {25.0f, -14.4f}, {50.0f, -3.0f},  {60.0f, 0.3f},
+                                           {75.0f, 4.5f},   {100.0f, 10.0f}, {150.0f, 10.0f}};
   for (const auto& [value, decibels] : table)
     EXPECT_NEAR(AudioSlider::SliderToDecibels(value), decibels, 0.05f) << "slider " << value;
 }

@@ -21,7 +21,9 @@ class ObjectiveManagerTest : public ::testing::Test {
   void Complete(std::initializer_list<const char*> names) {
     for (const char* name : names) objectives->CompleteObjective(name);
   }
-  void CompleteChores() { Complete({"eatbreakfast", "wheat", "wheat", "wheat", "feedpigs", "slaughterpig", "visitfamily"}); }
+  void CompleteChores() {
+    Complete({"eatbreakfast", "wheat", "wheat", "wheat", "feedpigs", "slaughterpig", "visitfamily"});
+  }
 
   TestWorld world{TestScenes()};
   ObjectiveManager* objectives = nullptr;
@@ -88,9 +90,9 @@ TEST_F(ObjectiveManagerTest, ObjectiveTextFollowsTheDay) {
 TEST_F(ObjectiveManagerTest, FinalDayShowsOneObjectiveAtATimeThenNothing) {
   objectives->finalDayObjectives = true;
   const std::pair<const char*, const char*> steps[] = {{"investigatenoise", "Investigate the Noise"},
-                                                        {"escapefarm", "Escape the Farm"},
-                                                        {"gototown", "Head to Town"},
-                                                        {"investigatetown", "Find Out What Happened"}};
+                                                       {"escapefarm", "Escape the Farm"},
+                                                       {"gototown", "Head to Town"},
+                                                       {"investigatetown", "Find Out What Happened"}};
   for (const auto& [name, text] : steps) {
     EXPECT_EQ(objectives->GetCurrentObjectivesText(), text);
     Complete({name});
@@ -107,7 +109,8 @@ TEST_F(ObjectiveManagerTest, ResetKeepsRequirementsFinalDayAndTheGate) {
   EXPECT_TRUE(objectives->finalDayObjectives);
   EXPECT_TRUE(objectives->farmGateOpened);
   EXPECT_TRUE(objectives->eatBreakfast);
-  EXPECT_FALSE(objectives->ateBreakfast || objectives->fedPigs || objectives->investigateNoise || objectives->ateDinner);
+  EXPECT_FALSE(objectives->ateBreakfast || objectives->fedPigs || objectives->investigateNoise ||
+               objectives->ateDinner);
   EXPECT_EQ(objectives->wheatCollected, 0);
 }
 

@@ -94,12 +94,14 @@ TEST(Interaction, RayCases) {
          r.Usable("Trough", 2.0f);
        },
        std::nullopt},
-      {"not tagged", [](Rig& r) { r.Usable("Trough", 2.0f, {0, 0, 1}, "Untagged"); }, std::nullopt},
+      {"not tagged",
+       [](Rig& r) {
+         r.Usable("Trough", 2.0f, {0, 0, 1}, "Untagged");
+       },
+       std::nullopt},
       {"no interactable",
-       [](Rig& r) { r.world.Box("Crate", r.eye + glm::vec3(0, 0, 2.5f), glm::vec3(1), "Interactable"); },
-       std::nullopt},
-      {"disabled interactable", [](Rig& r) { r.Usable("Trough", 2.0f).interactable->SetEnabled(false); },
-       std::nullopt},
+       [](Rig& r) { r.world.Box("Crate", r.eye + glm::vec3(0, 0, 2.5f), glm::vec3(1), "Interactable"); }, std::nullopt},
+      {"disabled interactable", [](Rig& r) { r.Usable("Trough", 2.0f).interactable->SetEnabled(false); }, std::nullopt},
       {"second text", [](Rig& r) { r.Usable("Trough", 2.0f).interactable->messageId = 1; }, "Trough (second)"},
       {"unknown text id", [](Rig& r) { r.Usable("Trough", 2.0f).interactable->messageId = 2; }, ""},
   };

@@ -56,7 +56,8 @@ PlayerWorld::PlayerWorld(std::function<void(PlayerWorld&)> beforeLoad) : setting
   });
   AddClips(engine.Assets());
   if (beforeLoad) beforeLoad(*this);
-  engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(std::string(PIGFARM_TEST_DATA_DIR) + "/../game/player/data"));
+  engine.SetSceneCatalog(
+      std::make_shared<host::SceneCatalog>(std::string(PIGFARM_TEST_DATA_DIR) + "/../game/player/data"));
   engine.LoadSceneNow("PlayerRig");
 }
 
@@ -64,7 +65,8 @@ PlayerWorld::~PlayerWorld() {
   // Hooks that throw are only logged: any error line but the HUD's, panel's and input manager's progress
   // notes fails the test.
   for (const host::LogLine& line : log.Captured()) {
-    const bool note = line.text == "初始化操作界面" || line.text == "player不为空" || line.text.starts_with("操作页面：isOpen=");
+    const bool note =
+        line.text == "初始化操作界面" || line.text == "player不为空" || line.text.starts_with("操作页面：isOpen=");
     if (line.level == host::LogLevel::Error && !note) ADD_FAILURE() << "error logged: " << line.text;
   }
   std::error_code ignored;

@@ -17,8 +17,8 @@ using testing_support::TestWorld;
 TEST(CaptionsTest, TheMarkerSaysOnWhichSideASoundIs) {
   const glm::vec3 forward(0, 0, 1), right(1, 0, 0);
   const std::pair<glm::vec3, std::string> table[] = {
-      {{0, 0, 5}, "^"}, {{0, 0, -5}, "v"}, {{5, 0, 1}, ">"}, {{-5, 0, -1}, "<"},
-      {{3, 0, 3.5f}, "^"}, {{0.2f, 4, 0.2f}, ""},  // overhead, at the listener: no side
+      {{0, 0, 5}, "^"},   {{0, 0, -5}, "v"},   {{5, 0, 1}, ">"},
+      {{-5, 0, -1}, "<"}, {{3, 0, 3.5f}, "^"}, {{0.2f, 4, 0.2f}, ""},  // overhead, at the listener: no side
   };
   for (const auto& [offset, marker] : table)
     EXPECT_EQ(Captions::Marker(offset, forward, right), marker) << offset.x << " " << offset.z;

@@ -117,7 +117,13 @@ TEST_F(DesktopHud, ThePauseMenuListsTheControlsOfTheActiveDevice) {
   EXPECT_TRUE(world.Find("Controls Panel")->ActiveInHierarchy());
   EXPECT_EQ(TextOf("Walk Row"), "行走");
   auto value = [this](const std::string& row) {
-    return world.Find(row + " Row")->GetTransform().Children().front()->GetOwner().GetComponent<host::Text>()->GetText();
+    return world.Find(row + " Row")
+        ->GetTransform()
+        .Children()
+        .front()
+        ->GetOwner()
+        .GetComponent<host::Text>()
+        ->GetText();
   };
   EXPECT_EQ(value("Walk"), "WASD / ↑↓←→");
   EXPECT_EQ(value("Use"), "E");

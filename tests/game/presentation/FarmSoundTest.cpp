@@ -75,7 +75,8 @@ class FarmSound : public ::testing::Test {
   static std::unique_ptr<host::AudioClip> Knock() {
     std::vector<std::int16_t> samples(kRate / 5, 0);
     for (int i = 0; i < 22; ++i)
-      samples[static_cast<std::size_t>(kRate / 10 + i)] = static_cast<std::int16_t>(24000 * (0.5 - 0.5 * std::cos(2 * M_PI * (i + 0.5) / 22)));
+      samples[static_cast<std::size_t>(kRate / 10 + i)] =
+          static_cast<std::int16_t>(24000 * (0.5 - 0.5 * std::cos(2 * M_PI * (i + 0.5) / 22)));
     return host::AudioClip::FromSamples("knock", 1, kRate, std::move(samples));
   }
 

@@ -168,7 +168,8 @@ TEST_F(HUDControllerTest, FadeToBlackFasterClosesThePauseMenuAndLoadsAfterFiveSe
 }
 
 TEST_F(HUDControllerTest, SettingTextsUseTheirNumberFormats) {
-  const std::tuple<float, const char*> sensitivities[] = {{2.5f, "2.5"}, {10.0f, "10.0"}, {1234.56f, "1,234.6"}, {0.0f, "0.0"}};
+  const std::tuple<float, const char*> sensitivities[] = {
+      {2.5f, "2.5"}, {10.0f, "10.0"}, {1234.56f, "1,234.6"}, {0.0f, "0.0"}};
   for (const auto& [value, text] : sensitivities) {
     hud->ChangeMouseSensText(value);
     EXPECT_EQ(world.Object("Sensitivity Value").GetComponent<host::Text>()->GetText(), text);

@@ -98,7 +98,7 @@ TEST_F(Notes, ThePauseMenuHidesTheNoteAndClosingItReturnsToTheNoteStillFrozen) {
   world.Run(0.2f);
   HUDController::instance->TogglePauseMenu();
   EXPECT_THAT(PagesShown(), ::testing::Each(false));  // the menu is not drawn across the letter
-  PressExit();                                         // a press meant for the menu leaves the note
+  PressExit();                                        // a press meant for the menu leaves the note
   HUDController::instance->TogglePauseMenu();
   EXPECT_FALSE(PlayerFree());
   EXPECT_THAT(PagesShown(), ::testing::ElementsAre(false, false, true, false, false, false));

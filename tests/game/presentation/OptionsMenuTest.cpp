@@ -61,7 +61,8 @@ class Player {
   }
   // Each call queues its frames and runs them.
   void Key(host::Key key) {
-    Run({[key](host::InputDevices& d) { d.SetKey(key, true); }, [key](host::InputDevices& d) { d.SetKey(key, false); }});
+    Run({[key](host::InputDevices& d) { d.SetKey(key, true); },
+         [key](host::InputDevices& d) { d.SetKey(key, false); }});
   }
   void Keys(host::Key key, int times) {
     for (int i = 0; i < times; ++i) Key(key);
@@ -111,42 +112,100 @@ std::vector<OptionCase> OptionCases() {
   using host::Key;
   using G = GameSettings;
   return {
-      {"language", 0, 0, {Key::RightArrow}, G::Language, std::string("en"),
+      {"language",
+       0,
+       0,
+       {Key::RightArrow},
+       G::Language,
+       std::string("en"),
        [](TestWorld& world) {
          EXPECT_TRUE(GameLanguage::English());
-         EXPECT_EQ(world.Find("Start Button")->GetTransform().Children().front()->GetOwner().GetComponent<host::Text>()->GetText(),
+         EXPECT_EQ(world.Find("Start Button")
+                       ->GetTransform()
+                       .Children()
+                       .front()
+                       ->GetOwner()
+                       .GetComponent<host::Text>()
+                       ->GetText(),
                    "Start");
        }},
       {"fullscreen", 0, 1, {Key::Enter}, G::Fullscreen, 1, {}},
-      {"window size", 0, 2, {Key::RightArrow}, G::WindowWidth, 1366,
+      {"window size",
+       0,
+       2,
+       {Key::RightArrow},
+       G::WindowWidth,
+       1366,
        [](TestWorld& world) { EXPECT_EQ(world.settings.GetInt(G::WindowHeight), 768); }},
       {"vsync", 0, 3, {Key::Enter}, G::VSync, 0, {}},
       {"frame cap", 0, 4, {Key::RightArrow}, G::MaxFps, 30, {}},
       {"quality", 1, 0, {Key::RightArrow}, G::Quality, std::string("low"), {}},
       {"brightness", 1, 1, {Key::RightArrow}, G::Brightness, 1.05f, {}},
-      {"field of view", 1, 2, {Key::RightArrow, Key::RightArrow}, G::FieldOfView, 67.0f,
+      {"field of view",
+       1,
+       2,
+       {Key::RightArrow, Key::RightArrow},
+       G::FieldOfView,
+       67.0f,
        [](TestWorld& world) {
          EXPECT_EQ(world.engine.FindWithTag("MainCamera")->GetComponent<host::Camera>()->fieldOfView, 67.0f);
        }},
-      {"master volume", 2, 0, {Key::RightArrow}, G::MasterVolume, 65.0f,
-       [](TestWorld& world) { EXPECT_NEAR(MixerLevel(world, "audio/mixers/Master"), AudioSlider::SliderToDecibels(65.0f), 1e-4f); }},
-      {"music", 2, 1, {Key::LeftArrow, Key::LeftArrow}, G::MusicVolume, 90.0f,
+      {"master volume",
+       2,
+       0,
+       {Key::RightArrow},
+       G::MasterVolume,
+       65.0f,
+       [](TestWorld& world) {
+         EXPECT_NEAR(MixerLevel(world, "audio/mixers/Master"), AudioSlider::SliderToDecibels(65.0f), 1e-4f);
+       }},
+      {"music",
+       2,
+       1,
+       {Key::LeftArrow, Key::LeftArrow},
+       G::MusicVolume,
+       90.0f,
        [](TestWorld& world) { EXPECT_NEAR(MixerLevel(world, "audio/mixers/Music"), 20.0f * std::log10(0.9f), 1e-4f); }},
-      {"ambience", 2, 2, {Key::LeftArrow}, G::AmbienceVolume, 95.0f,
-       [](TestWorld& world) { EXPECT_NEAR(MixerLevel(world, "audio/mixers/Ambience"), 20.0f * std::log10(0.95f), 1e-4f); }},
-      {"effects", 2, 3, {Key::LeftArrow, Key::LeftArrow, Key::LeftArrow, Key::LeftArrow}, G::EffectsVolume, 80.0f,
-       [](TestWorld& world) { EXPECT_NEAR(MixerLevel(world, "audio/mixers/Effects"), 20.0f * std::log10(0.8f), 1e-4f); }},
+      {"ambience",
+       2,
+       2,
+       {Key::LeftArrow},
+       G::AmbienceVolume,
+       95.0f,
+       [](TestWorld& world) {
+         EXPECT_NEAR(MixerLevel(world, "audio/mixers/Ambience"), 20.0f * std::log10(0.95f), 1e-4f);
+       }},
+      {"effects",
+       2,
+       3,
+       {Key::LeftArrow, Key::LeftArrow, Key::LeftArrow, Key::LeftArrow},
+       G::EffectsVolume,
+       80.0f,
+       [](TestWorld& world) {
+         EXPECT_NEAR(MixerLevel(world, "audio/mixers/Effects"), 20.0f * std::log10(0.8f), 1e-4f);
+       }},
       {"sensitivity", 3, 0, {Key::RightArrow}, G::MouseSensitivity, 21.0f, {}},
       {"invert look", 3, 1, {Key::Enter}, G::InvertY, 1, {}},
-      {"use binding", 3, 2, {Key::Enter, Key::F}, G::Bindings,
+      {"use binding",
+       3,
+       2,
+       {Key::Enter, Key::F},
+       G::Bindings,
        std::string(R"([{"action":"Player/Interact","binding":0,"path":"<Keyboard>/f"}])"),
        [](TestWorld&) {
          const PlayerInput fresh;
-         EXPECT_EQ(ControlBindings(fresh.asset.get(), nullptr).Text(host::ActiveInput::KeyboardMouse, {"Player/Interact"}, {}), "F");
+         EXPECT_EQ(ControlBindings(fresh.asset.get(), nullptr)
+                       .Text(host::ActiveInput::KeyboardMouse, {"Player/Interact"}, {}),
+                   "F");
        }},
       {"captions", 4, 0, {Key::Enter}, G::Captions, 1, [](TestWorld&) { EXPECT_TRUE(Captions::enabled); }},
       {"larger text", 4, 1, {Key::Enter}, G::LargeText, 1, [](TestWorld&) { EXPECT_TRUE(Captions::largeText); }},
-      {"reduced motion", 4, 2, {Key::Enter}, G::ReducedMotion, 1,
+      {"reduced motion",
+       4,
+       2,
+       {Key::Enter},
+       G::ReducedMotion,
+       1,
        [](TestWorld&) { EXPECT_TRUE(WeaponSway::reducedMotion); }},
   };
 }
@@ -317,11 +376,18 @@ TEST_F(OptionsMenuTest, TheLanguageTurnsOverWhileTheFarmRuns) {
   HUDController::instance->EnablePauseMenu();  // its labels are translated when first shown
   world.Run(0.1f);
   auto resume = [&] {
-    return world.Find("Resume Button")->GetTransform().Children().front()->GetOwner().GetComponent<host::Text>()->GetText();
+    return world.Find("Resume Button")
+        ->GetTransform()
+        .Children()
+        .front()
+        ->GetOwner()
+        .GetComponent<host::Text>()
+        ->GetText();
   };
   auto breadHover = [&] {
     for (host::SceneObject* object : world.Objects())
-      if (const Interactable* use = object->GetComponent<Interactable>(); use && object->name == "Bread") return use->hoverMessage;
+      if (const Interactable* use = object->GetComponent<Interactable>(); use && object->name == "Bread")
+        return use->hoverMessage;
     return std::string("no bread");
   };
   EXPECT_EQ(resume(), "继续");

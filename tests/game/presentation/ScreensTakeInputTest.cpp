@@ -65,7 +65,9 @@ class ScreensTakeInput : public ::testing::Test {
     look.rotationX = glm::degrees(std::atan2(eye.y - letter.y, letter.x - eye.x));
     world.Step(2);
   }
-  const Interactable* Hovered() { return world.engine.FindWithTag("Player")->GetComponent<Interaction>()->currentInteractable.Get(); }
+  const Interactable* Hovered() {
+    return world.engine.FindWithTag("Player")->GetComponent<Interaction>()->currentInteractable.Get();
+  }
 
   testing_support::TestWorld world;
 
@@ -85,10 +87,12 @@ TEST_F(ScreensTakeInput, WhileANoteIsReadNoPressReachesTheWorldAndTheClosingPres
 
   // Read the letter, then press every button that uses the world while it is open; E closes it.
   const float now = world.engine.Time().UnscaledTime();
-  auto at = [now](float offset, const std::string& line) { return "at " + std::to_string(now + offset) + " " + line + "\n"; };
+  auto at = [now](float offset, const std::string& line) {
+    return "at " + std::to_string(now + offset) + " " + line + "\n";
+  };
   Play(at(0.1f, "key tap e") + at(0.4f, "mouse tap left") + at(0.5f, "key tap r") +
-           at(0.6f, "gamepad axis rightTrigger 1") + at(0.65f, "gamepad axis rightTrigger 0") +
-           at(0.8f, "key tap e") + at(0.8f, "mouse tap left"),
+           at(0.6f, "gamepad axis rightTrigger 1") + at(0.65f, "gamepad axis rightTrigger 0") + at(0.8f, "key tap e") +
+           at(0.8f, "mouse tap left"),
        0.7f);
   EXPECT_TRUE(NotesController::instance->readingNote);
   EXPECT_TRUE(ModalScreen::WorldInputBlocked(world.engine));
@@ -122,12 +126,17 @@ TEST_F(ScreensTakeInput, EveryScreenKeepsTheWorldsButtonsFromTheWorld) {
   const std::vector<Case> cases = {
       {"pause", [&] { hud.TogglePauseMenu(); }, [&] { hud.TogglePauseMenu(); }},
       {"note", [] { NotesController::instance->ShowNote(3); },
-       [this] { world.Run(0.2f); NotesController::instance->ExitNote(); world.Run(0.2f); }},
+       [this] {
+         world.Run(0.2f);
+         NotesController::instance->ExitNote();
+         world.Run(0.2f);
+       }},
       {"options", [] { OptionsMenu::instance->Open(); }, [] { OptionsMenu::instance->Close(); }},
       {"transition", [&] { hud.TransitionScreen(); }, [&] { hud.EndTransitionScreen(); }},
       {"end screen", [&] { hud.ShowEndScreen(); }, [&] { hud.endScreen->SetActive(false); }},
       {"second end screen", [&] { hud.ShowEndScreen2(); }, [&] { hud.endScreen2->SetActive(false); }},
-      {"fade", [&] { hud.fadeToBlack->GetOwner().SetActive(true); }, [&] { hud.fadeToBlack->GetOwner().SetActive(false); }},
+      {"fade", [&] { hud.fadeToBlack->GetOwner().SetActive(true); },
+       [&] { hud.fadeToBlack->GetOwner().SetActive(false); }},
   };
   world.Take("interact");
   for (const Case& c : cases) {
@@ -135,10 +144,13 @@ TEST_F(ScreensTakeInput, EveryScreenKeepsTheWorldsButtonsFromTheWorld) {
     world.Step();
     EXPECT_TRUE(ModalScreen::WorldInputBlocked(world.engine)) << c.screen;
     const float now = world.engine.Time().UnscaledTime();
-    auto at = [now](float offset, const std::string& line) { return "at " + std::to_string(now + offset) + " " + line + "\n"; };
+    auto at = [now](float offset, const std::string& line) {
+      return "at " + std::to_string(now + offset) + " " + line + "\n";
+    };
     // The use key, the gamepad's use button, the item key and click, the trigger.
     Play(at(0.0f, "key tap e") + at(0.05f, "gamepad tap buttonNorth") + at(0.1f, "key tap r") +
-             at(0.15f, "mouse tap left") + at(0.2f, "gamepad axis rightTrigger 1") + at(0.25f, "gamepad axis rightTrigger 0"),
+             at(0.15f, "mouse tap left") + at(0.2f, "gamepad axis rightTrigger 1") +
+             at(0.25f, "gamepad axis rightTrigger 0"),
          0.35f);
     EXPECT_TRUE(world.Take("interact").empty()) << c.screen;
     c.close();

@@ -41,9 +41,10 @@ TEST(DesktopAdService, RecordsEachRequestAsAnEventAndALogLine) {
 
     ASSERT_EQ(events.Captured().size(), 1u) << request.kind;
     const auto& event = events.Captured().front();
-    EXPECT_EQ(event.dump(), nlohmann::ordered_json({{"t", 2.5}, {"frame", 150}, {"type", "ad"},
-                                                    {"kind", request.kind}, {"extras", request.extras}})
-                                .dump());
+    EXPECT_EQ(event.dump(),
+              nlohmann::ordered_json(
+                  {{"t", 2.5}, {"frame", 150}, {"type", "ad"}, {"kind", request.kind}, {"extras", request.extras}})
+                  .dump());
     EXPECT_EQ(log.Captured(), (std::vector<host::LogLine>{{host::LogLevel::Plain, "ad requested: " + request.kind}}));
   }
 }

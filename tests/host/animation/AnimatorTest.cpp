@@ -54,9 +54,10 @@ TEST_F(AnimationParameters, UnknownNamesAndWrongKindsWarnOnceAndChangeNothing) {
   }
   EXPECT_FALSE(animator->GetBool("IsMovin"));
   EXPECT_FALSE(animator->GetTrigger("Attack"));
-  EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                            "Animator on 'Pig': no parameter 'IsMovin' (declared: IsMoving Attack Dead Speed Hunger Hungry)",
-                            "Animator on 'Pig': parameter 'Attack' is a Trigger, not a Bool"}));
+  EXPECT_EQ(Warnings(),
+            (std::vector<std::string>{
+                "Animator on 'Pig': no parameter 'IsMovin' (declared: IsMoving Attack Dead Speed Hunger Hungry)",
+                "Animator on 'Pig': parameter 'Attack' is a Trigger, not a Bool"}));
 }
 
 TEST_F(AnimationParameters, ATriggerStaysSetUntilConsumedOrReset) {

@@ -147,7 +147,8 @@ TEST_P(AudioZoneTail, AClickInTheZoneRingsForThePresetsDecayTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, AudioZoneTail,
-                         ::testing::Values("FarmhouseRoom", "FarmhandHouse", "Barn", "YardDay", "YardNight", "Graveyard"));
+                         ::testing::Values("FarmhouseRoom", "FarmhandHouse", "Barn", "YardDay", "YardNight",
+                                           "Graveyard"));
 
 TEST_F(AudioAcoustics, TheYardByDayHasNoTailAsLongAsAnyRoomsAndNoZoneIsDry) {
   auto click = Click();
@@ -179,7 +180,8 @@ TEST_F(AudioAcoustics, AZoneNamingNoKnownPresetIsLoggedAndPlaysDry) {
   const auto lines = log.Captured();
   ASSERT_EQ(lines.size(), 1u) << "once";
   EXPECT_EQ(lines.back().level, host::LogLevel::Warning);
-  EXPECT_NE(lines.back().text.find("'Zone Cathedral' names no known preset 'Cathedral'"), std::string::npos) << lines.back().text;
+  EXPECT_NE(lines.back().text.find("'Zone Cathedral' names no known preset 'Cathedral'"), std::string::npos)
+      << lines.back().text;
   EXPECT_NE(lines.back().text.find("FarmhouseRoom"), std::string::npos);
 }
 

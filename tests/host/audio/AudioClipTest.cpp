@@ -166,18 +166,40 @@ WavSpec Spec(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std:
 INSTANTIATE_TEST_SUITE_P(
     Wav, AudioClipFormats,
     ::testing::Values(
-        FormatCase{"Pcm8Mono", [] { return Spec(1, 1, 11025, 8, false, std::string("\x00\x80\xFF", 3)); }, 1, {-32768, 0, 32512}},
-        FormatCase{"Pcm16Stereo", [] { return Spec(1, 2, 44100, 16, false, Samples16({100, -100, 32767, -32768})); }, 2,
+        FormatCase{"Pcm8Mono",
+                   [] { return Spec(1, 1, 11025, 8, false, std::string("\x00\x80\xFF", 3)); },
+                   1,
+                   {-32768, 0, 32512}},
+        FormatCase{"Pcm16Stereo",
+                   [] {
+                     return Spec(1, 2, 44100, 16, false, Samples16({100, -100, 32767, -32768}));
+                   },
+                   2,
                    {100, -100, 32767, -32768}},
-        FormatCase{"Pcm24Mono", [] { return Spec(1, 1, 48000, 24, false, std::string("\x00\x34\x12\x00\x00\x80", 6)); }, 1,
+        FormatCase{"Pcm24Mono",
+                   [] { return Spec(1, 1, 48000, 24, false, std::string("\x00\x34\x12\x00\x00\x80", 6)); },
+                   1,
                    {0x1234, -32768}},
-        FormatCase{"Pcm32Mono", [] { return Spec(1, 1, 8000, 32, false, std::string("\x00\x00\x34\x12\x00\x00\x00\x80", 8)); },
-                   1, {0x1234, -32768}},
-        FormatCase{"Float32ClampsToFullScale", [] { return Spec(3, 1, 22050, 32, false, Floats({0.5f, -1.0f, 2.0f})); }, 1,
+        FormatCase{"Pcm32Mono",
+                   [] { return Spec(1, 1, 8000, 32, false, std::string("\x00\x00\x34\x12\x00\x00\x00\x80", 8)); },
+                   1,
+                   {0x1234, -32768}},
+        FormatCase{"Float32ClampsToFullScale",
+                   [] {
+                     return Spec(3, 1, 22050, 32, false, Floats({0.5f, -1.0f, 2.0f}));
+                   },
+                   1,
                    {16384, -32767, 32767}},
-        FormatCase{"Float64Mono", [] { return Spec(3, 1, 8000, 64, false, std::string("\x00\x00\x00\x00\x00\x00\xE0\x3F", 8)); },
-                   1, {16384}},
-        FormatCase{"ExtensiblePcm16", [] { return Spec(1, 2, 96000, 16, true, Samples16({1, 2, 3, 4})); }, 2, {1, 2, 3, 4}}));
+        FormatCase{"Float64Mono",
+                   [] { return Spec(3, 1, 8000, 64, false, std::string("\x00\x00\x00\x00\x00\x00\xE0\x3F", 8)); },
+                   1,
+                   {16384}},
+        FormatCase{"ExtensiblePcm16",
+                   [] {
+                     return Spec(1, 2, 96000, 16, true, Samples16({1, 2, 3, 4}));
+                   },
+                   2,
+                   {1, 2, 3, 4}}));
 
 struct MalformedCase {
   const char* name;
@@ -214,44 +236,74 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MalformedCase{"Empty", [] { return std::string(); }, "too short"},
         MalformedCase{"NotRiff", [] { return std::string("OggS") + GoodWav().substr(4); }, "not a RIFF file"},
-        MalformedCase{"NotWave", [] { std::string b = GoodWav(); b.replace(8, 4, "AVI "); return b; }, "not WAVE"},
+        MalformedCase{"NotWave",
+                      [] {
+                        std::string b = GoodWav();
+                        b.replace(8, 4, "AVI ");
+                        return b;
+                      },
+                      "not WAVE"},
         MalformedCase{"TruncatedInData", [] { return GoodWav().substr(0, 46); }, "truncated"},
         MalformedCase{"DataChunkLongerThanTheFile", [] { return Patched(40, 1000); }, "chunk 'data' claims 1000 bytes"},
         MalformedCase{"DataSizeNearFourGigabytes", [] { return Patched(40, 0xFFFFFFF0u); }, "claims"},
-        MalformedCase{"FmtChunkTooShort", [] {
+        MalformedCase{"FmtChunkTooShort",
+                      [] {
                         std::string b = GoodWav();
                         Set32(b, 16, 12);
                         return b;
-                      }, "fmt chunk of 12 bytes"},
-        MalformedCase{"ChunkHeaderCutShort", [] {
+                      },
+                      "fmt chunk of 12 bytes"},
+        MalformedCase{"ChunkHeaderCutShort",
+                      [] {
                         std::string b = GoodWav() + "LIST";
                         Set32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
                         return b;
-                      }, "truncated chunk header"},
-        MalformedCase{"Adpcm", [] { return MakeWav(Spec(2, 1, 8000, 16, false, Samples16({1, 2}))); }, "unsupported format tag 2"},
-        MalformedCase{"SurroundChannels", [] { return MakeWav(Spec(1, 6, 8000, 16, false, Samples16({1, 2, 3, 4, 5, 6}))); }, "6 channels"},
-        MalformedCase{"TwelveBitPcm", [] {
+                      },
+                      "truncated chunk header"},
+        MalformedCase{"Adpcm",
+                      [] {
+                        return MakeWav(Spec(2, 1, 8000, 16, false, Samples16({1, 2})));
+                      },
+                      "unsupported format tag 2"},
+        MalformedCase{"SurroundChannels",
+                      [] {
+                        return MakeWav(Spec(1, 6, 8000, 16, false, Samples16({1, 2, 3, 4, 5, 6})));
+                      },
+                      "6 channels"},
+        MalformedCase{"TwelveBitPcm",
+                      [] {
                         std::string b = GoodWav();
                         b[34] = 12;
                         return b;
-                      }, "12-bit PCM"},
-        MalformedCase{"BlockAlignMismatch", [] {
+                      },
+                      "12-bit PCM"},
+        MalformedCase{"BlockAlignMismatch",
+                      [] {
                         std::string b = GoodWav();
                         b[32] = 4;
                         return b;
-                      }, "block align 4"},
+                      },
+                      "block align 4"},
         MalformedCase{"ZeroRate", [] { return Patched(24, 0); }, "sample rate 0"},
-        MalformedCase{"PartialFrame", [] { return MakeWav(Spec(1, 2, 8000, 16, false, Samples16({1, 2, 3}))); }, "whole number of 4-byte frames"},
+        MalformedCase{"PartialFrame",
+                      [] {
+                        return MakeWav(Spec(1, 2, 8000, 16, false, Samples16({1, 2, 3})));
+                      },
+                      "whole number of 4-byte frames"},
         MalformedCase{"NoSamples", [] { return MakeWav(Spec(1, 1, 8000, 16, false, "")); }, "no samples"},
-        MalformedCase{"NoDataChunk", [] {
+        MalformedCase{"NoDataChunk",
+                      [] {
                         std::string b = GoodWav();
                         b.replace(36, 4, "junk");
                         return b;
-                      }, "no data chunk"},
-        MalformedCase{"NoFmtChunk", [] {
+                      },
+                      "no data chunk"},
+        MalformedCase{"NoFmtChunk",
+                      [] {
                         std::string b = GoodWav();
                         b.replace(12, 4, "junk");
                         return b;
-                      }, "no fmt chunk"}));
+                      },
+                      "no fmt chunk"}));
 
 }  // namespace

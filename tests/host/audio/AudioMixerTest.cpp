@@ -92,7 +92,9 @@ TEST(AudioMixer, LoadsFromTheContentFolderAndRefusesBadFilesNamingThem) {
 TEST(AudioMixerGroups, EveryGroupOnTheWayToTheMasterApplies) {
   const testing_support::TempDir folder;
   std::filesystem::create_directories(folder.Path() / "audio/mixers");
-  const auto write = [&](const char* name, const char* text) { std::ofstream(folder.Path() / "audio/mixers" / name) << text; };
+  const auto write = [&](const char* name, const char* text) {
+    std::ofstream(folder.Path() / "audio/mixers" / name) << text;
+  };
   write("Master.json", "{\"parameters\": {\"Volume\": 0}}");
   write("Music.json", "{\"parameters\": {\"Volume\": -6.0206}}");
   write("Tension.json", "{\"parameters\": {\"Volume\": -6.0206}, \"output\": \"audio/mixers/Music\"}");

@@ -37,7 +37,8 @@ class AudioRender : public ::testing::Test {
     audio.SetMasterMixer(&master);
     std::vector<std::int16_t> samples(2 * host::AudioService::kLoopbackFrequency);
     for (std::size_t i = 0; i < samples.size(); ++i)
-      samples[i] = static_cast<std::int16_t>(16384 * std::sin(2 * M_PI * 440 * double(i) / host::AudioService::kLoopbackFrequency));
+      samples[i] = static_cast<std::int16_t>(
+          16384 * std::sin(2 * M_PI * 440 * double(i) / host::AudioService::kLoopbackFrequency));
     tone = host::AudioClip::FromSamples("tone", 1, host::AudioService::kLoopbackFrequency, std::move(samples));
     ears = &engine.CreateObject("Camera").GetTransform();
     ears->GetOwner().AddComponent<host::AudioListener>();
@@ -154,7 +155,8 @@ TEST_F(AudioRender, FileClipsAreReadWhenTheySoundAndLongOnesStreamWhileTheyPlay)
   source.Play();
   EXPECT_GT(Settled().left, kAudible);
   const std::size_t streamBytes = host::OpenAlStream::kBuffers *
-                                  static_cast<std::size_t>(host::OpenAlStream::kChunkSeconds * soundgen::kSampleRate) * 2;
+                                  static_cast<std::size_t>(host::OpenAlStream::kChunkSeconds * soundgen::kSampleRate) *
+                                  2;
   EXPECT_EQ(audio.DeviceBufferBytes(), streamBytes);
   source.Stop();
   source.PlayOneShot(shortClip.get());
@@ -215,8 +217,9 @@ TEST(AudioDevice, TheDefaultDeviceOrItsAbsenceKeepsTheSameSourceState) {
   host::Engine engine(log);
   audio.Attach(engine);
   if (!audio.HasDevice()) {
-    EXPECT_EQ(log.Captured(), (std::vector<host::LogLine>{
-                                  {host::LogLevel::Plain, "audio: no sound device found; sounds play silently"}}));
+    EXPECT_EQ(
+        log.Captured(),
+        (std::vector<host::LogLine>{{host::LogLevel::Plain, "audio: no sound device found; sounds play silently"}}));
     EXPECT_EQ(audio.DeviceName(), "");
     EXPECT_THROW(audio.RenderLoopback(10), std::logic_error);
   }

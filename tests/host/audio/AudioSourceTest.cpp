@@ -107,12 +107,13 @@ TEST_P(AudioSourceRates, PitchScalesPlayTimeAndLoopKeepsPlaying) {
   EXPECT_NEAR(source.PlaybackTime(), c.time, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Voices, AudioSourceRates,
-                         ::testing::Values(RateCase{"DoublePitchPlaysOnAtFourteenFrames", 2.0f, false, 14, true, 28.0 / 60},
-                                           RateCase{"DoublePitchEndsAtFifteenFrames", 2.0f, false, 15, false, 0.0},
-                                           RateCase{"HalfPitchPlaysOnPastTheClipLength", 0.5f, false, 59, true, 59.0 / 120},
-                                           RateCase{"LoopWrapsAround", 1.0f, true, 75, true, 0.25},
-                                           RateCase{"LoopAtDoublePitch", 2.0f, true, 250, true, 1.0 / 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Voices, AudioSourceRates,
+    ::testing::Values(RateCase{"DoublePitchPlaysOnAtFourteenFrames", 2.0f, false, 14, true, 28.0 / 60},
+                      RateCase{"DoublePitchEndsAtFifteenFrames", 2.0f, false, 15, false, 0.0},
+                      RateCase{"HalfPitchPlaysOnPastTheClipLength", 0.5f, false, 59, true, 59.0 / 120},
+                      RateCase{"LoopWrapsAround", 1.0f, true, 75, true, 0.25},
+                      RateCase{"LoopAtDoublePitch", 2.0f, true, 250, true, 1.0 / 3}));
 
 TEST_F(AudioSourceWorld, OneShotsOverlapOnTheirOwnVoicesAndStopEndsThemAll) {
   auto& tone = Clip("tone", 0.5);
@@ -150,10 +151,11 @@ TEST_F(AudioSourceWorld, EveryPlayEmitsASoundEvent) {
   source.PlayOneShot(&Clip("slop", 0.5), 0.5f);
   source.volume = 3.0f;  // counts as 1
   source.PlayOneShot(&Clip("dig", 0.5));
-  EXPECT_EQ(Sounds(), (std::vector<json>{
-                          json{{"clip", "door"}, {"volume", 0.8}, {"pitch", 0.9}, {"source", "Player"}, {"oneShot", false}},
-                          json{{"clip", "slop"}, {"volume", 0.4}, {"pitch", 0.9}, {"source", "Player"}, {"oneShot", true}},
-                          json{{"clip", "dig"}, {"volume", 1.0}, {"pitch", 0.9}, {"source", "Player"}, {"oneShot", true}}}));
+  EXPECT_EQ(Sounds(),
+            (std::vector<json>{
+                json{{"clip", "door"}, {"volume", 0.8}, {"pitch", 0.9}, {"source", "Player"}, {"oneShot", false}},
+                json{{"clip", "slop"}, {"volume", 0.4}, {"pitch", 0.9}, {"source", "Player"}, {"oneShot", true}},
+                json{{"clip", "dig"}, {"volume", 1.0}, {"pitch", 0.9}, {"source", "Player"}, {"oneShot", true}}}));
 }
 
 TEST_F(AudioSourceWorld, DisabledSourcesAndMissingClipsWarnAndPlayNothing) {
@@ -215,8 +217,8 @@ struct GainCase {
   host::AudioRolloff rolloff;
   float minDistance;
   float maxDistance;
-  float distance;    // from the listener
-  float outputDb;    // "Volume" of the source's own output mixer; NAN: none
+  float distance;  // from the listener
+  float outputDb;  // "Volume" of the source's own output mixer; NAN: none
   float gain;
   friend void PrintTo(const GainCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -293,8 +295,9 @@ TEST_F(AudioSourceWorld, SceneSourcesPlayOnAwakeWithTheirFields) {
   EXPECT_NEAR(audio.MasterGain(), 0.5f, 1e-5f);
   Frames(60);
   EXPECT_TRUE(radio->IsPlaying());  // looped
-  EXPECT_EQ(Sounds(), (std::vector<json>{
-                          json{{"clip", "tone"}, {"volume", 0.5}, {"pitch", 1.0}, {"source", "Radio"}, {"oneShot", false}}}));
+  EXPECT_EQ(Sounds(),
+            (std::vector<json>{
+                json{{"clip", "tone"}, {"volume", 0.5}, {"pitch", 1.0}, {"source", "Radio"}, {"oneShot", false}}}));
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ WaveFile ReadWave(const fs::path& path) {
         for (std::size_t i = 0; i + 1 < size; i += 2)
           wave.samples.push_back(static_cast<std::int16_t>(Le(bytes.data() + body + i, 2)) / 32768.0f);
       } else {
-        wave.error = path.string() + ": unexpected sample format " + std::to_string(format) + "/" + std::to_string(bits);
+        wave.error =
+            path.string() + ": unexpected sample format " + std::to_string(format) + "/" + std::to_string(bits);
       }
       return wave;
     }
@@ -108,8 +109,8 @@ class OpenAlFileOutput : public ::testing::Test {
     dir_ = fs::path(::testing::TempDir()) / ("openal-file-output-" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     std::ofstream(dir_ / "alsoft.conf") << "[general]\ndrivers=wave\nchannels=stereo\nsample-type=float32\n"
-                                        << "frequency=" << kFrequency << "\n[wave]\nfile=" << (dir_ / "out.wav").string()
-                                        << "\n";
+                                        << "frequency=" << kFrequency
+                                        << "\n[wave]\nfile=" << (dir_ / "out.wav").string() << "\n";
     setenv("ALSOFT_CONF", (dir_ / "alsoft.conf").string().c_str(), 1);
   }
   static void TearDownTestSuite() {
@@ -169,8 +170,14 @@ class OpenAlFileOutput : public ::testing::Test {
       host::Engine engine(log);
       audio.Attach(engine);
       audio.SetMasterMixer(&master);
-      if (!audio.HasDevice()) return WaveFile{0, 0, {}, "", "OpenAL Soft's wave back-end did not open (it is configured at OpenAL's first call in a process, "
-                        "so this test needs a process of its own, as ctest gives it)"};
+      if (!audio.HasDevice())
+        return WaveFile{
+            0,
+            0,
+            {},
+            "",
+            "OpenAL Soft's wave back-end did not open (it is configured at OpenAL's first call in a process, "
+            "so this test needs a process of its own, as ctest gives it)"};
       StartLoop(engine, tone.get());
       // The wave backend mixes in real time.
       for (int frame = 0; frame < 30; ++frame) {

@@ -79,7 +79,8 @@ std::size_t Onset(const std::vector<float>& samples, float threshold) {
 double DecayTime(const std::vector<float>& samples, std::size_t from, double rate) {
   if (from >= samples.size()) return 0.0;
   std::vector<double> remaining(samples.size() - from + 1, 0.0);
-  for (std::size_t i = samples.size(); i-- > from;) remaining[i - from] = remaining[i - from + 1] + double(samples[i]) * samples[i];
+  for (std::size_t i = samples.size(); i-- > from;)
+    remaining[i - from] = remaining[i - from + 1] + double(samples[i]) * samples[i];
   if (remaining[0] <= 0.0) return 0.0;
   double at5 = -1.0, at25 = -1.0;
   for (std::size_t i = 0; i < remaining.size(); ++i) {
@@ -105,7 +106,8 @@ int BestLag(const std::vector<float>& a, const std::vector<float>& b, int maxLag
   const int n = static_cast<int>(std::min(a.size(), b.size()));
   for (int lag = -maxLag; lag <= maxLag; ++lag) {
     double sum = 0.0;
-    for (int i = std::max(0, -lag); i < n && i + lag < n; ++i) sum += double(a[static_cast<std::size_t>(i)]) * b[static_cast<std::size_t>(i + lag)];
+    for (int i = std::max(0, -lag); i < n && i + lag < n; ++i)
+      sum += double(a[static_cast<std::size_t>(i)]) * b[static_cast<std::size_t>(i + lag)];
     if (sum > bestSum) {
       bestSum = sum;
       best = lag;

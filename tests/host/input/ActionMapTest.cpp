@@ -151,11 +151,11 @@ TEST_F(ActionMap, HoldStartsOnPressPerformsAfterItsDurationAndCancelsOnRelease) 
   use.performed.Add(record("performed"));
   use.canceled.Add(record("canceled"));
   Frame([](InputDevices& d) { d.SetKey(Key::E, true); });  // t 0.1
-  EXPECT_TRUE(use.WasPressedThisFrame());                 // pressed whatever the interaction
-  Frame();                                                  // 0.2
-  Frame();                                                  // 0.3
-  Frame();                                                  // 0.4
-  Frame();                                                  // 0.5
+  EXPECT_TRUE(use.WasPressedThisFrame());                  // pressed whatever the interaction
+  Frame();                                                 // 0.2
+  Frame();                                                 // 0.3
+  Frame();                                                 // 0.4
+  Frame();                                                 // 0.5
   EXPECT_EQ(calls, (std::vector<std::string>{"started"}));
   Frame();  // 0.6: held 0.5 s
   EXPECT_TRUE(use.WasPerformedThisFrame());

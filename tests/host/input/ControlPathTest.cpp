@@ -22,18 +22,45 @@ TEST(InputControlPath, EachDeviceReadsWhatThePathNames) {
       {"<Keyboard>/1", [](InputDevices& d) { d.SetKey(host::Key::Digit1, true); }, 1.0f},
       {"<Keyboard>/anyKey", [](InputDevices& d) { d.SetKey(host::Key::F7, true); }, 1.0f},
       {"<Mouse>/leftButton", [](InputDevices& d) { d.SetMouseButton(host::MouseButton::Left, true); }, 1.0f},
-      {"<Mouse>/scroll/y", [](InputDevices& d) { d.AddScroll({0, -2}); }, 2.0f},
-      {"<Mouse>/delta", [](InputDevices& d) { d.MoveMouse({0, 0}, {3, 4}); }, 5.0f},
-      {"<Gamepad>/leftStick/up", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::LeftStickY, 0.75f); }, 0.75f},
-      {"<Gamepad>/leftStick/down", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::LeftStickY, 0.75f); }, 0.0f},
+      {"<Mouse>/scroll/y",
+       [](InputDevices& d) {
+         d.AddScroll({0, -2});
+       },
+       2.0f},
+      {"<Mouse>/delta",
+       [](InputDevices& d) {
+         d.MoveMouse({0, 0}, {3, 4});
+       },
+       5.0f},
+      {"<Gamepad>/leftStick/up", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::LeftStickY, 0.75f); },
+       0.75f},
+      {"<Gamepad>/leftStick/down", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::LeftStickY, 0.75f); },
+       0.0f},
       {"<Gamepad>/dpad/right", [](InputDevices& d) { d.SetGamepadButton(host::GamepadButton::DpadRight, true); }, 1.0f},
-      {"<Gamepad>/rightTrigger", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::RightTrigger, 0.3f); }, 0.3f},
-      {"<Joystick>/{Hatswitch}", [](InputDevices& d) { d.SetJoystickHat({0, 1}); }, 1.0f},
+      {"<Gamepad>/rightTrigger", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::RightTrigger, 0.3f); },
+       0.3f},
+      {"<Joystick>/{Hatswitch}",
+       [](InputDevices& d) {
+         d.SetJoystickHat({0, 1});
+       },
+       1.0f},
       {"<Joystick>/trigger", [](InputDevices& d) { d.SetJoystickTrigger(true); }, 1.0f},
-      {"<Touchscreen>/primaryTouch/press", [](InputDevices& d) { d.TouchDown(4, {1, 1}); }, 1.0f},
-      {"<Pointer>/press", [](InputDevices& d) { d.TouchDown(4, {1, 1}); }, 1.0f},
+      {"<Touchscreen>/primaryTouch/press",
+       [](InputDevices& d) {
+         d.TouchDown(4, {1, 1});
+       },
+       1.0f},
+      {"<Pointer>/press",
+       [](InputDevices& d) {
+         d.TouchDown(4, {1, 1});
+       },
+       1.0f},
       {"<OnScreen>/Jump", [](InputDevices& d) { d.SetVirtualButton("Jump", true); }, 1.0f},
-      {"<OnScreen>/Stick/x", [](InputDevices& d) { d.SetVirtualVector("Stick", {-0.5f, 0.2f}); }, 0.5f},
+      {"<OnScreen>/Stick/x",
+       [](InputDevices& d) {
+         d.SetVirtualVector("Stick", {-0.5f, 0.2f});
+       },
+       0.5f},
   };
   for (const ReadCase& c : cases) {
     InputDevices devices;

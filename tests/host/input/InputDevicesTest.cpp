@@ -205,11 +205,23 @@ TEST(InputDevices, TheStateRevisionMovesWithEveryChangeAControlCanRead) {
 
   const std::vector<std::pair<const char*, std::function<void(InputDevices&)>>> changes = {
       {"key", [](InputDevices& d) { d.SetKey(Key::W, true); }},
-      {"mouse motion", [](InputDevices& d) { d.MoveMouse({10, 10}, {1, 0}); }},
-      {"scroll", [](InputDevices& d) { d.AddScroll({0, 1}); }},
+      {"mouse motion",
+       [](InputDevices& d) {
+         d.MoveMouse({10, 10}, {1, 0});
+       }},
+      {"scroll",
+       [](InputDevices& d) {
+         d.AddScroll({0, 1});
+       }},
       {"gamepad axis", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::LeftStickX, 0.5f); }},
-      {"new on-screen control", [](InputDevices& d) { d.SetVirtualVector("stick", {0, 1}); }},
-      {"on-screen control", [](InputDevices& d) { d.SetVirtualVector("stick", {1, 0}); }},
+      {"new on-screen control",
+       [](InputDevices& d) {
+         d.SetVirtualVector("stick", {0, 1});
+       }},
+      {"on-screen control",
+       [](InputDevices& d) {
+         d.SetVirtualVector("stick", {1, 0});
+       }},
       {"claimed mouse", [](InputDevices& d) { d.ClaimMouse(); }},
   };
   for (const auto& [what, change] : changes) {
@@ -245,23 +257,46 @@ TEST(InputDevicesActive, TheLastDeviceUsedIsTheActiveOne) {
   };
   const std::vector<Step> steps = {
       {"nothing yet", [](InputDevices&) {}, ActiveInput::KeyboardMouse},
-      {"a touch", [](InputDevices& d) { d.TouchDown(1, {100, 100}); }, ActiveInput::Touch},
-      {"the finger moves and lifts", [](InputDevices& d) { d.TouchMove(1, {140, 100}); d.TouchUp(1); }, ActiveInput::Touch},
+      {"a touch",
+       [](InputDevices& d) {
+         d.TouchDown(1, {100, 100});
+       },
+       ActiveInput::Touch},
+      {"the finger moves and lifts",
+       [](InputDevices& d) {
+         d.TouchMove(1, {140, 100});
+         d.TouchUp(1);
+       },
+       ActiveInput::Touch},
       {"a key", [](InputDevices& d) { d.SetKey(Key::E, true); }, ActiveInput::KeyboardMouse},
-      {"a finger again", [](InputDevices& d) { d.TouchDown(2, {10, 10}); }, ActiveInput::Touch},
-      {"mouse motion", [](InputDevices& d) { d.MoveMouse({5, 5}, {2, 0}); }, ActiveInput::KeyboardMouse},
+      {"a finger again",
+       [](InputDevices& d) {
+         d.TouchDown(2, {10, 10});
+       },
+       ActiveInput::Touch},
+      {"mouse motion",
+       [](InputDevices& d) {
+         d.MoveMouse({5, 5}, {2, 0});
+       },
+       ActiveInput::KeyboardMouse},
       {"a gamepad button", [](InputDevices& d) { d.SetGamepadButton(host::GamepadButton::South, true); },
        ActiveInput::Gamepad},
       {"a mouse click", [](InputDevices& d) { d.SetMouseButton(host::MouseButton::Left, true); },
        ActiveInput::KeyboardMouse},
       {"a stick pushed past half way", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::LeftStickX, 0.7f); },
        ActiveInput::Gamepad},
-      {"the wheel", [](InputDevices& d) { d.AddScroll({0, 1}); }, ActiveInput::KeyboardMouse},
+      {"the wheel",
+       [](InputDevices& d) {
+         d.AddScroll({0, 1});
+       },
+       ActiveInput::KeyboardMouse},
       {"the stick still held there", [](InputDevices&) {}, ActiveInput::KeyboardMouse},
-      {"a tap", [](InputDevices& d) {
+      {"a tap",
+       [](InputDevices& d) {
          d.TouchDown(3, {1, 1});
          d.TouchUp(3);
-       }, ActiveInput::Touch},
+       },
+       ActiveInput::Touch},
   };
   InputDevices devices;
   double now = 0.0;

@@ -72,16 +72,28 @@ TEST_F(InputMapping, AxisValuesFollowRangesDeadZonesAndInversion) {
   };
   const std::vector<Case> cases = {
       {"d", [](InputDevices& d) { d.SetKey(Key::D, true); }, 1.0f},
-      {"a and d cancel", [](InputDevices& d) { d.SetKey(Key::A, true); d.SetKey(Key::D, true); }, 0.0f},
+      {"a and d cancel",
+       [](InputDevices& d) {
+         d.SetKey(Key::A, true);
+         d.SetKey(Key::D, true);
+       },
+       0.0f},
       {"a", [](InputDevices& d) { d.SetKey(Key::A, true); }, -1.0f},
       {"stick inside dead zone", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::LeftStickX, 0.15f); }, 0.0f},
       {"stick past dead zone", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::LeftStickX, 0.6f); }, 0.5f},
-      {"negative half of a positive range", [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::RightStickX, -0.7f); }, 0.0f},
-      {"mouse per second", [](InputDevices& d) { d.MoveMouse({0, 0}, {5, 0}); }, 0.5f},  // 5 px in 0.1 s × 0.01
-      {"strongest wins", [](InputDevices& d) {
+      {"negative half of a positive range",
+       [](InputDevices& d) { d.SetGamepadAxis(host::GamepadAxis::RightStickX, -0.7f); }, 0.0f},
+      {"mouse per second",
+       [](InputDevices& d) {
+         d.MoveMouse({0, 0}, {5, 0});
+       },
+       0.5f},  // 5 px in 0.1 s × 0.01
+      {"strongest wins",
+       [](InputDevices& d) {
          d.SetGamepadAxis(host::GamepadAxis::LeftStickX, -0.6f);
          d.SetGamepadAxis(host::GamepadAxis::RightStickX, 0.8f);
-       }, 0.8f},
+       },
+       0.8f},
   };
   for (const Case& c : cases) {
     InputDevices fresh;
@@ -107,9 +119,17 @@ TEST_F(InputMapping, ButtonsGoDownAndUpOncePerPress) {
       {[](InputDevices& d) { d.SetMouseButton(host::MouseButton::Left, true); }, true, true, false},
       {{}, false, true, false},
       {[](InputDevices& d) { d.SetVirtualButton("FireButton", true); }, false, true, false},
-      {[](InputDevices& d) { d.SetMouseButton(host::MouseButton::Left, false); d.SetVirtualButton("FireButton", false); }, false, false, true},
+      {[](InputDevices& d) {
+         d.SetMouseButton(host::MouseButton::Left, false);
+         d.SetVirtualButton("FireButton", false);
+       },
+       false, false, true},
       {{}, false, false, false},
-      {[](InputDevices& d) { d.SetVirtualButton("FireButton", true); d.SetVirtualButton("FireButton", false); }, true, false, true},
+      {[](InputDevices& d) {
+         d.SetVirtualButton("FireButton", true);
+         d.SetVirtualButton("FireButton", false);
+       },
+       true, false, true},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     Frame(steps[i].feed);
@@ -136,7 +156,8 @@ TEST_F(InputMapping, HeldEventsRepeatWhileDownAndReleaseComesOnce) {
   service.Configure(kConfig, "test");
   host::InputMappingPlayer& player = *service.GetPlayer(3);
   Listener listener;
-  player.AddInputEventDelegate(&listener, &Listener::Held, UpdateLoopType::Update, InputActionEventType::ButtonPressed, "Fire");
+  player.AddInputEventDelegate(&listener, &Listener::Held, UpdateLoopType::Update, InputActionEventType::ButtonPressed,
+                               "Fire");
   player.AddInputEventDelegate(&listener, &Listener::Released, UpdateLoopType::Update,
                                InputActionEventType::ButtonJustReleased, "Fire");
   Frame([](InputDevices& d) { d.SetMouseButton(host::MouseButton::Left, true); });
@@ -153,7 +174,8 @@ TEST_F(InputMapping, RemovingAHandlerRemovesEveryOneOfItsSubscriptions) {
   service.Configure(kConfig, "test");
   host::InputMappingPlayer& player = *service.GetPlayer(3);
   Listener listener;
-  player.AddInputEventDelegate(&listener, &Listener::Held, UpdateLoopType::Update, InputActionEventType::ButtonPressed, "Fire");
+  player.AddInputEventDelegate(&listener, &Listener::Held, UpdateLoopType::Update, InputActionEventType::ButtonPressed,
+                               "Fire");
   player.AddInputEventDelegate(&listener, &Listener::Held, UpdateLoopType::Update,
                                InputActionEventType::ButtonJustReleased, "Fire");
   player.AddInputEventDelegate(&listener, &Listener::Released, UpdateLoopType::Update,
@@ -207,8 +229,9 @@ TEST_F(InputMapping, BadConfigurationsAreRefusedNamingThePlace) {
 }
 
 TEST_F(InputMapping, AHugeControlPathIsQuotedShortly) {
-  const std::string text = R"({"actions": [{"name": "A", "type": "axis"}], "players": [{"id": 0, "elements": [{"action": "A", "control": "<Keyboard>/)" +
-                           std::string(2'000'000, 'q') + R"("}]}]})";
+  const std::string text =
+      R"({"actions": [{"name": "A", "type": "axis"}], "players": [{"id": 0, "elements": [{"action": "A", "control": "<Keyboard>/)" +
+      std::string(2'000'000, 'q') + R"("}]}]})";
   InputMappingService fresh(devices, log);
   try {
     fresh.Configure(json::parse(text), "cfg.json");
@@ -221,9 +244,10 @@ TEST_F(InputMapping, AHugeControlPathIsQuotedShortly) {
 
 TEST_F(InputMapping, AFileWithANumberBeyondDoubleIsRefusedNamingTheFileAndThePlace) {
   testing_support::TempDir dir;
-  testing_support::WriteFile(dir / "mapping.json",
-                           "{\"actions\": [{\"name\": \"A\", \"type\": \"axis\"}],\n \"players\": [{\"id\": 0, \"elements\": "
-                           "[{\"action\": \"A\", \"control\": \"<Keyboard>/w\", \"scale\": 1e999}]}]}");
+  testing_support::WriteFile(
+      dir / "mapping.json",
+      "{\"actions\": [{\"name\": \"A\", \"type\": \"axis\"}],\n \"players\": [{\"id\": 0, \"elements\": "
+      "[{\"action\": \"A\", \"control\": \"<Keyboard>/w\", \"scale\": 1e999}]}]}");
   InputMappingService fresh(devices, log);
   try {
     fresh.LoadFile(dir / "mapping.json");
@@ -239,12 +263,18 @@ TEST_F(InputMapping, AFileWithANumberBeyondDoubleIsRefusedNamingTheFileAndThePla
 TEST_F(InputMapping, TheGameConfigurationHasEveryActionAndLeavesActionMapKeysAlone) {
   service.LoadFile(std::string(PIGFARM_SOURCE_CONTENT_DIR) + "/input/mapping.json");
   const std::vector<std::pair<const char*, host::InputMappingActionType>> actions = {
-      {"H1_Action", host::InputMappingActionType::Axis},        {"V1_Action", host::InputMappingActionType::Axis},
-      {"RotateHorizontal", host::InputMappingActionType::Axis}, {"RotateVertical", host::InputMappingActionType::Axis},
-      {"E_Down_BtnAction", host::InputMappingActionType::Button}, {"Mouse0", host::InputMappingActionType::Button},
-      {"R_Down_BtnAction", host::InputMappingActionType::Button}, {"G_Down_BtnAction", host::InputMappingActionType::Button},
-      {"Space_BtnAction", host::InputMappingActionType::Button},  {"PauseAction", host::InputMappingActionType::Button},
-      {"Escape", host::InputMappingActionType::Button},           {"Explode", host::InputMappingActionType::Button},
+      {"H1_Action", host::InputMappingActionType::Axis},
+      {"V1_Action", host::InputMappingActionType::Axis},
+      {"RotateHorizontal", host::InputMappingActionType::Axis},
+      {"RotateVertical", host::InputMappingActionType::Axis},
+      {"E_Down_BtnAction", host::InputMappingActionType::Button},
+      {"Mouse0", host::InputMappingActionType::Button},
+      {"R_Down_BtnAction", host::InputMappingActionType::Button},
+      {"G_Down_BtnAction", host::InputMappingActionType::Button},
+      {"Space_BtnAction", host::InputMappingActionType::Button},
+      {"PauseAction", host::InputMappingActionType::Button},
+      {"Escape", host::InputMappingActionType::Button},
+      {"Explode", host::InputMappingActionType::Button},
       {"Run", host::InputMappingActionType::Button}};
   for (const auto& [name, type] : actions) {
     int index = service.ActionIndex(name);

@@ -45,15 +45,15 @@ TEST_P(NavigationSamplePosition, FindsTheNearestMeshPointWithinTheDistance) {
 
 // The walkable part stops short of the floor's open edges by the agent radius and one cell (the
 // edge cells are drop-offs), so at x = 9.25; and the agent radius from the wall (x = ±0.75).
-INSTANTIATE_TEST_SUITE_P(
-    NavigationPoints, NavigationSamplePosition,
-    ::testing::Values(SampleCase{"OnTheFloor", {-5, 0, 1}, 1, true, {-5, 0, 1}},
-                      SampleCase{"AboveTheFloor", {-5, 0.8f, 1}, 1, true, {-5, 0, 1}},
-                      SampleCase{"PastTheEdgeWithinReach", {10.0f, 0, 0}, 1, true, {9.25f, 0, 0}},
-                      SampleCase{"PastTheEdgeOutOfReach", {10.5f, 0, 0}, 1, false, {}},
-                      SampleCase{"HighAboveTheFloor", {-5, 1.5f, 1}, 1, false, {}},
-                      SampleCase{"InsideTheWallNearestSide", {-0.1f, 0, -2}, 1, true, {-0.75f, 0, -2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(NavigationPoints, NavigationSamplePosition,
+                         ::testing::Values(SampleCase{"OnTheFloor", {-5, 0, 1}, 1, true, {-5, 0, 1}},
+                                           SampleCase{"AboveTheFloor", {-5, 0.8f, 1}, 1, true, {-5, 0, 1}},
+                                           SampleCase{"PastTheEdgeWithinReach", {10.0f, 0, 0}, 1, true, {9.25f, 0, 0}},
+                                           SampleCase{"PastTheEdgeOutOfReach", {10.5f, 0, 0}, 1, false, {}},
+                                           SampleCase{"HighAboveTheFloor", {-5, 1.5f, 1}, 1, false, {}},
+                                           SampleCase{
+                                               "InsideTheWallNearestSide", {-0.1f, 0, -2}, 1, true, {-0.75f, 0, -2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationQueries, PathAroundTheWallIsCompleteAndLongerThanTheStraightLine) {
   host::NavMeshPath path = navigation.CalculatePath({-5, 0, 0}, {5, 0, 0});

@@ -4,9 +4,13 @@
 
 namespace testing_support {
 
-void NavigationTriggerProbe::OnTriggerEnter(host::Collider& other) { moments.push_back("enter:" + other.GetOwner().name); }
+void NavigationTriggerProbe::OnTriggerEnter(host::Collider& other) {
+  moments.push_back("enter:" + other.GetOwner().name);
+}
 
-void NavigationTriggerProbe::OnTriggerExit(host::Collider& other) { moments.push_back("exit:" + other.GetOwner().name); }
+void NavigationTriggerProbe::OnTriggerExit(host::Collider& other) {
+  moments.push_back("exit:" + other.GetOwner().name);
+}
 
 }  // namespace testing_support
 

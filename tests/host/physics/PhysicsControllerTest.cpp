@@ -126,7 +126,8 @@ TEST_P(PhysicsControllerSlope, WalksUpSlopesUpToTheSlopeLimitOnly) {
   world.Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
   // A 10 m plank rising towards +z from the ground at z = 3.
   const float angle = glm::radians(c.degrees);
-  host::SceneObject& ramp = world.Object("Ramp", {0, 5.0f * std::sin(angle) - 0.1f, 3.0f + 5.0f * std::cos(angle)}, true);
+  host::SceneObject& ramp =
+      world.Object("Ramp", {0, 5.0f * std::sin(angle) - 0.1f, 3.0f + 5.0f * std::cos(angle)}, true);
   ramp.AddComponent<host::BoxCollider>().size = glm::vec3(6.0f, 0.2f, 10.0f);
   ramp.GetTransform().localRotation = host::EulerToQuat({-c.degrees, 0.0f, 0.0f});
   ramp.SetActive(true);
@@ -140,8 +141,10 @@ TEST_P(PhysicsControllerSlope, WalksUpSlopesUpToTheSlopeLimitOnly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, PhysicsControllerSlope, ::testing::Values(SlopeCase{30.0f, true}, SlopeCase{60.0f, false}),
-                         [](const auto& info) { return "Slope" + std::to_string(static_cast<int>(info.param.degrees)); });
+INSTANTIATE_TEST_SUITE_P(Angles, PhysicsControllerSlope,
+                         ::testing::Values(SlopeCase{30.0f, true}, SlopeCase{60.0f, false}), [](const auto& info) {
+                           return "Slope" + std::to_string(static_cast<int>(info.param.degrees));
+                         });
 
 TEST(PhysicsController, SlidesAlongAWall) {
   TestWorld world;

@@ -138,12 +138,14 @@ TEST_F(PhysicsLayers, SceneFilesGiveMasksAsBitsNamesOrListsAndCollidersTheirFiel
   EXPECT_TRUE(gate->IsTrigger());
 
   try {
-    loader.LoadText(R"({"objects": [{"id": "x", "components": [{"type": "PhysicsMaskHolder", "fields": {"mask": ["Ground", "Sky"]}}]}]})",
-                    "bad.json", "Bad");
+    loader.LoadText(
+        R"({"objects": [{"id": "x", "components": [{"type": "PhysicsMaskHolder", "fields": {"mask": ["Ground", "Sky"]}}]}]})",
+        "bad.json", "Bad");
     ADD_FAILURE() << "accepted";
   } catch (const host::SceneLoadError& error) {
     EXPECT_NE(std::string(error.what()).find("bad.json: object 'x'"), std::string::npos) << error.what();
-    EXPECT_NE(std::string(error.what()).find("field 'mask': mask[1]: unknown layer 'Sky'"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("field 'mask': mask[1]: unknown layer 'Sky'"), std::string::npos)
+        << error.what();
   }
 }
 

@@ -107,8 +107,9 @@ TEST(PhysicsRaycast, AMaskLooksThroughOtherLayersToWhatItWants) {
   world.Box("Wall", {0, 0, 2}, {4, 4, 0.2f});
   world.Box("PigMan", {0, 0, 6}, {1, 2, 1}).GetOwner().layer = 10;
   EXPECT_EQ(HitName(world.physics.Raycast({0, 0, 0}, kForward)), "Wall");
-  EXPECT_EQ(HitName(world.physics.Raycast({0, 0, 0}, kForward, host::PhysicsWorld::kInfinity, host::LayerMask::Only(10))),
-            "PigMan");
+  EXPECT_EQ(
+      HitName(world.physics.Raycast({0, 0, 0}, kForward, host::PhysicsWorld::kInfinity, host::LayerMask::Only(10))),
+      "PigMan");
 }
 
 TEST(PhysicsRaycast, TriggersAreHitOnlyWhenAsked) {

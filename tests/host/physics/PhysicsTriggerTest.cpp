@@ -72,61 +72,63 @@ auto Nothing = [](Scene&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, PhysicsTriggers,
-    ::testing::Values(
-        Case{"WalkInStayWalkOut",
-             {{[](Scene& s) { s.WalkIn(); }, kEnter}, {Nothing, {}}, {[](Scene& s) { s.WalkOut(); }, kExit}, {Nothing, {}}}},
-        Case{"DeactivatingTheTriggerObjectInsideSendsTheBodyAnExit",
-             {{[](Scene& s) { s.WalkIn(); }, kEnter},
-              {[](Scene& s) { s.Gate().SetActive(false); }, {"Body:exit:Gate"}},
-              {Nothing, {}},
-              {[](Scene& s) { s.Gate().SetActive(true); }, kEnter}}},
-        Case{"DisablingTheTriggerColliderInsideEndsTheOverlapForBoth",
-             {{[](Scene& s) { s.WalkIn(); }, kEnter},
-              {[](Scene& s) { s.gate->SetEnabled(false); }, kExit},
-              {[](Scene& s) { s.gate->SetEnabled(true); }, kEnter}}},
-        Case{"OffAndOnAgainBetweenStepsSendsNothing",
-             {{[](Scene& s) { s.WalkIn(); }, kEnter},
-              {[](Scene& s) {
-                 s.gate->SetEnabled(false);
-                 s.gate->SetEnabled(true);
-                 s.Body().SetActive(false);
-                 s.Body().SetActive(true);
-               },
-               {}},
-              {[](Scene& s) { s.WalkOut(); }, kExit}}},
-        Case{"ATriggerSwitchedOnAroundABodySendsAnEnter",
-             {{[](Scene& s) { s.gate->SetEnabled(false); }, {}},
-              {[](Scene& s) { s.WalkIn(); }, {}},
-              {[](Scene& s) { s.gate->SetEnabled(true); }, kEnter}}},
-        Case{"MadeSolidInsideEndsTheOverlapAndTriggerAgainStartsIt",
-             {{[](Scene& s) { s.WalkIn(); }, kEnter},
-              {[](Scene& s) { s.gate->SetTrigger(false); }, kExit},
-              {[](Scene& s) { s.gate->SetTrigger(true); }, kEnter}}},
-        Case{"NoLongerABodyEndsTheOverlap",
-             {{[](Scene& s) { s.WalkIn(); }, kEnter}, {[](Scene& s) { s.body->SetBody(false); }, kExit}}},
-        Case{"DestroyingTheTriggerInsideSendsTheBodyAnExit",
-             {{[](Scene& s) { s.WalkIn(); }, kEnter},
-              {[](Scene& s) { s.world.engine.Destroy(s.Gate()); }, {"Body:exit:Gate"}},
-              {Nothing, {}}}},
-        Case{"DestroyingTheBodyDuringTheFrameSendsTheExitAsItIsRemoved",
-             {{[](Scene& s) { s.WalkIn(); }, kEnter},
-              {[](Scene& s) { s.Gate().GetComponent<TriggerRecorder>()->destroyOnUpdate = &s.Body(); },
-               {"Gate:exit:Body"}},
-              {Nothing, {}}}},
-        Case{"DestroyingTheTriggerColliderAloneTellsBothObjects",
-             {{[](Scene& s) { s.WalkIn(); }, kEnter},
-              {[](Scene& s) { s.world.engine.Destroy(*s.gate); }, kExit},
-              {Nothing, {}}}},
-        Case{"ExitsComeBeforeEntersWhenABodyCrossesBetweenVolumes",
-             {{[](Scene& s) { s.WalkIn(); }, kEnter},
-              {[](Scene& s) {
-                 host::SceneObject& other = s.world.Object("Pen", {10, 0, 0}, true);
-                 other.AddComponent<host::BoxCollider>().SetTrigger(true);
-                 other.AddComponent<TriggerRecorder>();
-                 other.SetActive(true);
-                 s.Body().GetTransform().localPosition = glm::vec3(10, 0, 0);
-               },
-               {"Gate:exit:Body", "Body:exit:Gate", "Body:enter:Pen", "Pen:enter:Body"}}}}),
+    ::testing::Values(Case{"WalkInStayWalkOut",
+                           {{[](Scene& s) { s.WalkIn(); }, kEnter},
+                            {Nothing, {}},
+                            {[](Scene& s) { s.WalkOut(); }, kExit},
+                            {Nothing, {}}}},
+                      Case{"DeactivatingTheTriggerObjectInsideSendsTheBodyAnExit",
+                           {{[](Scene& s) { s.WalkIn(); }, kEnter},
+                            {[](Scene& s) { s.Gate().SetActive(false); }, {"Body:exit:Gate"}},
+                            {Nothing, {}},
+                            {[](Scene& s) { s.Gate().SetActive(true); }, kEnter}}},
+                      Case{"DisablingTheTriggerColliderInsideEndsTheOverlapForBoth",
+                           {{[](Scene& s) { s.WalkIn(); }, kEnter},
+                            {[](Scene& s) { s.gate->SetEnabled(false); }, kExit},
+                            {[](Scene& s) { s.gate->SetEnabled(true); }, kEnter}}},
+                      Case{"OffAndOnAgainBetweenStepsSendsNothing",
+                           {{[](Scene& s) { s.WalkIn(); }, kEnter},
+                            {[](Scene& s) {
+                               s.gate->SetEnabled(false);
+                               s.gate->SetEnabled(true);
+                               s.Body().SetActive(false);
+                               s.Body().SetActive(true);
+                             },
+                             {}},
+                            {[](Scene& s) { s.WalkOut(); }, kExit}}},
+                      Case{"ATriggerSwitchedOnAroundABodySendsAnEnter",
+                           {{[](Scene& s) { s.gate->SetEnabled(false); }, {}},
+                            {[](Scene& s) { s.WalkIn(); }, {}},
+                            {[](Scene& s) { s.gate->SetEnabled(true); }, kEnter}}},
+                      Case{"MadeSolidInsideEndsTheOverlapAndTriggerAgainStartsIt",
+                           {{[](Scene& s) { s.WalkIn(); }, kEnter},
+                            {[](Scene& s) { s.gate->SetTrigger(false); }, kExit},
+                            {[](Scene& s) { s.gate->SetTrigger(true); }, kEnter}}},
+                      Case{"NoLongerABodyEndsTheOverlap",
+                           {{[](Scene& s) { s.WalkIn(); }, kEnter}, {[](Scene& s) { s.body->SetBody(false); }, kExit}}},
+                      Case{"DestroyingTheTriggerInsideSendsTheBodyAnExit",
+                           {{[](Scene& s) { s.WalkIn(); }, kEnter},
+                            {[](Scene& s) { s.world.engine.Destroy(s.Gate()); }, {"Body:exit:Gate"}},
+                            {Nothing, {}}}},
+                      Case{"DestroyingTheBodyDuringTheFrameSendsTheExitAsItIsRemoved",
+                           {{[](Scene& s) { s.WalkIn(); }, kEnter},
+                            {[](Scene& s) { s.Gate().GetComponent<TriggerRecorder>()->destroyOnUpdate = &s.Body(); },
+                             {"Gate:exit:Body"}},
+                            {Nothing, {}}}},
+                      Case{"DestroyingTheTriggerColliderAloneTellsBothObjects",
+                           {{[](Scene& s) { s.WalkIn(); }, kEnter},
+                            {[](Scene& s) { s.world.engine.Destroy(*s.gate); }, kExit},
+                            {Nothing, {}}}},
+                      Case{"ExitsComeBeforeEntersWhenABodyCrossesBetweenVolumes",
+                           {{[](Scene& s) { s.WalkIn(); }, kEnter},
+                            {[](Scene& s) {
+                               host::SceneObject& other = s.world.Object("Pen", {10, 0, 0}, true);
+                               other.AddComponent<host::BoxCollider>().SetTrigger(true);
+                               other.AddComponent<TriggerRecorder>();
+                               other.SetActive(true);
+                               s.Body().GetTransform().localPosition = glm::vec3(10, 0, 0);
+                             },
+                             {"Gate:exit:Body", "Body:exit:Gate", "Body:enter:Pen", "Pen:enter:Body"}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsTriggerBodies, ACharacterControllerIsABody) {
@@ -173,8 +175,7 @@ TEST(PhysicsTriggerBodies, TriggersAloneAndSolidsAloneNeverMeet) {
   host::BoxCollider& post = scene.world.Box("Post", {0.5f, 0, 0.2f}, {0.2f, 2, 0.2f});
   post.GetOwner().AddComponent<TriggerRecorder>();
   scene.world.Step();
-  EXPECT_EQ(scene.world.Take(),
-            (Lines{"Gate:enter:Body", "Body:enter:Gate", "Body:enter:Post", "Post:enter:Body"}));
+  EXPECT_EQ(scene.world.Take(), (Lines{"Gate:enter:Body", "Body:enter:Gate", "Body:enter:Post", "Post:enter:Body"}));
 }
 
 }  // namespace

@@ -14,10 +14,10 @@
 namespace host {
 namespace {
 
+using ::testing::HasSubstr;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-using ::testing::HasSubstr;
 
 // Waits (up to a generous bound, so a broken launch fails instead of hanging) until `done` holds.
 template <typename Done>
@@ -41,8 +41,8 @@ class PlatformAddress : public ::testing::Test {
     log.SetEcho(false);
     log.SetCapture(true);
     // Records its arguments, NUL-separated, then moves the record into place in one step.
-    WriteFile(launcher, "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" > '" + (dir / "argv.tmp").string() +
-                            "'\nmv '" + (dir / "argv.tmp").string() + "' '" + record.string() + "'\n");
+    WriteFile(launcher, "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" > '" + (dir / "argv.tmp").string() + "'\nmv '" +
+                            (dir / "argv.tmp").string() + "' '" + record.string() + "'\n");
     std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
   }
 

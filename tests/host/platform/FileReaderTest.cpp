@@ -9,9 +9,9 @@
 namespace host {
 namespace {
 
+using ::testing::HasSubstr;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-using ::testing::HasSubstr;
 
 TEST(FileReader, ReadsOnlyRegularFilesWithinTheLimit) {
   TempDir dir;

@@ -27,10 +27,28 @@ std::string Portable(float value) {
 
 // The portable form stands in for std::to_chars where the C++ library has none: the same text.
 TEST(FloatChars, WritesTheSameShortestTextAsTheStandardLibrary) {
-  const float table[] = {0.0f,     -0.0f,  0.1f,     0.9f,   1.0f,     100.0f,   1e5f,     123456790.0f, 1e-5f,
-                         3.5e-7f,  -2.25f, 1e30f,    7e22f,  16777216.0f, 0.3f, 20.0f, 1.0f / 3.0f, 4.2e-39f,
-                         std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
-                         std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+  const float table[] = {0.0f,
+                         -0.0f,
+                         0.1f,
+                         0.9f,
+                         1.0f,
+                         100.0f,
+                         1e5f,
+                         123456790.0f,
+                         1e-5f,
+                         3.5e-7f,
+                         -2.25f,
+                         1e30f,
+                         7e22f,
+                         16777216.0f,
+                         0.3f,
+                         20.0f,
+                         1.0f / 3.0f,
+                         4.2e-39f,
+                         std::numeric_limits<float>::max(),
+                         std::numeric_limits<float>::min(),
+                         std::numeric_limits<float>::denorm_min(),
+                         std::numeric_limits<float>::infinity(),
                          -std::numeric_limits<float>::infinity()};
   for (float value : table) EXPECT_EQ(Portable(value), Standard(value)) << Standard(value);
   std::mt19937 random(7);
@@ -42,8 +60,8 @@ TEST(FloatChars, WritesTheSameShortestTextAsTheStandardLibrary) {
 }
 
 TEST(FloatChars, ReadsWhatTheStandardLibraryReadsAndStopsWhereItStops) {
-  const char* const table[] = {"0.5", "-1e3", "12abc", "1e", ".5", "inf", "-nan", "0x1p3", "  1", "+1", "", "-",
-                               "1e99999", "3.4028236e38", "7.0e-46", "20"};
+  const char* const table[] = {"0.5", "-1e3", "12abc", "1e", ".5",      "inf",          "-nan",    "0x1p3",
+                               "  1", "+1",   "",      "-",  "1e99999", "3.4028236e38", "7.0e-46", "20"};
   for (const char* text : table) {
     const char* end = text + std::strlen(text);
     double standard = -7.0, portable = -7.0;

@@ -41,10 +41,12 @@ TEST(JsonDocument, AcceptsWhatTheLimitsAllow) {
   std::string problem;
   EXPECT_TRUE(JsonDocument::Parse(Nested(kMaxJsonDepth), problem)) << problem;
   // Brackets and number-like text inside strings do not count.
-  const auto document = JsonDocument::Parse("{\"a\": \"" + std::string(1000, '[') + " 1e999 \\\" [\", \"b\": 1e-400}", problem);
+  const auto document =
+      JsonDocument::Parse("{\"a\": \"" + std::string(1000, '[') + " 1e999 \\\" [\", \"b\": 1e-400}", problem);
   ASSERT_TRUE(document) << problem;
   EXPECT_EQ((*document)["b"], 0.0);  // beyond the small end reads as zero, as it always has
-  EXPECT_TRUE(JsonDocument::Parse("[1.7976931348623157e308, -1e308, 123456789012345678901234567890]", problem)) << problem;
+  EXPECT_TRUE(JsonDocument::Parse("[1.7976931348623157e308, -1e308, 123456789012345678901234567890]", problem))
+      << problem;
 }
 
 TEST(JsonDocument, DeeplyNestedInputIsRefusedWithoutRecursing) {

@@ -97,14 +97,13 @@ TEST(PlatformLog, CapturesAndSendsLinesToTheEventStream) {
   log.Error("broken");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 
-  EXPECT_EQ(log.Captured(), (std::vector<LogLine>{{LogLevel::Plain, "初始化操作界面"},
-                                                  {LogLevel::Warning, "careful"},
-                                                  {LogLevel::Error, "broken"}}));
+  EXPECT_EQ(log.Captured(),
+            (std::vector<LogLine>{
+                {LogLevel::Plain, "初始化操作界面"}, {LogLevel::Warning, "careful"}, {LogLevel::Error, "broken"}}));
   ASSERT_EQ(events.Captured().size(), 3u);
   EXPECT_EQ(events.Captured()[0].dump(),
             R"({"t":3.0,"frame":180,"type":"log","level":"info","text":"初始化操作界面"})");
-  EXPECT_EQ(events.Captured()[2].dump(),
-            R"({"t":3.0,"frame":180,"type":"log","level":"error","text":"broken"})");
+  EXPECT_EQ(events.Captured()[2].dump(), R"({"t":3.0,"frame":180,"type":"log","level":"error","text":"broken"})");
 
   log.ClearCaptured();
   log.AttachEvents(nullptr);
@@ -127,8 +126,7 @@ TEST(PlatformLog, LinesFromManyThreadsStayWhole) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&log, t] {
-      for (int i = 0; i < kLines; ++i)
-        log.Warning("thread " + std::to_string(t) + " line " + std::to_string(i));
+      for (int i = 0; i < kLines; ++i) log.Warning("thread " + std::to_string(t) + " line " + std::to_string(i));
     });
   }
   for (auto& thread : threads) thread.join();

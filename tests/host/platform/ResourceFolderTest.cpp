@@ -10,9 +10,9 @@
 namespace host {
 namespace {
 
+using ::testing::HasSubstr;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-using ::testing::HasSubstr;
 
 class PlatformResources : public ::testing::Test {
  protected:
@@ -86,7 +86,8 @@ TEST_F(PlatformResources, DeepOrOutOfRangeDataIsRefusedNamingTheFileAndPlace) {
   const auto lines = log.Captured();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_THAT(lines[0].text, HasSubstr("Deep.json': nested deeper than 128 levels at line 1, column 138"));
-  EXPECT_THAT(lines[1].text, HasSubstr("Huge.json': the number 1e400 at line 2, column 27 is beyond the range of double"));
+  EXPECT_THAT(lines[1].text,
+              HasSubstr("Huge.json': the number 1e400 at line 2, column 27 is beyond the range of double"));
 }
 
 TEST_F(PlatformResources, RefusesNamesThatLeaveTheFolder) {

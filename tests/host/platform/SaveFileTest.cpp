@@ -19,7 +19,8 @@ using nlohmann::json;
 // A state big enough that a write takes a while, and tells its generation.
 json StateOf(int generation) {
   json state = {{"generation", generation}, {"objects", json::array()}};
-  for (int i = 0; i < 2000; ++i) state["objects"].push_back({{"path", "Farm/Wheat#" + std::to_string(i)}, {"n", generation}});
+  for (int i = 0; i < 2000; ++i)
+    state["objects"].push_back({{"path", "Farm/Wheat#" + std::to_string(i)}, {"n", generation}});
   return state;
 }
 
@@ -89,7 +90,8 @@ TEST_F(SaveFileTest, ASaveKilledAtRandomMomentsLeavesTheOldOrTheNewSave) {
           const SaveFile file(dir.Path(), "d", childLog);
           const SaveFile::ReadResult read = file.Read();
           if (!read.state) return;
-          for (int generation = (*read.state)["generation"].get<int>() + 1; file.Write(StateOf(generation)); ++generation)
+          for (int generation = (*read.state)["generation"].get<int>() + 1; file.Write(StateOf(generation));
+               ++generation)
             finished();
         },
         1, delay);

@@ -19,10 +19,10 @@
 namespace host {
 namespace {
 
+using ::testing::HasSubstr;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-using ::testing::HasSubstr;
 
 class PlatformSettings : public ::testing::Test {
  protected:
@@ -268,8 +268,7 @@ TEST_F(PlatformSettings, RefusedFileIsNamedWithThePlaceAndAShortExcerpt) {
        "the number 1e999 at line 1, column 59 is beyond the range of double"},
       {"{\"version\": 1,\n \"values\": " + std::string(5000, '[') + std::string(5000, ']') + "}",
        "nested deeper than 128 levels at line 2, column 139"},
-      {"{\"version\": 1, \"values\": {\"" + std::string(100000, 'k') + "\\u0001\": 1}}",
-       "values.\"kkkkkkkkkk"},
+      {"{\"version\": 1, \"values\": {\"" + std::string(100000, 'k') + "\\u0001\": 1}}", "values.\"kkkkkkkkkk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);
@@ -314,8 +313,7 @@ TEST_F(PlatformSettings, SaveKilledAtAnyMomentLeavesAWholeFile) {
   const auto generation = store.GetInt("generation");
   ASSERT_TRUE(generation.has_value());
   EXPECT_GE(*generation, 5);
-  EXPECT_EQ(store.GetString("payload"),
-            std::string(100000 + *generation, static_cast<char>('a' + *generation % 26)));
+  EXPECT_EQ(store.GetString("payload"), std::string(100000 + *generation, static_cast<char>('a' + *generation % 26)));
 }
 
 // The payload that goes with a generation, so that a file mixing two saves shows.
@@ -396,8 +394,7 @@ TEST(PlatformSettingsFolder, DefaultFolderFollowsXdgConfigHome) {
       ::unsetenv("XDG_CONFIG_HOME");
     }
     ::setenv("HOME", c.home, 1);
-    EXPECT_EQ(SettingsStore::DefaultDirectory(), std::filesystem::path(c.expected))
-        << (c.xdg ? c.xdg : "(unset)");
+    EXPECT_EQ(SettingsStore::DefaultDirectory(), std::filesystem::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
   }
 }
 

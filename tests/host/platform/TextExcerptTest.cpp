@@ -36,12 +36,13 @@ TEST(TextExcerpt, CutsFirstThenEscapes) {
 TEST(TextExcerpt, Utf8CheckFindsTheFirstBadByte) {
   EXPECT_TRUE(IsUtf8("门 gate 🐖"));
   EXPECT_FALSE(IsUtf8("gate \xe9"));
-  EXPECT_EQ(Utf8PrefixLength("ok\xc0\xaf"), 2u);  // an overlong form
+  EXPECT_EQ(Utf8PrefixLength("ok\xc0\xaf"), 2u);        // an overlong form
   EXPECT_EQ(Utf8PrefixLength("\xf4\x90\x80\x80"), 0u);  // past U+10FFFF
 }
 
 TEST(TextExcerpt, JsonExcerptWritesOnlyWhatItShows) {
-  EXPECT_EQ(JsonExcerpt(nlohmann::json::parse(R"({"a": [1, true, null], "b": "x"})")), R"({"a":[1,true,null],"b":"x"})");
+  EXPECT_EQ(JsonExcerpt(nlohmann::json::parse(R"({"a": [1, true, null], "b": "x"})")),
+            R"({"a":[1,true,null],"b":"x"})");
   EXPECT_EQ(JsonExcerpt(nlohmann::json("line\nbreak")), "\"line\\x0abreak\"");
   EXPECT_EQ(JsonExcerpt(nlohmann::json(std::string(1000, 'z')), 8), "\"zzzzzzz...");
 

@@ -34,7 +34,8 @@ std::vector<const host::MemberInfo*> WritableFields(const host::TypeInfo& type) 
   std::vector<const host::MemberInfo*> fields;
   for (const host::TypeInfo* level = &type; level; level = level->Base())
     for (const host::MemberInfo* member : level->Members())
-      if (member->Kind() == host::MemberKind::Field && !member->IsStatic() && member->CanWrite()) fields.push_back(member);
+      if (member->Kind() == host::MemberKind::Field && !member->IsStatic() && member->CanWrite())
+        fields.push_back(member);
   return fields;
 }
 

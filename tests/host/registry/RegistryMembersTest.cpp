@@ -229,7 +229,8 @@ TEST(RegistryMembers, SetChecksReferenceTargets) {
   const MemberInfo& leader = Member(TypeOf<RegPig>(), "leader");
   EXPECT_EQ(InvalidArgument([&] { leader.Set(nullptr, Value::Reference(&pen)); }),
             "RegPig.leader: cannot assign 猪圈 object to RegPig");
-  EXPECT_EQ(InvalidArgument([&] { leader.Set(nullptr, Value::From(1)); }), "RegPig.leader: cannot assign int 1 to RegPig");
+  EXPECT_EQ(InvalidArgument([&] { leader.Set(nullptr, Value::From(1)); }),
+            "RegPig.leader: cannot assign int 1 to RegPig");
   leader.Set(nullptr, Value::Reference(&boar));
   EXPECT_EQ(RegPig::leader.Get(), &boar);
   EXPECT_EQ(leader.Get(nullptr).AsObject(), &boar);

@@ -31,7 +31,8 @@ TEST(RegistryTypes, FindsRegisteredTypesByNameAndKeepsRegistrationOrder) {
   std::vector<std::string> ours;
   for (const std::string& name : Names(registry.Types()))
     if (name.rfind("Reg", 0) == 0 || name == "猪圈") ours.push_back(name);
-  EXPECT_EQ(ours, (std::vector<std::string>{"RegMood", "RegStats", "RegAnimal", "RegPig", "RegBoar", "RegGhost", "猪圈"}));
+  EXPECT_EQ(ours,
+            (std::vector<std::string>{"RegMood", "RegStats", "RegAnimal", "RegPig", "RegBoar", "RegGhost", "猪圈"}));
 }
 
 TEST(RegistryTypes, ClassFactsFollowTheirRegistration) {
@@ -46,7 +47,7 @@ TEST(RegistryTypes, ClassFactsFollowTheirRegistration) {
   EXPECT_FALSE(animal.DerivesFrom(boar));
   EXPECT_FALSE(TypeOf<猪圈>().DerivesFrom(pig));
 
-  EXPECT_TRUE(animal.IsAbstract());  // declared
+  EXPECT_TRUE(animal.IsAbstract());              // declared
   EXPECT_TRUE(TypeOf<RegGhost>().IsAbstract());  // abstract in C++
   EXPECT_FALSE(pig.IsAbstract());
   EXPECT_FALSE(animal.CanCreate());
@@ -133,10 +134,26 @@ TEST(RegistryTypes, BuiltInAndContainerTypesDescribeThemselves) {
       {&TypeOf<host::MultiArray<int, 3>>(), "int[,,]", false, false, true, 3, false, false, {}, "int"},
       {&TypeOf<std::vector<std::vector<int>>>(), "int[][]", false, false, true, 1, false, false, {}, "int[]"},
       {&TypeOf<host::List<std::string>>(), "List<string>", false, false, false, 0, true, false, {"string"}, "string"},
-      {&TypeOf<host::List<host::Ref<RegAnimal>>>(), "List<RegAnimal>", false, false, false, 0, true, false,
-       {"RegAnimal"}, "RegAnimal"},
-      {&TypeOf<std::map<std::string, int>>(), "Dictionary<string,int>", false, false, false, 0, false, true,
-       {"string", "int"}, ""},
+      {&TypeOf<host::List<host::Ref<RegAnimal>>>(),
+       "List<RegAnimal>",
+       false,
+       false,
+       false,
+       0,
+       true,
+       false,
+       {"RegAnimal"},
+       "RegAnimal"},
+      {&TypeOf<std::map<std::string, int>>(),
+       "Dictionary<string,int>",
+       false,
+       false,
+       false,
+       0,
+       false,
+       true,
+       {"string", "int"},
+       ""},
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.name);

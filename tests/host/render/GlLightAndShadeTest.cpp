@@ -130,7 +130,7 @@ TEST_F(GlLightAndShadeTest, APostOutOfViewStillCastsItsShadowIntoIt) {
   Add(host::PrimitiveType::Plane, {0, 0, 0}, {2, 1, 2}, {0.7f, 0.7f, 0.7f, 1});
   Add(host::PrimitiveType::Box, {0, 1, 0}, {1, 2, 1}, {0.5f, 0.4f, 0.3f, 1});
   AddLight(host::LightType::Directional, {0, 10, 0}, {60, 0, 0});  // down towards +z
-  AddCamera({0, 1.5f, 1.6f}, {90, 0, 0});  // sees the ground from z 0.7 to 2.5, not the post
+  AddCamera({0, 1.5f, 1.6f}, {90, 0, 0});                          // sees the ground from z 0.7 to 2.5, not the post
   for (RenderQuality quality : {RenderQuality::Medium, RenderQuality::High}) {
     const host::PixelImage image = Draw(quality);
     const double shaded = BrightnessAt(image, {0, 0, 1.2f});

@@ -81,8 +81,9 @@ class GlWindowTest : public testing_support::GlWindowFixture {
 
   // Mean brightness (0..1) of a part of the image given in fractions of its size (top-left origin).
   static double MeanBrightness(const host::PixelImage& image, double x0, double y0, double x1, double y1) {
-    return GlWindowFixture::MeanBrightness(image, static_cast<int>(x0 * image.width), static_cast<int>(y0 * image.height),
-                                           static_cast<int>(x1 * image.width), static_cast<int>(y1 * image.height));
+    return GlWindowFixture::MeanBrightness(image, static_cast<int>(x0 * image.width),
+                                           static_cast<int>(y0 * image.height), static_cast<int>(x1 * image.width),
+                                           static_cast<int>(y1 * image.height));
   }
 
   std::unique_ptr<host::UiRenderer> uiRenderer_;
@@ -133,7 +134,8 @@ TEST_P(GlWindowQualityTest, FixtureFrameMatchesTheGoldenImage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLevel, GlWindowQualityTest,
-                         ::testing::Values(host::RenderQuality::Low, host::RenderQuality::Medium, host::RenderQuality::High),
+                         ::testing::Values(host::RenderQuality::Low, host::RenderQuality::Medium,
+                                           host::RenderQuality::High),
                          [](const ::testing::TestParamInfo<host::RenderQuality>& info) {
                            return std::string(host::RenderQualityName(info.param));
                          });

@@ -41,7 +41,7 @@ TEST(LightFlicker, RepeatsExactlyAndStaysNearTheLightsIntensity) {
   }
   EXPECT_GE(lowest, 1.5f * 0.9f - 1e-4f);
   EXPECT_LE(highest, 1.5f * 1.1f + 1e-4f);
-  EXPECT_GT(highest - lowest, 1.5f * 0.05f);  // it does flicker
+  EXPECT_GT(highest - lowest, 1.5f * 0.05f);            // it does flicker
   EXPECT_NE(FlickerRun(1.0f / 60.0f, 600, 12), first);  // another seed, another flame
 }
 

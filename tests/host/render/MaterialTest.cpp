@@ -29,8 +29,7 @@ host::Material LoadMaterial(const std::string& material) {
 }
 
 TEST(Material, TheSceneFormNamesTextureTilingNormalMapRoughnessAndUvMode) {
-  const host::Material material =
-      LoadMaterial(R"({"color": "#a08060", "texture": "textures/wood_planks", "tiling": 1.5,
+  const host::Material material = LoadMaterial(R"({"color": "#a08060", "texture": "textures/wood_planks", "tiling": 1.5,
                       "normalMap": "textures/wood_planks_n", "roughness": 0.8, "uvMode": "Box"})");
   EXPECT_NEAR(material.color.r, 0xa0 / 255.0f, 1e-6f);
   EXPECT_NEAR(material.color.b, 0x60 / 255.0f, 1e-6f);
@@ -65,7 +64,7 @@ TEST_P(BadMaterials, AreRejectedNamingTheFileAndThePlace) {
   } catch (const host::SceneLoadError& error) {
     const std::string message = error.what();
     for (const std::string& part : std::vector<std::string>{"scenes/Materials.json", "object 'wall'",
-                                                           "component MeshRenderer", "field 'material'"})
+                                                            "component MeshRenderer", "field 'material'"})
       EXPECT_NE(message.find(part), std::string::npos) << message;
     for (const std::string& part : GetParam().mentions) EXPECT_NE(message.find(part), std::string::npos) << message;
   }

@@ -46,7 +46,8 @@ float SurfaceArea(const host::MeshData& mesh) {
 float UvArea(const host::MeshData& mesh) {
   float area = 0.0f;
   for (size_t i = 0; i < mesh.indices.size(); i += 3) {
-    const glm::vec2 &a = mesh.uvs[mesh.indices[i]], &b = mesh.uvs[mesh.indices[i + 1]], &c = mesh.uvs[mesh.indices[i + 2]];
+    const glm::vec2 &a = mesh.uvs[mesh.indices[i]], &b = mesh.uvs[mesh.indices[i + 1]],
+                    &c = mesh.uvs[mesh.indices[i + 2]];
     const glm::vec2 ab = b - a, ac = c - a;
     area += 0.5f * std::abs(ab.x * ac.y - ab.y * ac.x);
   }
@@ -87,7 +88,8 @@ void ExpectFacesAgreeWithNormals(const host::MeshData& mesh, const std::string& 
                     &c = mesh.positions[mesh.indices[i + 2]];
     const glm::vec3 face = glm::cross(b - a, c - a);
     ASSERT_GT(glm::length(face), 0.0f) << what << " triangle " << i / 3;
-    const glm::vec3 normals = mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
+    const glm::vec3 normals =
+        mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
     ASSERT_GT(glm::dot(face, normals), 0.0f) << what << " triangle " << i / 3;
   }
 }
@@ -104,36 +106,84 @@ TEST(MeshGenerators, MakeClosedOutwardSolidsOfTheirSizeWithMetreUvs) {
     const char* name;
     std::function<host::MeshData()> make;
     glm::vec3 min, max;
-    float volume;          // expected, within volumeTolerance
+    float volume;  // expected, within volumeTolerance
     float volumeTolerance;
-    float uvRatio;         // texture area over surface area, within 10 %
+    float uvRatio;  // texture area over surface area, within 10 %
   } cases[] = {
-      {"sharp box", [] { return host::BuildBevelledBox({{1, 2, 3}, 0.0f}); }, {-0.5f, -1, -1.5f}, {0.5f, 1, 1.5f}, 6, 1e-4f, 1},
-      {"bevelled box", [] { return host::BuildBevelledBox({{1, 1, 1}, 0.1f}); }, glm::vec3(-0.5f), glm::vec3(0.5f), 0.95f, 0.03f, 1},
+      {"sharp box",
+       [] {
+         return host::BuildBevelledBox({{1, 2, 3}, 0.0f});
+       },
+       {-0.5f, -1, -1.5f},
+       {0.5f, 1, 1.5f},
+       6,
+       1e-4f,
+       1},
+      {"bevelled box",
+       [] {
+         return host::BuildBevelledBox({{1, 1, 1}, 0.1f});
+       },
+       glm::vec3(-0.5f), glm::vec3(0.5f), 0.95f, 0.03f, 1},
       {"flat lathe", [] { return Cylinder(false, false); }, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, octagon, 1e-3f, 1},
       {"smooth lathe", [] { return Cylinder(true, false); }, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, octagon, 1e-3f, 1},
-      {"lathe drawn top down", [] { return Cylinder(true, true); }, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, octagon, 1e-3f, 1},
-      {"hollow pot", [] {
+      {"lathe drawn top down",
+       [] { return Cylinder(true, true); },
+       {-0.5f, 0, -0.5f},
+       {0.5f, 1, 0.5f},
+       octagon,
+       1e-3f,
+       1},
+      {"hollow pot",
+       [] {
          return host::BuildLathe({{{0, 0}, {0.5f, 0}, {0.5f, 1}, {0.4f, 1}, {0.4f, 0.1f}, {0, 0.1f}}, 8, false});
-       }, {-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f}, octagon * (1.0f - 0.64f * 0.9f), 1e-3f, 1},
-      {"concave extrusion", [] {
+       },
+       {-0.5f, 0, -0.5f},
+       {0.5f, 1, 0.5f},
+       octagon * (1.0f - 0.64f * 0.9f),
+       1e-3f,
+       1},
+      {"concave extrusion",
+       [] {
          return host::BuildProfileExtrusion({{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 0.5f});
-       }, {0, 0, -0.25f}, {2, 3, 0.25f}, 4 * 0.5f, 1e-4f, 1},
-      {"clockwise extrusion", [] {
+       },
+       {0, 0, -0.25f},
+       {2, 3, 0.25f},
+       4 * 0.5f,
+       1e-4f,
+       1},
+      {"clockwise extrusion",
+       [] {
          return host::BuildProfileExtrusion({{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 2.0f});
-       }, {0, 0, -1}, {1, 1, 1}, 2, 1e-4f, 1},
-      {"copies along a path", [] {
+       },
+       {0, 0, -1},
+       {1, 1, 1},
+       2,
+       1e-4f,
+       1},
+      {"copies along a path",
+       [] {
          host::PathInstancingDef path;
          path.points = {{0, 0, 0}, {4, 0, 0}};
          path.count = 3;
          return host::BuildAlongPath(host::BuildBevelledBox({{1, 1, 1}, 0.0f}), path);
-       }, {-0.5f, -0.5f, -0.5f}, {4.5f, 0.5f, 0.5f}, 3, 1e-4f, 1},
-      {"mirrored part", [] {
+       },
+       {-0.5f, -0.5f, -0.5f},
+       {4.5f, 0.5f, 0.5f},
+       3,
+       1e-4f,
+       1},
+      {"mirrored part",
+       [] {
          host::MeshCombiner combiner;
          combiner.Add(host::BuildProfileExtrusion({{{0, 0}, {1, 0}, {0, 1}}, 1.0f}),
                       glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)));
          return combiner.Take();
-       }, {-1, 0, -0.5f}, {0, 1, 0.5f}, 0.5f, 1e-4f, 1},
+       },
+       {-1, 0, -0.5f},
+       {0, 1, 0.5f},
+       0.5f,
+       1e-4f,
+       1},
   };
   for (const Case& c : cases) {
     const host::MeshData mesh = c.make();
@@ -190,8 +240,9 @@ TEST(MeshGenerators, PathCopiesFollowTheLineAndRepeatForTheSameSeed) {
 }
 
 TEST(MeshGenerators, TriangulationCutsConcaveOutlinesAndRefusesCrossingOnes) {
-  const std::vector<glm::vec2> cross = {{-0.1f, 0}, {0.1f, 0}, {0.1f, 1}, {0.4f, 1}, {0.4f, 1.2f}, {0.1f, 1.2f},
-                                        {0.1f, 1.5f}, {-0.1f, 1.5f}, {-0.1f, 1.2f}, {-0.4f, 1.2f}, {-0.4f, 1}, {-0.1f, 1}};
+  const std::vector<glm::vec2> cross = {{-0.1f, 0},    {0.1f, 0},     {0.1f, 1},    {0.4f, 1},
+                                        {0.4f, 1.2f},  {0.1f, 1.2f},  {0.1f, 1.5f}, {-0.1f, 1.5f},
+                                        {-0.1f, 1.2f}, {-0.4f, 1.2f}, {-0.4f, 1},   {-0.1f, 1}};
   const std::vector<std::uint32_t> triangles = host::TriangulatePolygon(cross);
   EXPECT_LE(triangles.size(), 3 * (cross.size() - 2));
   float area = 0.0f;
@@ -203,7 +254,8 @@ TEST(MeshGenerators, TriangulationCutsConcaveOutlinesAndRefusesCrossingOnes) {
   const std::vector<std::uint32_t> slabTriangles = host::TriangulatePolygon(slab);
   float slabArea = 0.0f;
   for (size_t i = 0; i < slabTriangles.size(); i += 3)
-    slabArea += 0.5f * host::PolygonSignedArea({slab[slabTriangles[i]], slab[slabTriangles[i + 1]], slab[slabTriangles[i + 2]]});
+    slabArea += 0.5f * host::PolygonSignedArea(
+                           {slab[slabTriangles[i]], slab[slabTriangles[i + 1]], slab[slabTriangles[i + 2]]});
   EXPECT_NEAR(slabArea, 2.0f, 1e-5f);
   EXPECT_THROW(host::TriangulatePolygon({{0, 0}, {3, 2}, {3, 0}, {0, 1}}), std::invalid_argument);  // a bow tie
   EXPECT_THROW(host::TriangulatePolygon({{0, 0}, {1, 1}, {2, 2}}), std::invalid_argument);
@@ -228,17 +280,23 @@ TEST(MeshGenerators, BadRecipesNameTheFileAndTheEntry) {
   } cases[] = {
       {R"({"parts": []})", "prop.json: parts: expected a non-empty array of parts"},
       {R"({"parts": [{"box": {}}], "colour": 1})", "prop.json: 'colour': unknown key (a generated mesh has \"parts\")"},
-      {R"({"parts": [{"position": [0, 0, 0]}]})", "prop.json: parts[0]: names no generator (box, lathe, extrude, path or parts)"},
-      {R"({"parts": [{"box": {}, "lathe": {}}]})", "prop.json: parts[0]: has both 'box' and 'lathe'; one generator a part"},
+      {R"({"parts": [{"position": [0, 0, 0]}]})",
+       "prop.json: parts[0]: names no generator (box, lathe, extrude, path or parts)"},
+      {R"({"parts": [{"box": {}, "lathe": {}}]})",
+       "prop.json: parts[0]: has both 'box' and 'lathe'; one generator a part"},
       {R"({"parts": [{"cone": {}}]})",
-       "prop.json: parts[0].cone: unknown key (a part has one of box, lathe, extrude, path, parts, and position, rotation, scale)"},
-      {R"({"parts": [{"box": {"size": [1, 0, 1]}}]})", "prop.json: parts[0].box: box size must be positive on every axis"},
+       "prop.json: parts[0].cone: unknown key (a part has one of box, lathe, extrude, path, parts, and position, "
+       "rotation, scale)"},
+      {R"({"parts": [{"box": {"size": [1, 0, 1]}}]})",
+       "prop.json: parts[0].box: box size must be positive on every axis"},
       {R"({"parts": [{"box": {"size": [1, 1]}}]})", "prop.json: parts[0].box.size: expected 3 numbers"},
       {R"({"parts": [{"box": {"sise": [1, 1, 1]}}]})", "prop.json: parts[0].box.sise: unknown key"},
       {R"({"parts": [{"box": {}}, {"lathe": {"profile": [[0, 0], [1, 1]], "segments": 2}}]})",
        "prop.json: parts[1].lathe: lathe segments must be from 3 to 64"},
-      {R"({"parts": [{"lathe": {"profile": [[0, 0], [-1, 1]]}}]})", "prop.json: parts[0].lathe: profile point 1 has a negative radius"},
-      {R"({"parts": [{"lathe": {"profile": [[0, 0], [1, "a"]]}}]})", "prop.json: parts[0].lathe.profile[1]: expected a number"},
+      {R"({"parts": [{"lathe": {"profile": [[0, 0], [-1, 1]]}}]})",
+       "prop.json: parts[0].lathe: profile point 1 has a negative radius"},
+      {R"({"parts": [{"lathe": {"profile": [[0, 0], [1, "a"]]}}]})",
+       "prop.json: parts[0].lathe.profile[1]: expected a number"},
       {R"({"parts": [{"lathe": {"profile": [[0, 0], [1, 1]], "segments": 8.5}}]})",
        "prop.json: parts[0].lathe.segments: expected a whole number"},
       {R"({"parts": [{"extrude": {"profile": [[0, 0], [3, 2], [3, 0], [0, 1]]}}]})",

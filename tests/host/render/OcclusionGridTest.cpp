@@ -32,9 +32,9 @@ class OcclusionGridTest : public ::testing::Test {
 
 // A table top 0.8 m up, a shed of 3 m, the ground as one wide slab, the viewer standing at 1.6 m.
 TEST_F(OcclusionGridTest, CoverIsHighUnderRoofsAndPropsAndLowInTheOpen) {
-  Box({0, -0.05f, 0}, {100, 0.1f, 100});        // ground: too wide to count
-  Box({0, 0.8f, 3}, {1.5f, 0.05f, 1.0f});      // table top
-  Box({10, 1.5f, 0}, {6, 3, 6});                // shed
+  Box({0, -0.05f, 0}, {100, 0.1f, 100});   // ground: too wide to count
+  Box({0, 0.8f, 3}, {1.5f, 0.05f, 1.0f});  // table top
+  Box({10, 1.5f, 0}, {6, 3, 6});           // shed
   const glm::vec3 eye(0, 1.6f, 0);
   grid_.Build(scene_, eye, -1);
   const float open = grid_.CoverAt({-12, -12});

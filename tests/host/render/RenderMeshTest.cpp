@@ -25,7 +25,8 @@ void ExpectOutwardAndUnit(const host::MeshData& mesh, const std::string& what, b
                     &c = mesh.positions[mesh.indices[i + 2]];
     glm::vec3 face = glm::cross(b - a, c - a);
     ASSERT_GT(glm::length(face), 0.0f) << what << " triangle " << i / 3;
-    glm::vec3 normals = mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
+    glm::vec3 normals =
+        mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] + mesh.normals[mesh.indices[i + 2]];
     ASSERT_GT(glm::dot(face, normals), 0.0f) << what << " triangle " << i / 3;
     if (convex) {
       ASSERT_GE(glm::dot(face, (a + b + c) / 3.0f - centre), -1e-5f) << what << " triangle " << i / 3;
@@ -39,9 +40,9 @@ TEST(RenderMesh, PrimitivesHaveTheirSizesAndFaceOutwards) {
     const char* name;
     glm::vec3 size;
   } cases[] = {
-      {host::PrimitiveType::Box, "box", {1, 1, 1}},          {host::PrimitiveType::Sphere, "sphere", {1, 1, 1}},
-      {host::PrimitiveType::Capsule, "capsule", {1, 2, 1}},  {host::PrimitiveType::Cylinder, "cylinder", {1, 2, 1}},
-      {host::PrimitiveType::Plane, "plane", {10, 0, 10}},    {host::PrimitiveType::Quad, "quad", {1, 1, 0}},
+      {host::PrimitiveType::Box, "box", {1, 1, 1}},         {host::PrimitiveType::Sphere, "sphere", {1, 1, 1}},
+      {host::PrimitiveType::Capsule, "capsule", {1, 2, 1}}, {host::PrimitiveType::Cylinder, "cylinder", {1, 2, 1}},
+      {host::PrimitiveType::Plane, "plane", {10, 0, 10}},   {host::PrimitiveType::Quad, "quad", {1, 1, 0}},
   };
   for (const Case& c : cases) {
     const host::MeshData& mesh = host::MeshBuilder::Shared(c.type);
@@ -113,7 +114,8 @@ TEST(RenderMesh, BadFilesNameTheFileAndThePlace) {
       {R"({"positions": [[0,0,0]], "indices": [0, 0, 1]})", "bad.json: index 2 is 1, but there are 1 positions"},
       {R"({"positions": [[0,0]], "indices": []})", "bad.json: positions[0]: expected 3 numbers"},
       {R"({"positions": [], "indices": [], "colours": []})", "bad.json: 'colours': unknown key"},
-      {R"({"positions": [[0,0,0]], "indices": [-1]})", "bad.json: indices[0]: expected a whole number from 0 to 4294967295"},
+      {R"({"positions": [[0,0,0]], "indices": [-1]})",
+       "bad.json: indices[0]: expected a whole number from 0 to 4294967295"},
       {R"({"positions": [[1e300,0,0]], "indices": []})", "bad.json: positions[0]: a number beyond the range of float"},
       {R"({"positions": [[1e999,0,0]], "indices": []})",
        "bad.json: the number 1e999 at line 1, column 17 is beyond the range of double"},

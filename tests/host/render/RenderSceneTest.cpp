@@ -70,9 +70,12 @@ TEST_F(RenderScene, FogVisibilityFollowsItsMode) {
     host::FogMode mode;
     float distance, expected;
   } cases[] = {
-      {host::FogMode::Exponential, 0, 1},        {host::FogMode::Exponential, 20, std::exp(-1.0f)},
-      {host::FogMode::ExponentialSquared, 20, std::exp(-1.0f)}, {host::FogMode::ExponentialSquared, 40, std::exp(-4.0f)},
-      {host::FogMode::Linear, 10, 1},            {host::FogMode::Linear, 55, 0.5f},
+      {host::FogMode::Exponential, 0, 1},
+      {host::FogMode::Exponential, 20, std::exp(-1.0f)},
+      {host::FogMode::ExponentialSquared, 20, std::exp(-1.0f)},
+      {host::FogMode::ExponentialSquared, 40, std::exp(-4.0f)},
+      {host::FogMode::Linear, 10, 1},
+      {host::FogMode::Linear, 55, 0.5f},
       {host::FogMode::Linear, 200, 0},
   };
   settings.fogDensity = 0.05f;
@@ -80,7 +83,8 @@ TEST_F(RenderScene, FogVisibilityFollowsItsMode) {
   settings.fogEndDistance = 100;
   for (const Case& c : cases) {
     settings.fogMode = c.mode;
-    EXPECT_NEAR(settings.FogVisibility(c.distance), c.expected, 1e-5f) << static_cast<int>(c.mode) << " at " << c.distance;
+    EXPECT_NEAR(settings.FogVisibility(c.distance), c.expected, 1e-5f)
+        << static_cast<int>(c.mode) << " at " << c.distance;
   }
 }
 
@@ -155,7 +159,8 @@ TEST(RenderParticles, LoopingEmissionStopsAndTheRestLiveOut) {
   auto& a = engine.CreateObject("A").AddComponent<host::ParticleSystem>();
   auto& b = engine.CreateObject("B").AddComponent<host::ParticleSystem>();
   for (auto* s : {&a, &b}) s->Emit(5);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(a.Particles()[static_cast<size_t>(i)].velocity, b.Particles()[static_cast<size_t>(i)].velocity);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(a.Particles()[static_cast<size_t>(i)].velocity, b.Particles()[static_cast<size_t>(i)].velocity);
 }
 
 }  // namespace

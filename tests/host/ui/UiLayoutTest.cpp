@@ -54,13 +54,14 @@ TEST_F(UiLayout, ScaleFollowsWidthAndHeightHalfAndHalf) {
     glm::vec2 screen;
     float match, expected;
   } cases[] = {
-      {{1920, 1080}, 0.5f, 1.0f}, {{3840, 2160}, 0.5f, 2.0f}, {{960, 540}, 0.5f, 0.5f},
-      {{1920, 540}, 0.5f, 0.70710678f},  // sqrt(1 * 0.5)
-      {{1920, 540}, 0.0f, 1.0f},         {{1920, 540}, 1.0f, 0.5f},
+      {{1920, 1080}, 0.5f, 1.0f}, {{3840, 2160}, 0.5f, 2.0f},
+      {{960, 540}, 0.5f, 0.5f},   {{1920, 540}, 0.5f, 0.70710678f},  // sqrt(1 * 0.5)
+      {{1920, 540}, 0.0f, 1.0f},  {{1920, 540}, 1.0f, 0.5f},
   };
   for (const Case& c : cases) {
     canvas->matchWidthOrHeight = c.match;
-    EXPECT_NEAR(canvas->ScaleFactor(c.screen), c.expected, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(canvas->ScaleFactor(c.screen), c.expected, 1e-5f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
   canvas->scaleMode = host::CanvasScaleMode::ConstantPixelSize;
   canvas->scaleFactor = 1.5f;
@@ -95,11 +96,17 @@ TEST_F(UiLayout, AnchorsAndPivotPlaceRectanglesOnTwoScreens) {
   // At 3840 x 2160 every canvas unit is two pixels.
   const Case cases[] = {
       {{1920, 1080},
-       {{&corner, {1700, 20, 200, 100}}, {&bar, {20, 990, 1880, 80}}, {&panel, {560, 240, 800, 600}},
-        {&pin, {570, 780, 50, 50}}, {&grown, {960, 540, 20, 30}}}},
+       {{&corner, {1700, 20, 200, 100}},
+        {&bar, {20, 990, 1880, 80}},
+        {&panel, {560, 240, 800, 600}},
+        {&pin, {570, 780, 50, 50}},
+        {&grown, {960, 540, 20, 30}}}},
       {{3840, 2160},
-       {{&corner, {3400, 40, 400, 200}}, {&bar, {40, 1980, 3760, 160}}, {&panel, {1120, 480, 1600, 1200}},
-        {&pin, {1140, 1560, 100, 100}}, {&grown, {1920, 1080, 40, 60}}}},
+       {{&corner, {3400, 40, 400, 200}},
+        {&bar, {40, 1980, 3760, 160}},
+        {&panel, {1120, 480, 1600, 1200}},
+        {&pin, {1140, 1560, 100, 100}},
+        {&grown, {1920, 1080, 40, 60}}}},
   };
   for (const Case& c : cases)
     for (const auto& [rect, box] : c.expected) {

@@ -60,7 +60,8 @@ TEST_F(UiMenu, SceneFieldsArriveAndTheSliderKeepsItsValueWhateverTheFieldOrder) 
   EXPECT_EQ(label->GetText(), "<b>Start</b> game");
   EXPECT_EQ(label->DisplayedText(), "Start game");
   EXPECT_EQ(label->alignment, host::TextAnchor::MiddleCenter);
-  EXPECT_EQ(Find("Start").GetComponent<host::Image>()->color, (host::Color{0x33 / 255.0f, 0x44 / 255.0f, 0x55 / 255.0f, 1}));
+  EXPECT_EQ(Find("Start").GetComponent<host::Image>()->color,
+            (host::Color{0x33 / 255.0f, 0x44 / 255.0f, 0x55 / 255.0f, 1}));
   EXPECT_TRUE(probe->calls.empty());  // the silent clamp at creation notifies no one
 }
 

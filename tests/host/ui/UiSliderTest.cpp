@@ -37,8 +37,8 @@ struct ClampCase {
 TEST_F(UiSlider, SettingTheValueClampsAndRoundsIt) {
   const ClampCase cases[] = {
       {0, 100, false, 50.5f, 50.5f}, {0, 100, false, -3, 0},     {0, 100, false, 250, 100},
-      {0, 100, true, 42.4f, 42},     {0, 100, true, 42.6f, 43},   {0, 100, true, 2.5f, 2},  // halves to even
-      {0, 100, true, 3.5f, 4},       {5, 50, true, 70, 50},       {5, 50, false, 1, 5},
+      {0, 100, true, 42.4f, 42},     {0, 100, true, 42.6f, 43},  {0, 100, true, 2.5f, 2},  // halves to even
+      {0, 100, true, 3.5f, 4},       {5, 50, true, 70, 50},      {5, 50, false, 1, 5},
       {10, -10, false, 20, 10},      {10, -10, false, -20, -10},  // a reversed range still clamps
   };
   for (const ClampCase& c : cases) {
@@ -65,10 +65,10 @@ TEST_F(UiSlider, ChangingTheRangeOrRoundingReclampsAndNotifies) {
   host::Slider& slider = MakeSlider(0, 100, false);
   slider.SetValue(80.5f);
   heard.clear();
-  slider.SetMaxValue(90);          // still inside
-  slider.SetWholeNumbers(true);    // 80.5 rounds to 80
-  slider.SetMaxValue(50);          // 80 clamps to 50
-  slider.SetMinValue(60);          // a reversed range 60..50 still holds 50
+  slider.SetMaxValue(90);        // still inside
+  slider.SetWholeNumbers(true);  // 80.5 rounds to 80
+  slider.SetMaxValue(50);        // 80 clamps to 50
+  slider.SetMinValue(60);        // a reversed range 60..50 still holds 50
   EXPECT_EQ(heard, (std::vector<float>{80, 50}));
   EXPECT_FLOAT_EQ(slider.Value(), 50.0f);
   EXPECT_FLOAT_EQ(slider.NormalizedValue(), 1.0f);

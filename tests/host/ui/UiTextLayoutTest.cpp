@@ -36,8 +36,10 @@ class UiTextLayoutBreaks : public ::testing::Test {
   static std::vector<std::string> Texts() {
     return {
         // The day-1 letter, whose last full stop used to wrap alone onto a line.
-        "亲爱的哥哥：\n\n听说玛丽和孩子们的事，我们非常难过。全镇的人都在为你祈祷。等收完庄稼就来看看我们吧。你不该一个人待在那里。\n\n你的妹妹\n艾达",
-        "一幅蜡笔画，出自孩子之手：\n\n我们的房子，妈妈、爸爸、我和山姆手拉着手。\n\n房子后面，比屋顶还高的，是一直盯着我们的猪人。",
+        "亲爱的哥哥：\n\n听说玛丽和孩子们的事，我们非常难过。全镇的人都在为你祈祷。等收完庄稼就来看看我们吧。你不该一个"
+        "人待在那里。\n\n你的妹妹\n艾达",
+        "一幅蜡笔画，出自孩子之手：\n\n我们的房子，妈妈、爸爸、我和山姆手拉着手。\n\n房子后面，比屋顶还高的，是一直盯着"
+        "我们的猪人。",
         "他说：「我们明天（也许后天）再来《农场》看看。」好吗？",
     };
   }
@@ -49,7 +51,8 @@ class UiTextLayoutBreaks : public ::testing::Test {
     style.wrapWidth = wrapWidth;
     const UiTextLayout::Result laid = UiTextLayout::Layout(*font_, text, style);
     std::map<float, std::u32string> rows;
-    for (const UiTextLayout::Glyph& glyph : laid.glyphs) rows[glyph.position.y] += static_cast<char32_t>(glyph.codepoint);
+    for (const UiTextLayout::Glyph& glyph : laid.glyphs)
+      rows[glyph.position.y] += static_cast<char32_t>(glyph.codepoint);
     std::vector<std::u32string> lines;
     for (auto& [y, line] : rows) lines.push_back(line);
     return lines;
@@ -67,8 +70,10 @@ TEST_F(UiTextLayoutBreaks, ClosingPunctuationNeverStartsALineAndOpeningBracketsN
     for (float width = 38.0f * 4; width <= 38.0f * 24; width += 19.0f)
       for (const std::u32string& line : Lines(text, width)) {
         ASSERT_FALSE(line.empty());
-        EXPECT_EQ(closing.find(line.front()), std::u32string::npos) << "width " << width << ": a line starts with a closing mark";
-        EXPECT_EQ(opening.find(line.back()), std::u32string::npos) << "width " << width << ": a line ends with an opening bracket";
+        EXPECT_EQ(closing.find(line.front()), std::u32string::npos)
+            << "width " << width << ": a line starts with a closing mark";
+        EXPECT_EQ(opening.find(line.back()), std::u32string::npos)
+            << "width " << width << ": a line ends with an opening bracket";
       }
 }
 
