@@ -21,10 +21,13 @@ extern char** environ;
 
 #if defined(__EMSCRIPTEN__)
 // In the browser, a new tab that cannot reach back into the game's page.
+// JavaScript, which the C++ formatter would break:
+// clang-format off
 EM_JS(int, pigfarm_open_address, (const char* url), {
   const opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-  return opened == = null ? 0 : 1;
+  return opened === null ? 0 : 1;
 });
+// clang-format on
 #endif
 
 namespace host {

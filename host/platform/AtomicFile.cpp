@@ -56,15 +56,15 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
 // In the browser the data folder lives in IndexedDB: hand what was just written over to it.
 void StoreUserFiles() {
 #if defined(__EMSCRIPTEN__)
+  // JavaScript, which the C++ formatter would break:
+  // clang-format off
   EM_ASM({
-    FS.syncfs(
-        false, function(error) {
-          if (error)
-            console.warn("pigfarm: the data folder could not be stored: " + error);
-          else
-            window.pigfarmStored = (window.pigfarmStored || 0) + 1;
-        });
+    FS.syncfs(false, function(error) {
+      if (error) console.warn("pigfarm: the data folder could not be stored: " + error);
+      else window.pigfarmStored = (window.pigfarmStored || 0) + 1;
+    });
   });
+  // clang-format on
 #endif
 }
 
