@@ -102,6 +102,7 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
       double step = ParseNumber<double>(flag, value());
       if (!(step > 0 && step <= 1)) throw std::invalid_argument("--step must be more than 0 and at most 1 second");
       options.step = step;
+      options.stepGiven = true;
     } else if (flag == "--touch") {
       noValue();
       options.touch = true;
@@ -230,7 +231,10 @@ Options:
   --events FILE|-     write observable events as JSON lines to FILE, or to standard output with -
   --script FILE       feed timed input from FILE at unscaled game times, e.g. "at 2.5 key down e"
                       (format: docs/input.md)
-  --step S            frame time of headless and screenshot runs in seconds (default 1/60)
+  --step S            frame time of headless and screenshot runs in seconds (default 1/60); given to a
+                      window run, each frame steps the game S seconds whatever time it took to draw,
+                      so that where input takes the player repeats (for tests; the game then runs
+                      as fast as the machine draws)
   --touch             start with touch as the active input: the on-screen controls show until a key,
                       the mouse or a gamepad is used (a touch brings them back)
   --language zh|en    show the texts in Chinese (zh, as shipped) or English (en) for this run

@@ -25,6 +25,7 @@ struct Options {
   bool touch = false;                     // start with touch as the active input (on-screen controls)
   bool verbose = false;                   // the terminal shows every log line, not only problems
   double step = 1.0 / 60.0;               // fixed frame time of headless runs (and of screenshot runs)
+  bool stepGiven = false;                 // --step given: a window run steps it too, whatever a frame took
   // Window runs.
   // Each unset one comes from the settings (Fullscreen, WindowWidth, WindowHeight, VSync), else its default.
   std::optional<bool> fullscreen;  // --fullscreen; --windowed turns it off again

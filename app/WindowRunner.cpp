@@ -208,7 +208,7 @@ void WindowRunner::Begin(GameWiring& wiring) {
   loop_.devices = &wiring.devices;
   loop_.source = wiring.devices.AddSource([this, wired](host::InputDevices&) { Pump(*wired); });
   loop_.player = wiring.player;
-  loop_.fixedStep = options_.screenshot.has_value() && !loop_.player;
+  loop_.fixedStep = (options_.screenshot.has_value() || options_.stepGiven) && !loop_.player;
   // An autoplay run may play faster: each drawn frame then steps the game several times.
   loop_.speed = options_.autoplay ? options_.autoplaySpeed : 1.0;
   loop_.stepsPerFrame = static_cast<int>(std::ceil(loop_.speed - 1e-9));

@@ -60,8 +60,8 @@ struct GameWiring {
 // the window closes or --seconds / --frames are used up. Every frame pumps the window's events into the input
 // devices (inside the engine's input phase), steps the engine, applies the pointer the game asks for,
 // draws the scene, the UI and the F3 overlay, and shows it. Focus loss and going to the background
-// reach the game through AppFocus. With --screenshot it steps the fixed --step instead, writes the
-// frame at --screenshot-at and quits.
+// reach the game through AppFocus. With --screenshot or --step it steps the fixed --step instead; with
+// --screenshot it writes the frame at --screenshot-at and quits.
 class WindowRunner {
  public:
   // Longest frame time a window frame passes to the engine (a stall does not become a jump).

@@ -61,6 +61,21 @@ TEST_F(WindowRunnerTest, ScreenshotOptionWritesThePictureAndQuits) {
   EXPECT_TRUE(varied);
 }
 
+// A window run given --step steps that fixed time each frame, whatever the frame took to draw: the
+// run ends after exactly seconds / step frames, at that game time.
+TEST_F(WindowRunnerTest, AGivenStepMakesEveryWindowFrameThatLong) {
+  const std::filesystem::path folder = FreshFolder("window-step");
+  app::Options options =
+      app::ParseCommandLine({"--scene", std::string(PIGFARM_TEST_DATA_DIR) + "/golden/WindowFixture.json", "--width",
+                             "320", "--height", "180", "--step", "0.25", "--seconds", "2", "--events",
+                             (folder / "events.jsonl").string(), "--data-dir", (folder / "data").string()});
+  ASSERT_EQ(app::Application().Run(options), 0);
+  std::ifstream events(folder / "events.jsonl");
+  std::string line, last;
+  while (std::getline(events, line)) last = line;
+  EXPECT_EQ(last, R"({"t":2.0,"frame":8,"type":"quit","reason":"time up"})");
+}
+
 // The quality of a window run: --quality for the run, else the saved setting, else the renderer's
 // default (llvmpipe here: low). Every level draws the fixture without a GL error, and the level
 // chosen is logged once (in the run's log: it tells of the machine, so the event stream leaves it out).

@@ -154,13 +154,19 @@ async function tap(client, x, y) {
   await touch(client, "touchEnd", []);
 }
 
+// Frames of walking from the bed, towards the kitchen table, to where the bread is within reach.
+const kWalkFrames = 90;
+
 async function interactive(browser, address) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, hasTouch: true, isMobile: false });
   const client = await page.createCDPSession();
   const opened = Date.now();
-  await page.goto(pageUrl(address, ["--seed", "7", "--events", "-", "--quality", "low"], "&nofullscreen"));
+  // --step: every frame steps the game 1/60 s whatever the browser's frame rate, so a stick held for a
+  // number of frames takes the player to the same place on every machine.
+  await page.goto(pageUrl(address, ["--seed", "7", "--events", "-", "--quality", "low", "--step", String(1 / 60)],
+                          "&nofullscreen"));
   await waitFor(page, () => window.pigfarm.firstFrameAt !== null, 60000, "the menu's first frame");
   const firstFrame = await page.evaluate(() => window.pigfarm.firstFrameAt);
   console.log(`     first menu frame ${Math.round(firstFrame)} ms after opening the page (${Date.now() - opened} ms here)`);
@@ -191,21 +197,28 @@ async function interactive(browser, address) {
 
   // Look: drag on the right half, to the left (turning towards the kitchen table).
   await drag(client, 2, [1000, 360], [780, 360], 11, 40);
-  // Walk: the joystick (centre 280, 280 from the bottom left) pushed forward, for three footsteps.
+  // Walk: the joystick (centre 280, 280 from the bottom left) pushed fully forward for a number of frames.
   const stick = [280 * scale, 720 - 280 * scale];
-  const walk = async (footsteps) => {
+  const waitFrames = async (count) => {
+    const start = await page.evaluate(() => window.pigfarmFrames);
+    await page.waitForFunction((seen, n) => window.pigfarmFrames >= seen + n, { polling: "raf", timeout: 60000 },
+                               start, count);
+  };
+  const walk = async (frames) => {
     const before = await countOf(isStep);
     await touch(client, "touchStart", [[stick[0], stick[1], 1]]);
-    for (let i = 1; i <= 10; ++i) {
-      await touch(client, "touchMove", [[stick[0], stick[1] - 9 * i, 1]]);
-      await new Promise((r) => setTimeout(r, 30));
-    }
-    for (let waited = 0; waited < 20000 && (await countOf(isStep)) - before < footsteps; waited += 50)
-      await new Promise((r) => setTimeout(r, 50));
+    await waitFrames(1);
+    await touch(client, "touchMove", [[stick[0], stick[1] - 45, 1]]);
+    await waitFrames(1);
+    await touch(client, "touchMove", [[stick[0], stick[1] - 90, 1]]);
+    await waitFrames(frames);
     await touch(client, "touchEnd", []);
-    return (await countOf(isStep)) - before;
+    await waitFrames(2);
+    const steps = (await countOf(isStep)) - before;
+    console.log(`     ${frames} frames of walking: ${steps} footsteps`);
+    return steps;
   };
-  check((await walk(3)) >= 3, "the joystick walks (footsteps on the boards)");
+  check((await walk(kWalkFrames)) >= 3, "the joystick walks (footsteps on the boards)");
   if (parts.includes("aim")) await aimAtTheBreadAndEatIt(page, client, walk, countOf, scale);
   const nativeFarm = path.join(options.out, "farm-native.png");
   if (nativeScreenshot(nativeFarm, 3.1, ["--scene", "Game", "--quality", "low"])) {
@@ -216,8 +229,7 @@ async function interactive(browser, address) {
   await context.close();
 }
 
-// Aiming as a player does, then taking the bread and eating it. Not yet reliable: where three
-// footsteps take the player depends on the machine's frame rate, and the bread may be out of reach.
+// Aiming as a player does, then taking the bread and eating it.
 async function aimAtTheBreadAndEatIt(page, client, walk, countOf, scale) {
   // Look towards the bread (below the view, a little to the left) as a player aims: one finger held on
   // the right half and moved slowly, a few pixels at a time, row by row (down a little, then across),
@@ -238,7 +250,7 @@ async function aimAtTheBreadAndEatIt(page, client, walk, countOf, scale) {
   // nearer and the same again.
   let hovered = await breadHovered();
   for (let attempt = 0; attempt < 3 && !hovered; ++attempt) {
-    if (attempt > 0) await walk(1);
+    if (attempt > 0) await walk(15);
     finger = [1000, 150];
     await touch(client, "touchStart", [[finger[0], finger[1], 4]]);
     for (let i = 0; i < 4; ++i) await moveFinger(0, 3);  // past the drag threshold
@@ -262,6 +274,7 @@ async function aimAtTheBreadAndEatIt(page, client, walk, countOf, scale) {
   const farmShot = path.join(options.out, "farm-web.png");
   await page.screenshot({ path: farmShot });
   check(hovered, "looking by dragging brings the bread under the crosshair");
+  if (hovered) console.log(`     the bread is under the crosshair with the finger at ${finger[0]}, ${finger[1]}`);
   if (hovered) {
     // E (bottom right, 200, 330 from the corner) takes it, the eat button (380, 200) eats it.
     await tap(client, 1280 - 200 * scale, 720 - 330 * scale);
