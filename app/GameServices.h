@@ -4,6 +4,9 @@
 #include <map>
 #include <string>
 
+#include "game/flow/GameState.h"
+#include "game/flow/RunOptions.h"
+#include "game/presentation/MenuStack.h"
 #include "host/ads/DesktopAdService.h"
 #include "host/audio/AudioService.h"
 #include "host/input/InputServices.h"
@@ -16,9 +19,6 @@
 #include "host/platform/ResourceFolder.h"
 #include "host/render/RenderScene.h"
 #include "host/render/RenderSettings.h"
-#include "game/flow/GameState.h"
-#include "game/flow/RunOptions.h"
-#include "game/presentation/MenuStack.h"
 #include "host/ui/UiSystem.h"
 #include "input/BindingOverrides.h"
 #include "input/ModalScreens.h"

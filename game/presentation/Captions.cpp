@@ -97,9 +97,8 @@ void Captions::Refresh() {
   host::Text* label = text.Get();
   if (!label) return;
   if (baseFontSize_ == 0) baseFontSize_ = label->fontSize;
-  label->fontSize =
-      static_cast<int>(std::lround(static_cast<float>(baseFontSize_) *
-                                   (RunOptions::Of(GetEngine()).largeText ? HUDController::kLargeTextScale : 1.0f)));
+  const float scale = RunOptions::Of(GetEngine()).largeText ? HUDController::kLargeTextScale : 1.0f;
+  label->fontSize = static_cast<int>(std::lround(static_cast<float>(baseFontSize_) * scale));
   std::string shown;
   for (const Line& line : lines_) {
     if (!shown.empty()) shown += '\n';
