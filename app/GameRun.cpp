@@ -201,8 +201,8 @@ void GameRun::ChooseLanguage() {
   const host::SettingsStore& settings = *settings_;
   const std::string code = options_.language.value_or(GameSettings::GetString(settings, GameSettings::Language));
   const GameLanguage::Id wanted = GameLanguage::FromCode(code).value_or(GameLanguage::Id::Chinese);
-  GameLanguage::SetFontProblem("");
-  GameLanguage::Set(wanted);
+  GameLanguage& language = services_->language;
+  language.Set(wanted);
   if (wanted != GameLanguage::Id::Chinese) return;
   // A window checks the font it draws with; a headless run only a font file the settings name.
   std::string problem;
@@ -217,8 +217,8 @@ void GameRun::ChooseLanguage() {
   if (draws) return;
   log_.Warning("no font with Chinese glyphs (" + problem +
                "): the game is in English for this run; install fonts-wqy-microhei or set FontFile");
-  GameLanguage::Set(GameLanguage::Id::English);
-  GameLanguage::SetFontProblem(
+  language.Set(GameLanguage::Id::English);
+  language.SetFontProblem(
       "No font with Chinese characters was found, so the game is in English. "
       "Install the package fonts-wqy-microhei to play in Chinese.");
 }

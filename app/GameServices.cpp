@@ -32,6 +32,12 @@ GameServices::GameServices(host::Logger& log, host::SettingsStore& settings, Gam
 }
 
 void GameServices::Attach(host::Engine& engine) {
+  language.Attach(engine);
+  bindings.Attach(engine);
+  options.Attach(engine);
+  state.Attach(engine);
+  screens.Attach(engine);
+  menus.Attach(engine);
   input.Attach(engine);
   audio.Attach(engine);
   engine.AttachSettings(&settings_);
@@ -56,22 +62,20 @@ void GameServices::Attach(host::Engine& engine) {
   engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(config_.contentDir));
 }
 
-GameServices::~GameServices() {
-  if (overridesHandler_) BindingOverrides::changed.Remove(overridesHandler_);
-}
+GameServices::~GameServices() = default;
 
 void GameServices::FollowBindingOverrides() {
   std::vector<std::string> problems;
-  BindingOverrides::Set(BindingOverrides::Parse(GameSettings::GetString(settings_, GameSettings::Bindings), &problems));
+  bindings.Set(BindingOverrides::Parse(GameSettings::GetString(settings_, GameSettings::Bindings), &problems));
   for (const std::string& problem : problems)
     log_.Warning("setting " + std::string(GameSettings::Bindings) + ": " + problem + "; it is left out");
   auto apply = [this] {
     if (!input.Mapping().IsReady()) return;
-    for (const auto& player : input.Mapping().Players())
-      BindingOverrides::ApplyTo(*player, mappingBuiltIn_[player->Id()]);
+    for (const auto& player : input.Mapping().Players()) bindings.ApplyTo(*player, mappingBuiltIn_[player->Id()]);
   };
   apply();
-  if (!overridesHandler_) overridesHandler_ = BindingOverrides::changed.Add(apply);
+  if (!followingBindings_) bindings.changed.Add(apply);
+  followingBindings_ = true;
 }
 
 void GameServices::StartTranslation(host::Engine& engine) {

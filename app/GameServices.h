@@ -1,10 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "game/flow/GameState.h"
+#include "game/flow/RunOptions.h"
+#include "game/presentation/MenuStack.h"
 #include "host/ads/DesktopAdService.h"
 #include "host/audio/AudioService.h"
 #include "host/input/InputServices.h"
@@ -19,6 +21,8 @@
 #include "host/render/RenderSettings.h"
 #include "host/ui/UiSystem.h"
 #include "input/BindingOverrides.h"
+#include "input/ModalScreens.h"
+#include "translation/GameLanguage.h"
 #include "translation/TranslatorManager.h"
 
 namespace host {
@@ -41,8 +45,10 @@ struct GameServicesConfig {
   std::filesystem::path generatedContentDir = PIGFARM_GENERATED_CONTENT_DIR;
 };
 
-// Every service the game runs with, wired the same way for the game, the tests and the benchmarks.
-// Make it before the engine and destroy it after (the engine's last hooks may still reach it):
+// Every service the game runs with, and the run's own state (its options and what it carries from
+// scene to scene), wired the same way for the game, the tests and the benchmarks: one per engine, so
+// a new world starts from the defaults. Make it before the engine and destroy it after (the engine's
+// last hooks may still reach it):
 //   GameServices services(log, settings, config);
 //   host::Engine engine(log, &events);
 //   services.Attach(engine);
@@ -55,8 +61,9 @@ class GameServices {
 
   // Joins every service to `engine`, points the engine's asset store at the content (and at the
   // generated content when that folder exists), loads the input mapping with the player's binding
-  // overrides (the setting "Bindings", followed while the services live), sets the scene catalogue and installs the
-  // desktop advertising service (recording into the engine's event stream) and the translation service.
+  // overrides (the setting "Bindings", followed while the services live), sets the scene catalogue and
+  // installs the desktop advertising service (recording into the engine's event stream), the
+  // translation service and the run's state.
   void Attach(host::Engine& engine);
 
   // Starts the translation layer on `engine` (once, before the first scene loads; after Attach) and
@@ -70,12 +77,20 @@ class GameServices {
   GameServicesConfig config_;
   host::Logger& log_;
   host::SettingsStore& settings_;
-  std::uint64_t overridesHandler_ = 0;
   std::map<int, BindingOverrides::MappingPaths> mappingBuiltIn_;  // by mapping player id
+  bool followingBindings_ = false;
 
   void FollowBindingOverrides();
 
  public:
+  // The run's state, declared first: the services below follow the language and the overrides.
+  GameLanguage language;
+  BindingOverrides bindings;
+  RunOptions options;
+  GameState state;
+  ModalScreens screens;
+  MenuStack menus;
+
   host::AudioService audio;
   host::InputServices input;
   host::ResourceFolder resources;

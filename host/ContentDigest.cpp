@@ -1,39 +1,32 @@
 #include "host/ContentDigest.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <system_error>
 #include <vector>
 
 #include "host/SceneCatalog.h"
 #include "host/platform/FileReader.h"
+#include "host/platform/Fnv1a.h"
 
 namespace host {
 
 namespace {
 
-void Mix(std::uint64_t& hash, std::string_view bytes) {
-  for (unsigned char c : bytes) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-}
-
-void MixFile(std::uint64_t& hash, const std::filesystem::path& file, const std::string& label) {
+void MixFile(Fnv1a& hash, const std::filesystem::path& file, const std::string& label) {
   std::string bytes, problem;
   if (!FileReader::Read(file, bytes, problem)) throw SceneLoadError(file.string() + ": " + problem);
-  Mix(hash, label);
-  Mix(hash, std::string_view("\0", 1));
-  Mix(hash, std::to_string(bytes.size()));
-  Mix(hash, std::string_view("\0", 1));
-  Mix(hash, bytes);
+  hash.Add(label);
+  hash.Add(std::string_view("\0", 1));
+  hash.Add(std::to_string(bytes.size()));
+  hash.Add(std::string_view("\0", 1));
+  hash.Add(bytes);
 }
 
 }  // namespace
 
 std::string ContentDigest::OfScene(const SceneCatalog& catalog, std::string_view scene) {
-  std::uint64_t hash = 14695981039346656037ull;
+  Fnv1a hash;
   MixFile(hash, catalog.ResolveScene(scene).file, "scene");
   const std::filesystem::path build = catalog.ContentDir() / "scenes" / "build.json";
   std::error_code error;
@@ -46,7 +39,7 @@ std::string ContentDigest::OfScene(const SceneCatalog& catalog, std::string_view
   std::sort(prefabs.begin(), prefabs.end());
   for (const auto& prefab : prefabs) MixFile(hash, prefab, "prefab " + prefab.filename().string());
   char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash.Value()));
   return text;
 }
 

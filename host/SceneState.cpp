@@ -1,7 +1,6 @@
 #include "host/SceneState.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -13,6 +12,7 @@
 #include "host/ScenePaths.h"
 #include "host/TemplateStore.h"
 #include "host/Transform.h"
+#include "host/platform/Fnv1a.h"
 #include "host/registry/JsonReadContext.h"
 #include "host/registry/JsonReadError.h"
 #include "host/registry/JsonWriteContext.h"
@@ -254,15 +254,6 @@ void RoundNumbers(json& value) {
   }
 }
 
-std::uint64_t Fnv1a(const std::string& text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 }  // namespace
 
 json SceneState::Capture(Engine& engine, const LoadedScene& baselineScene, std::vector<std::string>& problems) {
@@ -444,8 +435,10 @@ std::string SceneState::Digest(Engine& engine) {
     all.push_back({{"path", entry.path}, {"active", object->ActiveSelf()}, {"components", components}});
   }
   RoundNumbers(all);
+  Fnv1a hash;
+  hash.Add(all.dump());
   char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(Fnv1a(all.dump())));
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash.Value()));
   return text;
 }
 

@@ -4,11 +4,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/Engine.h"
 #include "host/input/InputAction.h"
 #include "host/input/InputActionAsset.h"
 #include "host/input/InputActionMap.h"
 #include "host/input/InputMappingPlayer.h"
 #include "host/input/InputMappingService.h"
+
+void BindingOverrides::Attach(host::Engine& engine) { engine.AttachService<BindingOverrides>(this); }
+
+const BindingOverrides& BindingOverrides::Of(const host::Engine& engine) {
+  static const BindingOverrides none;
+  const BindingOverrides* attached = engine.FindService<BindingOverrides>();
+  return attached ? *attached : none;
+}
 
 void BindingOverrides::Set(std::vector<BindingOverride> overrides) {
   if (overrides == current_) return;
@@ -49,13 +58,13 @@ std::string BindingOverrides::ToJson(const std::vector<BindingOverride>& overrid
   return list.dump();
 }
 
-std::string BindingOverrides::PathFor(std::string_view action, int binding, const std::string& builtIn) {
+std::string BindingOverrides::PathFor(std::string_view action, int binding, const std::string& builtIn) const {
   for (const BindingOverride& entry : current_)
     if (entry.action == action && entry.binding == binding) return entry.path;
   return builtIn;
 }
 
-void BindingOverrides::ApplyTo(host::InputActionAsset& asset, const host::InputActionAsset& builtIn) {
+void BindingOverrides::ApplyTo(host::InputActionAsset& asset, const host::InputActionAsset& builtIn) const {
   for (host::InputAction* action : asset.Actions()) {
     const host::InputAction* original = builtIn.FindAction(action->ActionMap().Name() + "/" + action->Name());
     if (!original) continue;
@@ -73,7 +82,7 @@ void BindingOverrides::ApplyTo(host::InputActionAsset& asset, const host::InputA
   }
 }
 
-void BindingOverrides::ApplyTo(host::InputMappingPlayer& player, MappingPaths& paths) {
+void BindingOverrides::ApplyTo(host::InputMappingPlayer& player, MappingPaths& paths) const {
   auto remember = [&](const std::string& action) -> const std::vector<std::string>& {
     auto found = paths.find(action);
     if (found == paths.end()) found = paths.emplace(action, player.ControlPaths(action)).first;

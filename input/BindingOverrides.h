@@ -9,6 +9,7 @@
 #include "host/StaticEvent.h"
 
 namespace host {
+class Engine;
 class InputActionAsset;
 class InputMappingPlayer;
 }  // namespace host
@@ -29,15 +30,23 @@ struct BindingOverride {
 // action asset the game makes (PlayerInput) and the input mapping take them when made and again
 // whenever they change, so the controls panel and the key hints show them. Saved in the setting
 // "Bindings" as a JSON list: [{"action": "Player/Interact", "binding": 0, "path": "<Keyboard>/f"}].
+// One per engine, made fresh with it (app/GameServices owns the game's) and reached through it.
 class BindingOverrides {
  public:
-  BindingOverrides() = delete;
+  BindingOverrides() = default;
+  BindingOverrides(const BindingOverrides&) = delete;
+  BindingOverrides& operator=(const BindingOverrides&) = delete;
 
-  static const std::vector<BindingOverride>& Current() { return current_; }
+  // Joins `engine`: reachable as engine.FindService<BindingOverrides>().
+  void Attach(host::Engine& engine);
+  // The overrides of `engine`'s run: the attached ones, else none.
+  static const BindingOverrides& Of(const host::Engine& engine);
+
+  const std::vector<BindingOverride>& Current() const { return current_; }
   // Replaces the list (raises `changed` when it differs).
-  static void Set(std::vector<BindingOverride> overrides);
+  void Set(std::vector<BindingOverride> overrides);
   // Counts the changes of the list, for readers that poll.
-  static std::uint64_t Revision() { return revision_; }
+  std::uint64_t Revision() const { return revision_; }
 
   // Reads the setting's text; entries that are not an object with a string "action", a whole
   // "binding" of 0 or more and a string "path" are left out, each told in `problems`.
@@ -45,22 +54,22 @@ class BindingOverrides {
   static std::string ToJson(const std::vector<BindingOverride>& overrides);
 
   // The path in force for binding `binding` of `action`: the override, else `builtIn`.
-  static std::string PathFor(std::string_view action, int binding, const std::string& builtIn);
+  std::string PathFor(std::string_view action, int binding, const std::string& builtIn) const;
 
   // Points `asset`'s bindings at the overrides, after putting every binding an earlier list moved back
   // to its built-in path (read from `builtIn`, a copy made from the same JSON without overrides).
   // Overrides that name no binding of the asset, or a path that names no control, are skipped.
-  static void ApplyTo(host::InputActionAsset& asset, const host::InputActionAsset& builtIn);
+  void ApplyTo(host::InputActionAsset& asset, const host::InputActionAsset& builtIn) const;
   // The built-in control paths of a mapping player's actions, remembered by ApplyTo (kept by whoever
   // owns the player, for the player's life).
   using MappingPaths = std::map<std::string, std::vector<std::string>, std::less<>>;
   // The same for a player of the input mapping: `builtIn` learns each action's paths the first time
   // an override names it (before any override applies to it).
-  static void ApplyTo(host::InputMappingPlayer& player, MappingPaths& builtIn);
+  void ApplyTo(host::InputMappingPlayer& player, MappingPaths& builtIn) const;
 
-  static inline host::StaticEvent<> changed;
+  host::StaticEvent<> changed;
 
  private:
-  static inline std::vector<BindingOverride> current_;
-  static inline std::uint64_t revision_ = 0;
+  std::vector<BindingOverride> current_;
+  std::uint64_t revision_ = 0;
 };

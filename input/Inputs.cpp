@@ -3,8 +3,11 @@
 #include "host/Engine.h"
 #include "host/input/ActionMapService.h"
 #include "host/registry/TypeBuilder.h"
+#include "input/BindingOverrides.h"
 
-void Inputs::OnCreate() { controls.emplace(GetEngine().FindService<host::ActionMapService>()); }
+void Inputs::OnCreate() {
+  controls.emplace(GetEngine().FindService<host::ActionMapService>(), GetEngine().FindService<BindingOverrides>());
+}
 
 void Inputs::OnEnable() { controls->Enable(); }
 

@@ -1,20 +1,18 @@
 #pragma once
 
-#include <cstdint>
-#include <limits>
-#include <vector>
-
 #include "host/Component.h"
 
 namespace host {
 class Engine;
 }  // namespace host
+class ModalScreens;
 
 // Marks a screen that takes the player's input while its object is active: the pause menu, a note's
 // page, the options screen, the transition and end screens, the fade, a confirmation. While one is
 // up, what the player presses (keys, mouse, gamepad, on-screen buttons) belongs to the screen and
 // the world takes none of it: the world's readers of input (walking, looking, the interaction ray,
-// the item in hand, the handgun) ask WorldInputBlocked before they act.
+// the item in hand, the handgun) ask WorldInputBlocked before they act. The world's screens are kept
+// by its engine's ModalScreens (none attached: no screen blocks anything).
 class ModalScreen : public host::Component {
  public:
   // A screen is up in `engine`'s world, or one went away during this frame: the press that closed
@@ -23,17 +21,7 @@ class ModalScreen : public host::Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
-  static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
-  // Screens that have been up, until destroyed (the engine destroys every object before it goes).
-  struct Entry {
-    const ModalScreen* screen;
-    const host::Engine* engine;
-    bool up;
-    std::uint64_t closedFrame;
-  };
-  static std::vector<Entry>& Entries();
-  static Entry& EntryOf(const ModalScreen& screen);
+  ModalScreens* screens_ = nullptr;  // the engine's, from OnEnable
 };

@@ -130,24 +130,31 @@ const char* const PlayerInput::kJson = R"json({
   ]
 })json";
 
-PlayerInput::PlayerInput(host::ActionMapService* service) : service_(service) {
+PlayerInput::PlayerInput(host::ActionMapService* service, BindingOverrides* overrides)
+    : service_(service), overrides_(overrides) {
   Build();
   FollowOverrides();
 }
 
-PlayerInput::PlayerInput(const PlayerInput& other) : service_(other.service_) {
+PlayerInput::PlayerInput(const PlayerInput& other) : service_(other.service_), overrides_(other.overrides_) {
   Build();
   FollowOverrides();
 }
 
 void PlayerInput::FollowOverrides() {
-  overridesHandler_ = BindingOverrides::changed.Add([this] { ApplyOverrides(); });
+  if (!overrides_) return;
+  overridesHandler_ = overrides_->changed.Add([this] { ApplyOverrides(); });
+}
+
+void PlayerInput::LeaveOverrides() {
+  if (overrides_ && overridesHandler_) overrides_->changed.Remove(overridesHandler_);
+  overridesHandler_ = 0;
 }
 
 void PlayerInput::ApplyOverrides() {
   // The bindings as built in, to put back what an earlier list moved.
   static const std::unique_ptr<host::InputActionAsset> builtIn = host::InputActionAsset::FromJson(kJson, "PlayerInput");
-  if (asset) BindingOverrides::ApplyTo(*asset, *builtIn);
+  if (asset && overrides_) overrides_->ApplyTo(*asset, *builtIn);
 }
 
 PlayerInput& PlayerInput::operator=(const PlayerInput& other) {
@@ -156,11 +163,14 @@ PlayerInput& PlayerInput::operator=(const PlayerInput& other) {
   m_UIActionsCallbackInterfaces.clear();
   m_KeyboardMouseSchemeIndex = m_GamepadSchemeIndex = m_TouchSchemeIndex = m_JoystickSchemeIndex = m_XRSchemeIndex = -1;
   service_ = other.service_;
+  LeaveOverrides();
+  overrides_ = other.overrides_;
   Build();
+  FollowOverrides();
   return *this;
 }
 
-PlayerInput::~PlayerInput() { BindingOverrides::changed.Remove(overridesHandler_); }
+PlayerInput::~PlayerInput() { LeaveOverrides(); }
 
 void PlayerInput::Build() {
   asset = host::InputActionAsset::FromJson(kJson, "PlayerInput", service_);

@@ -12,6 +12,7 @@
 namespace host {
 class ActionMapService;
 }
+class BindingOverrides;
 
 // The game's action asset ("PlayerInput": maps Player and UI, five control schemes) built into the
 // program as JSON text, with named access to every map and action. Each owner keeps its own copy;
@@ -113,10 +114,11 @@ class PlayerInput {
     PlayerInput* wrapper_;
   };
 
-  // Builds the asset from kJson with the player's binding overrides (BindingOverrides), which it
-  // follows while it lives; updated by `service` (null: it never actuates). Throws
-  // host::InputActionAssetError when a map or action is missing.
-  explicit PlayerInput(host::ActionMapService* service = nullptr);
+  // Builds the asset from kJson with the player's binding overrides (`overrides`, the engine's; null:
+  // the built-in bindings), which it follows while it lives and which must outlive it; updated by
+  // `service` (null: it never actuates). Throws host::InputActionAssetError when a map or action is
+  // missing.
+  explicit PlayerInput(host::ActionMapService* service = nullptr, BindingOverrides* overrides = nullptr);
   PlayerInput(const PlayerInput& other);
   PlayerInput& operator=(const PlayerInput& other);
   ~PlayerInput();
@@ -159,10 +161,12 @@ class PlayerInput {
  private:
   void Build();
   void FollowOverrides();
+  void LeaveOverrides();
   void ApplyOverrides();
   const host::InputControlScheme& Scheme(int& index, std::string_view name) const;
 
   host::ActionMapService* service_ = nullptr;
+  BindingOverrides* overrides_ = nullptr;
   std::uint64_t overridesHandler_ = 0;
   host::InputActionMap* m_Player = nullptr;
   std::vector<IPlayerActions*> m_PlayerActionsCallbackInterfaces;

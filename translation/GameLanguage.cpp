@@ -1,5 +1,15 @@
 #include "translation/GameLanguage.h"
 
+#include "host/Engine.h"
+
+void GameLanguage::Attach(host::Engine& engine) { engine.AttachService<GameLanguage>(this); }
+
+const GameLanguage& GameLanguage::Of(const host::Engine& engine) {
+  static const GameLanguage shipped;
+  const GameLanguage* attached = engine.FindService<GameLanguage>();
+  return attached ? *attached : shipped;
+}
+
 void GameLanguage::Set(Id language) {
   if (!fontProblem_.empty()) language = Id::English;
   if (language == current_) return;

@@ -34,8 +34,8 @@ TranslatorManager::TranslatorManager(host::Logger& log) : log_(log) {
 }
 
 TranslatorManager::~TranslatorManager() {
-  // The engine is gone by now (it is destroyed first); the game's language outlives every manager.
-  if (languageHandler_) GameLanguage::changed.Remove(languageHandler_);
+  // The engine is gone by now (it is destroyed first); its language outlives the manager.
+  if (followedLanguage_) followedLanguage_->changed.Remove(languageHandler_);
 }
 
 void TranslatorManager::Attach(host::Engine& engine) {
@@ -56,7 +56,8 @@ const TranslatorConfig& TranslatorManager::Config() const {
 void TranslatorManager::LeaveSubscriptions() {
   if (engine_ && sceneHandler_) engine_->sceneLoaded.Remove(sceneHandler_);
   sceneHandler_ = 0;
-  if (languageHandler_) GameLanguage::changed.Remove(languageHandler_);
+  if (followedLanguage_) followedLanguage_->changed.Remove(languageHandler_);
+  followedLanguage_ = nullptr;
   languageHandler_ = 0;
 }
 
@@ -65,8 +66,10 @@ void TranslatorManager::Init() {
   if (!engine_) throw std::logic_error("the translation layer starts on an engine: Attach it first");
   host::Engine& engine = *engine_;
   LeaveSubscriptions();
-  language_ = FileTypeOf(GameLanguage::Current());
-  languageHandler_ = GameLanguage::changed.Add([this](GameLanguage::Id language) { SwitchLanguage(language); });
+  language_ = FileTypeOf(GameLanguage::Of(engine).Current());
+  followedLanguage_ = engine.FindService<GameLanguage>();
+  if (followedLanguage_)
+    languageHandler_ = followedLanguage_->changed.Add([this](GameLanguage::Id language) { SwitchLanguage(language); });
   std::exception_ptr failure;
   try {
     OnTranslatorInitStart.Raise();

@@ -48,14 +48,15 @@ class TranslatorManager {
   // std::logic_error for another one.
   void Attach(host::Engine& engine);
 
-  // The table with the language of the run (Chinese unless GameLanguage was English when Init ran,
-  // or switched since).
+  // The table with the language of the run (Chinese unless the engine's GameLanguage was English when
+  // Init ran, or switched since).
   const TranslatorConfig& Config() const;
 
   // Start-up, once, before the first scene loads: reads the language files of the attached engine's
-  // resources folder into the dictionary, follows the engine's scene loads and the game's language,
-  // makes the translators and loads and translates the asset list. OnTranslatorInitEnd is raised in
-  // every case; then a failure goes on to the caller. std::logic_error when not attached.
+  // resources folder into the dictionary, follows the engine's scene loads and its GameLanguage (which
+  // must outlive the manager; with none attached, Chinese throughout), makes the translators and loads
+  // and translates the asset list. OnTranslatorInitEnd is raised in every case; then a failure goes on
+  // to the caller. std::logic_error when not attached.
   void Init();
 
   // The translation of `source`: looked up without its surrounding spaces (U+0020), which are put
@@ -64,7 +65,7 @@ class TranslatorManager {
   std::string GetString(const std::string& source) const;
 
   // Turns the texts of every loaded scene object and listed template over to `language` and pairs the
-  // key file with its file from then on. Init subscribes it to GameLanguage::changed.
+  // key file with its file from then on. Init subscribes it to the engine's GameLanguage::changed.
   void SwitchLanguage(GameLanguage::Id language);
 
   // One of every concrete Translator and AssetTranslator, made by Init.
@@ -104,5 +105,6 @@ class TranslatorManager {
   std::vector<std::unique_ptr<Translator>> translators_;
   std::vector<std::unique_ptr<AssetTranslator<>>> assetTranslators_;
   host::StaticEvent<const std::string&>::HandlerId sceneHandler_ = 0;
+  GameLanguage* followedLanguage_ = nullptr;
   host::StaticEvent<GameLanguage::Id>::HandlerId languageHandler_ = 0;
 };

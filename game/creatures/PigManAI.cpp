@@ -153,7 +153,7 @@ host::Routine PigManAI::PlayerDies(host::Ref<host::SceneObject> playerCam, float
 }
 
 void PigManAI::EndScreen() {
-  GameState::finishedGame = true;
+  if (GameState* state = GetEngine().FindService<GameState>()) state->finishedGame = true;
   GameState::hasKnowledge(GetEngine().Settings(), true);
   PlayerSFX::instance->PlaySound(endScreenSound, endScreenVolume);
   HUDController::instance->ShowEndScreen();
@@ -177,7 +177,7 @@ void PigManAI::GetShot() {
 }
 
 void PigManAI::EndScreen2() {
-  GameState::finishedGame = true;
+  if (GameState* state = GetEngine().FindService<GameState>()) state->finishedGame = true;
   PlayerSFX::instance->PlaySound(endScreenSound, endScreenVolume);
   HUDController::instance->ShowEndScreen2();
   CallLater("FadeToBlack", exitGameDelay2);

@@ -41,14 +41,17 @@ void GameSave::RemoveSave(host::Engine& engine) {
   if (file.Remove()) engine.Emit("save", {{"action", "removed"}});
 }
 
+bool GameSave::Restoring() { return instance && GameState::Of(instance->GetEngine()).pendingRestore.has_value(); }
+
 void GameSave::RequestSave() { saveRequested_ = true; }
 
 void GameSave::OnCreate() { ClaimSingleton(instance, *this); }
 
 void GameSave::OnStart() {
-  if (!pendingRestore) return;
-  const nlohmann::json state = std::move(*pendingRestore);
-  pendingRestore.reset();
+  GameState* run = GetEngine().FindService<GameState>();
+  if (!run || !run->pendingRestore) return;
+  const nlohmann::json state = std::move(*run->pendingRestore);
+  run->pendingRestore.reset();
   Restore(state);
 }
 
@@ -60,7 +63,7 @@ void GameSave::OnLateUpdate() {
 }
 
 bool GameSave::CanSaveNow() const {
-  if (GameState::finishedGame) return false;
+  if (GameState::Of(GetEngine()).finishedGame) return false;
   const DayManager* days = DayManager::instance.Get();
   const ObjectiveManager* objectives = ObjectiveManager::instance.Get();
   const HUDController* hud = HUDController::instance.Get();
@@ -118,7 +121,7 @@ void GameSave::Restore(const nlohmann::json& state) {
     engine.LogError("cannot continue the saved game: " + problem);
     File(engine).SetAside(problem);
     engine.Emit("save", {{"action", "set aside"}, {"reason", problem}});
-    restoreFailed = true;
+    if (GameState* run = engine.FindService<GameState>()) run->restoreFailed = true;
     engine.LoadScene("MainMenu");
     return;
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,14 +18,11 @@ class SaveFile;
 class GameSave : public host::Component, public host::LateUpdates {
  public:
   static inline host::Ref<GameSave> instance;
-  // The state Continue chose, applied when the game scene starts; empty for a new game.
-  static inline std::optional<nlohmann::json> pendingRestore;
-  // A saved game that read but could not be put back: the menu says so once.
-  static inline bool restoreFailed = false;
 
-  // True while the game scene is starting from a saved game: Continue chose one and the scene has a
-  // GameSave to put it back (its creation hook has run before any first frame).
-  static bool Restoring() { return pendingRestore.has_value() && instance; }
+  // True while the game scene is starting from a saved game: Continue chose one (the run's
+  // GameState::pendingRestore) and the scene has a GameSave to put it back (its creation hook has run
+  // before any first frame).
+  static bool Restoring();
   // The save kept in the settings folder, for the content of the game scene.
   static host::SaveFile File(host::Engine& engine);
   // Removes the save (an ending, a new game).

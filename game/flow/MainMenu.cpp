@@ -16,17 +16,19 @@
 
 void MainMenu::OnStart() {
   musicSource->PlayLooped(music, musicVolume);
-  if (GameState::finishedGame) {
-    if (!GameState::showedKnowledgeMessage) {
+  GameState* state = GetEngine().FindService<GameState>();
+  const bool finishedGame = state && state->finishedGame;
+  if (finishedGame) {
+    if (!state->showedKnowledgeMessage) {
       knowledgeMessage->SetActive(GameState::hasKnowledge(GetEngine().Settings()));
-      GameState::showedKnowledgeMessage = true;
+      state->showedKnowledgeMessage = true;
     }
     background2->SetActive(true);
   } else {
     background1->SetActive(true);
   }
-  thanksMessage->SetActive(GameState::finishedGame);
-  promoMessage->SetActive(GameState::finishedGame);
+  thanksMessage->SetActive(finishedGame);
+  promoMessage->SetActive(finishedGame);
   if (confirmPanel) confirmPanel->SetActive(false);
   RefreshSave();
   EnableCursor();
@@ -43,8 +45,9 @@ void MainMenu::OnUpdate() {
 void MainMenu::RefreshSave() {
   const host::SaveFile::ReadResult read = GameSave::File(GetEngine()).Read();
   hasSave_ = read.state.has_value();
-  const bool setAside = !read.problem.empty() || GameSave::restoreFailed;
-  GameSave::restoreFailed = false;
+  GameState* state = GetEngine().FindService<GameState>();
+  const bool setAside = !read.problem.empty() || (state && state->restoreFailed);
+  if (state) state->restoreFailed = false;
   if (continueButton) continueButton->SetActive(hasSave_);
   if (saveMessage) saveMessage->SetActive(setAside);
 }
@@ -61,7 +64,7 @@ void MainMenu::ConfirmNewGame() {
   if (confirmPanel) confirmPanel->SetActive(false);
   GameSave::RemoveSave(GetEngine());
   hasSave_ = false;
-  GameSave::pendingRestore.reset();
+  if (GameState* state = GetEngine().FindService<GameState>()) state->pendingRestore.reset();
   SceneLoading::instance->LoadGame();
 }
 
@@ -76,7 +79,7 @@ void MainMenu::ContinueGame() {
     if (saveMessage) saveMessage->SetActive(true);
     return;
   }
-  GameSave::pendingRestore = std::move(read.state);
+  if (GameState* state = GetEngine().FindService<GameState>()) state->pendingRestore = std::move(read.state);
   SceneLoading::instance->LoadGame();
 }
 

@@ -90,10 +90,11 @@ std::string ObjectiveManager::GetCurrentObjectivesText() const {
     if (!investigateTown) return "Find Out What Happened";
     return "";
   }
+  const GameLanguage& language = GameLanguage::Of(GetEngine());
   std::vector<std::string> lines;
   if (eatBreakfast && !ateBreakfast) lines.emplace_back("Break Fast");
   if (wheatTarget >= 1 && wheatCollected < wheatTarget)
-    lines.push_back(std::string(GameLanguage::Pick("Harvest the Wheat", "收割小麦")) + " (" +
+    lines.push_back(std::string(language.Pick("Harvest the Wheat", "收割小麦")) + " (" +
                     std::to_string(wheatCollected) + "/" + std::to_string(wheatTarget) + ")");
   if (feedPigs && !fedPigs) lines.emplace_back("Feed the Pigs");
   if (slaughterPig && !slaughteredPig) lines.emplace_back("Slaughter a Pig");
@@ -102,7 +103,7 @@ std::string ObjectiveManager::GetCurrentObjectivesText() const {
   std::string text;
   for (const std::string& line : lines) {
     if (!text.empty()) text += '\n';
-    text += HUDController::Translate(line);
+    text += HUDController::Translate(line, language);
   }
   return text;
 }

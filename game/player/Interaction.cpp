@@ -7,6 +7,7 @@
 #include "host/input/ActionMapService.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/registry/TypeBuilder.h"
+#include "input/BindingOverrides.h"
 #include "input/CustomInputManager.h"
 #include "input/ModalScreen.h"
 
@@ -16,7 +17,7 @@ void Interaction::OnCreate() {
   else
     GetEngine().LogError("Interaction on '" + GetOwner().name +
                          "': no object tagged \"MainCamera\"; nothing can be used");
-  controls.emplace(GetEngine().FindService<host::ActionMapService>());
+  controls.emplace(GetEngine().FindService<host::ActionMapService>(), GetEngine().FindService<BindingOverrides>());
 }
 
 void Interaction::OnEnable() { controls->Enable(); }

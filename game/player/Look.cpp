@@ -12,6 +12,7 @@
 #include "host/input/InputDevices.h"
 #include "host/platform/SettingsStore.h"
 #include "host/registry/TypeBuilder.h"
+#include "input/BindingOverrides.h"
 #include "input/CustomInputManager.h"
 #include "input/ModalScreen.h"
 
@@ -32,7 +33,7 @@ bool PointerMoved(const host::InputDevices& devices) {
 }  // namespace
 
 void Look::OnCreate() {
-  controls.emplace(GetEngine().FindService<host::ActionMapService>());
+  controls.emplace(GetEngine().FindService<host::ActionMapService>(), GetEngine().FindService<BindingOverrides>());
   if (host::SceneObject* camera = GetEngine().FindWithTag("MainCamera"))
     playerCamera = &camera->GetTransform();
   else

@@ -6,6 +6,7 @@
 #include "host/physics/CharacterController.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/registry/TypeBuilder.h"
+#include "input/BindingOverrides.h"
 #include "input/CustomInputManager.h"
 #include "input/ModalScreen.h"
 
@@ -15,7 +16,7 @@ void Movement::OnCreate() {
   if (!controller)
     GetEngine().LogError("Movement on '" + GetOwner().name +
                          "': no CharacterController on the object; the body cannot move");
-  controls.emplace(GetEngine().FindService<host::ActionMapService>());
+  controls.emplace(GetEngine().FindService<host::ActionMapService>(), GetEngine().FindService<BindingOverrides>());
 }
 
 void Movement::OnEnable() { controls->Enable(); }

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/flow/RunOptions.h"
 #include "host/Engine.h"
 #include "host/Transform.h"
 #include "host/input/InputDevices.h"
@@ -18,7 +19,8 @@ constexpr float kAxisPerPixel = 0.1f;
 
 void WeaponSway::OnUpdate() {
   const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>();
-  const glm::vec2 motion = devices && !reducedMotion ? devices->MouseDelta() * kAxisPerPixel : glm::vec2(0.0f);
+  const glm::vec2 motion =
+      devices && !RunOptions::Of(GetEngine()).reducedMotion ? devices->MouseDelta() * kAxisPerPixel : glm::vec2(0.0f);
   const float mx = motion.x * sensitivityMultiplier;
   const float my = -motion.y * sensitivityMultiplier;  // screen y grows downwards
   const glm::quat target =

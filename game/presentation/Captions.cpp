@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/flow/GameSettings.h"
+#include "game/flow/RunOptions.h"
 #include "game/presentation/HUDController.h"
 #include "game/presentation/OptionsCatalog.h"
 #include "host/Engine.h"
@@ -16,6 +17,7 @@
 #include "host/audio/AudioSource.h"
 #include "host/registry/TypeBuilder.h"
 #include "host/ui/Text.h"
+#include "translation/GameLanguage.h"
 
 namespace {
 
@@ -40,9 +42,9 @@ const std::vector<std::pair<std::string_view, OptionText>>& CaptionTable() {
 
 }  // namespace
 
-std::string Captions::CaptionOf(const std::string& clipName) {
+std::string Captions::CaptionOf(const std::string& clipName, const GameLanguage& language) {
   for (const auto& [name, caption] : CaptionTable())
-    if (name.ends_with('_') ? clipName.starts_with(name) : clipName == name) return caption.Get();
+    if (name.ends_with('_') ? clipName.starts_with(name) : clipName == name) return caption.Get(language);
   return {};
 }
 
@@ -56,16 +58,18 @@ std::string Captions::Marker(const glm::vec3& offset, const glm::vec3& forward, 
 }
 
 void Captions::OnEnable() {
-  enabled = GameSettings::GetBool(GetEngine().Settings(), GameSettings::Captions);
-  largeText = GameSettings::GetBool(GetEngine().Settings(), GameSettings::LargeText);
+  if (RunOptions* options = GetEngine().FindService<RunOptions>()) {
+    options->captions = GameSettings::GetBool(GetEngine().Settings(), GameSettings::Captions);
+    options->largeText = GameSettings::GetBool(GetEngine().Settings(), GameSettings::LargeText);
+  }
   host::AudioSource::started.Add(this, &Captions::OnSound);
 }
 
 void Captions::OnDisable() { host::AudioSource::started.Remove(this, &Captions::OnSound); }
 
 void Captions::OnSound(const host::AudioSource& source, const host::AudioClip& clip) {
-  if (!enabled) return;
-  std::string caption = CaptionOf(clip.Name());
+  if (!RunOptions::Of(GetEngine()).captions) return;
+  std::string caption = CaptionOf(clip.Name(), GameLanguage::Of(GetEngine()));
   if (caption.empty()) return;
   std::string marker;
   if (source.spatialBlend >= 0.5f)
@@ -84,6 +88,7 @@ void Captions::OnSound(const host::AudioSource& source, const host::AudioClip& c
 void Captions::OnUpdate() {
   const double now = Time().UnscaledTimeExact();
   const size_t before = lines_.size();
+  const bool enabled = RunOptions::Of(GetEngine()).captions;
   std::erase_if(lines_, [&](const Line& line) { return line.until <= now || !enabled; });
   if (lines_.size() != before) Refresh();
 }
@@ -92,8 +97,8 @@ void Captions::Refresh() {
   host::Text* label = text.Get();
   if (!label) return;
   if (baseFontSize_ == 0) baseFontSize_ = label->fontSize;
-  label->fontSize = static_cast<int>(
-      std::lround(static_cast<float>(baseFontSize_) * (largeText ? HUDController::kLargeTextScale : 1.0f)));
+  const float scale = RunOptions::Of(GetEngine()).largeText ? HUDController::kLargeTextScale : 1.0f;
+  label->fontSize = static_cast<int>(std::lround(static_cast<float>(baseFontSize_) * scale));
   std::string shown;
   for (const Line& line : lines_) {
     if (!shown.empty()) shown += '\n';

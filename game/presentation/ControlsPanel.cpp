@@ -9,13 +9,13 @@
 #include "input/ControlBindings.h"
 #include "input/CustomInputManager.h"
 
-void ControlsPanel::OnCreate() { bindings_.emplace(); }
+void ControlsPanel::OnCreate() { bindings_.emplace(nullptr, GetEngine().FindService<BindingOverrides>()); }
 
 void ControlsPanel::OnEnable() { Show(ActiveDevice()); }
 
 void ControlsPanel::OnUpdate() {
   if (const host::ActiveInput device = ActiveDevice();
-      device != shown_ || BindingOverrides::Revision() != shownRevision_)
+      device != shown_ || BindingOverrides::Of(GetEngine()).Revision() != shownRevision_)
     Show(device);
 }
 
@@ -26,7 +26,7 @@ host::ActiveInput ControlsPanel::ActiveDevice() const {
 
 void ControlsPanel::Show(host::ActiveInput device) {
   shown_ = device;
-  shownRevision_ = BindingOverrides::Revision();
+  shownRevision_ = BindingOverrides::Of(GetEngine()).Revision();
   const host::InputMappingPlayer* mapping = nullptr;
   if (const host::InputMappingService* service = GetEngine().FindService<host::InputMappingService>();
       service && service->IsReady()) {

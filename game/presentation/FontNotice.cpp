@@ -6,7 +6,7 @@
 #include "host/ui/Text.h"
 
 void FontNotice::OnStart() {
-  const std::string& problem = GameLanguage::FontProblem();
+  const std::string& problem = GameLanguage::Of(GetEngine()).FontProblem();
   host::Text* text = GetComponent<host::Text>();
   if (problem.empty() || !text) {
     GetOwner().SetActive(false);

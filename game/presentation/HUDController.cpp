@@ -64,9 +64,9 @@ const std::vector<std::pair<std::string, std::string>>& HUDController::translati
   return table;
 }
 
-std::string HUDController::Translate(const std::string& text) {
+std::string HUDController::Translate(const std::string& text, const GameLanguage& language) {
   // The table's keys are the English texts.
-  if (GameLanguage::English()) return text;
+  if (language.English()) return text;
   for (const auto& [english, chinese] : translationDict())
     if (english == text) return chinese;
   return text;
@@ -157,13 +157,14 @@ void HUDController::RefreshView() {
 
 const std::string& HUDController::KeyHintText() {
   const host::ActiveInput device = ActiveDevice(GetEngine());
-  if (device == hintDevice_ && BindingOverrides::Revision() == hintRevision_) return hintText_;
+  const std::uint64_t revision = BindingOverrides::Of(GetEngine()).Revision();
+  if (device == hintDevice_ && revision == hintRevision_) return hintText_;
   hintDevice_ = device;
-  hintRevision_ = BindingOverrides::Revision();
+  hintRevision_ = revision;
   hintText_.clear();
   if (device != host::ActiveInput::Touch) {
-    static const PlayerInput asset;  // only read: the bindings of the interact action
-    const auto names = ControlBindings(asset.asset.get(), nullptr).Names(device, {"Player/Interact"}, {});
+    if (!hintBindings_) hintBindings_.emplace(nullptr, GetEngine().FindService<BindingOverrides>());
+    const auto names = ControlBindings(hintBindings_->asset.get(), nullptr).Names(device, {"Player/Interact"}, {});
     if (!names.empty()) hintText_ = "[" + names.front() + "]";
   }
   return hintText_;
@@ -172,7 +173,7 @@ const std::string& HUDController::KeyHintText() {
 void HUDController::ShowMessage(std::string text) {
   CancelCall("HideMessage");
   showingMessage = true;
-  const std::string shown = Translate(text);
+  const std::string shown = Translate(text, GameLanguage::Of(GetEngine()));
   messageText->SetText(shown);
   messageText->GetOwner().SetActive(true);
   GetEngine().Emit("message", {{"text", shown}});
@@ -223,7 +224,7 @@ void HUDController::HideObjectivesText() {
 
 void HUDController::SetObjectivesText() {
   const std::string text = ObjectiveManager::instance->GetCurrentObjectivesText();
-  objectiveMessagetext->SetText(text.empty() ? text : Translate(text));
+  objectiveMessagetext->SetText(text.empty() ? text : Translate(text, GameLanguage::Of(GetEngine())));
 }
 
 void HUDController::EnableCrosshair(bool enable) { crosshairImage->SetActive(enable); }
@@ -236,7 +237,7 @@ void HUDController::TransitionScreen() {
   transitionImage->SetActive(true);
   const int day = DayManager::instance ? DayManager::instance->currentDay : 1;
   const std::string label =
-      GameLanguage::English() ? "Day " + std::to_string(day) : "第 " + std::to_string(day) + " 天";
+      GameLanguage::Of(GetEngine()).English() ? "Day " + std::to_string(day) : "第 " + std::to_string(day) + " 天";
   GetEngine().Emit("screen", {{"name", "transition"}, {"shown", true}, {"day", day}, {"text", label}});
   if (host::Text* text = dayLabel.Get()) {
     text->SetText(label);

@@ -14,11 +14,13 @@
 #include "host/Routine.h"
 #include "host/SceneObject.h"
 #include "host/input/InputDevices.h"
+#include "input/PlayerInput.h"
 
 namespace host {
 class Image;
 class Text;
 }  // namespace host
+class GameLanguage;
 
 // Everything drawn over the first-person view: the timed message line, the hover text, the objective
 // list, the crosshair, the transition screen of each new day, the fade to black, the pause menu, the
@@ -30,8 +32,8 @@ class HUDController : public host::Component, public host::Updates, public host:
 
   // English text to Chinese text, in insertion order; built on first use, never changed.
   static const std::vector<std::pair<std::string, std::string>>& translationDict();
-  // The table's value for `text`, or `text` itself when it is not a key.
-  static std::string Translate(const std::string& text);
+  // `text` in `language`: in Chinese the table's value for it, or `text` itself when it is not a key.
+  static std::string Translate(const std::string& text, const GameLanguage& language);
 
   float objectiveLifetime = 0.0f;
   float messageLifetime = 0.0f;
@@ -124,6 +126,7 @@ class HUDController : public host::Component, public host::Updates, public host:
   std::optional<bool> coveredShown_;
   std::optional<host::ActiveInput> hintDevice_;
   std::uint64_t hintRevision_ = 0;
+  std::optional<PlayerInput> hintBindings_;  // only read: the bindings of the interact action
   struct TextSize {
     int fontSize = 0;
     glm::vec2 rect{0.0f};

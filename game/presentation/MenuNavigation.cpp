@@ -1,7 +1,6 @@
 #include "game/presentation/MenuNavigation.h"
 
-#include <algorithm>
-
+#include "game/presentation/MenuStack.h"
 #include "game/presentation/OptionsMenu.h"
 #include "host/Engine.h"
 #include "host/SceneObject.h"
@@ -10,18 +9,14 @@
 #include "host/registry/TypeBuilder.h"
 #include "host/ui/Button.h"
 
-std::vector<const MenuNavigation*>& MenuNavigation::Menus() {
-  static std::vector<const MenuNavigation*> menus;  // in the order they came up; left when disabled
-  return menus;
-}
-
 void MenuNavigation::OnEnable() {
-  Menus().push_back(this);
+  stack_ = GetEngine().FindService<MenuStack>();
+  if (stack_) stack_->Push(*this);
   enabledFrame_ = Time().FrameCount();
 }
 
 void MenuNavigation::OnDisable() {
-  std::erase(Menus(), this);
+  if (stack_) stack_->Remove(*this);
   Select(-1);
 }
 
@@ -31,10 +26,7 @@ bool MenuNavigation::TakesKeys() const {
     return false;
   // The press that brought the menu up is not its own.
   if (Time().FrameCount() == enabledFrame_) return false;
-  const auto& menus = Menus();
-  const auto last = std::find_if(menus.rbegin(), menus.rend(),
-                                 [this](const MenuNavigation* menu) { return &menu->GetEngine() == &GetEngine(); });
-  return last != menus.rend() && *last == this;
+  return !stack_ || stack_->Top() == this;
 }
 
 bool MenuNavigation::Usable(int index) const {

@@ -7,9 +7,8 @@
 #include "game/flow/AudioSlider.h"
 #include "translation/GameLanguage.h"
 #include "game/flow/GameSettings.h"
+#include "game/flow/RunOptions.h"
 #include "game/player/Look.h"
-#include "game/player/WeaponSway.h"
-#include "game/presentation/Captions.h"
 #include "game/presentation/HUDController.h"
 #include "host/AssetStore.h"
 #include "host/Engine.h"
@@ -55,8 +54,10 @@ std::string_view OptionsApplier::MixerOf(std::string_view key) {
 
 void OptionsApplier::Apply(host::Engine& engine, std::string_view key) {
   const host::SettingsStore& settings = engine.Settings();
+  RunOptions* options = engine.FindService<RunOptions>();
   if (key == G::Language) {
-    GameLanguage::Set(GameLanguage::FromCode(G::GetString(settings, key)).value_or(GameLanguage::Id::Chinese));
+    if (GameLanguage* language = engine.FindService<GameLanguage>())
+      language->Set(GameLanguage::FromCode(G::GetString(settings, key)).value_or(GameLanguage::Id::Chinese));
   } else if (key == G::MasterVolume) {
     if (AudioSlider::instance) AudioSlider::instance->OnChangeSlider(G::GetFloat(settings, key));
   } else if (!MixerOf(key).empty()) {
@@ -69,11 +70,11 @@ void OptionsApplier::Apply(host::Engine& engine, std::string_view key) {
     if (Look::instance) Look::instance->invertY = G::GetBool(settings, key);
   } else if (key == G::LargeText) {
     if (HUDController::instance) HUDController::instance->SetLargeText(G::GetBool(settings, key));
-    Captions::largeText = G::GetBool(settings, key);
+    if (options) options->largeText = G::GetBool(settings, key);
   } else if (key == G::ReducedMotion) {
-    WeaponSway::reducedMotion = G::GetBool(settings, key);
+    if (options) options->reducedMotion = G::GetBool(settings, key);
   } else if (key == G::Captions) {
-    Captions::enabled = G::GetBool(settings, key);
+    if (options) options->captions = G::GetBool(settings, key);
   }
 }
 
@@ -81,5 +82,6 @@ void OptionsApplier::ApplyAtSceneStart(host::Engine& engine) {
   for (const char* key :
        {G::MusicVolume, G::AmbienceVolume, G::EffectsVolume, G::FieldOfView, G::ReducedMotion, G::Captions})
     Apply(engine, key);
-  Captions::largeText = G::GetBool(engine.Settings(), G::LargeText);
+  if (RunOptions* options = engine.FindService<RunOptions>())
+    options->largeText = G::GetBool(engine.Settings(), G::LargeText);
 }

@@ -3,7 +3,7 @@
 #include "translation/GameLanguage.h"
 #include "game/flow/GameSettings.h"
 
-const char* OptionText::Get() const { return GameLanguage::Pick(english, chinese); }
+const char* OptionText::Get(const GameLanguage& language) const { return language.Pick(english, chinese); }
 
 const OptionText OptionsCatalog::kTitle{"Options", "选项"};
 const OptionText OptionsCatalog::kBack{"Back", "返回"};

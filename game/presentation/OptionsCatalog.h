@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+class GameLanguage;
+
 // What the options screen offers: its pages, each page's rows, and the actions the player can
 // rebind. Texts come in both languages (English first).
 struct OptionText {
   const char* english = "";
   const char* chinese = "";
-  const char* Get() const;
+  // The text in `language`.
+  const char* Get(const GameLanguage& language) const;
 };
 
 struct OptionChoice {

@@ -108,17 +108,17 @@ glm::ivec2 Desktop(const host::Engine& engine) {
   return display ? display->desktopSize : host::DisplayInfo{}.desktopSize;
 }
 
-std::string PathOf(const RebindTarget& target) {
-  return target.Exists() ? BindingOverrides::PathFor(target.action, target.binding, target.builtIn) : std::string();
+std::string PathOf(const BindingOverrides& overrides, const RebindTarget& target) {
+  return target.Exists() ? overrides.PathFor(target.action, target.binding, target.builtIn) : std::string();
 }
 
-std::string NameOf(const std::string& path) {
-  if (path.empty()) return OptionsCatalog::kNone.Get();
+std::string NameOf(const std::string& path, const GameLanguage& language) {
+  if (path.empty()) return OptionsCatalog::kNone.Get(language);
   return ControlBindings::KeyName(path).value_or(path);
 }
 
 // Keys kept for walking and for the window (and Esc, which cancels the wait).
-const char* ReservedFor(std::string_view path) {
+const char* ReservedFor(std::string_view path, const GameLanguage& language) {
   static const std::pair<const char*, OptionText> reserved[] = {
       {"<Keyboard>/w", {"walking", "行走"}},
       {"<Keyboard>/a", {"walking", "行走"}},
@@ -134,7 +134,7 @@ const char* ReservedFor(std::string_view path) {
       {"<Keyboard>/f12", {"screenshots", "截图"}},
   };
   for (const auto& [key, what] : reserved)
-    if (path == key) return what.Get();
+    if (path == key) return what.Get(language);
   return nullptr;
 }
 
@@ -309,27 +309,30 @@ void OptionsMenu::Select(int row) {
 std::string OptionsMenu::ValueText(int page, int rowIndex) const {
   const OptionRow& row = OptionsCatalog::Pages()[static_cast<size_t>(page)].rows[static_cast<size_t>(rowIndex)];
   const host::SettingsStore& settings = GetEngine().Settings();
+  const GameLanguage& language = GameLanguage::Of(GetEngine());
   switch (row.kind) {
     case OptionKind::Toggle:
-      return G::GetBool(settings, row.key) ? OptionsCatalog::kOn.Get() : OptionsCatalog::kOff.Get();
+      return G::GetBool(settings, row.key) ? OptionsCatalog::kOn.Get(language) : OptionsCatalog::kOff.Get(language);
     case OptionKind::Number: return FormatNumber(G::GetFloat(settings, row.key), row.decimals);
     case OptionKind::Choice: {
       const G::Key* key = G::Find(row.key);
       const std::string stored = key && key->type == G::Type::Int ? std::to_string(G::GetInt(settings, row.key))
                                                                   : G::GetString(settings, row.key);
       for (const OptionChoice& choice : row.choices)
-        if (choice.value == stored) return choice.text.Get();
+        if (choice.value == stored) return choice.text.Get(language);
       return stored;
     }
     case OptionKind::WindowSize: {
       const glm::ivec2 size(G::GetInt(settings, G::WindowWidth), G::GetInt(settings, G::WindowHeight));
       std::string text = std::to_string(size.x) + " x " + std::to_string(size.y);
-      if (size == Desktop(GetEngine())) text += std::string(" (") + OptionsCatalog::kDesktop.Get() + ")";
+      if (size == Desktop(GetEngine())) text += std::string(" (") + OptionsCatalog::kDesktop.Get(language) + ")";
       return text;
     }
     case OptionKind::Binding: {
       const RebindableAction& action = OptionsCatalog::RebindableActions()[static_cast<size_t>(row.rebind)];
-      return NameOf(PathOf(action.keyboard)) + " | " + NameOf(PathOf(action.gamepad));
+      const BindingOverrides& overrides = BindingOverrides::Of(GetEngine());
+      return NameOf(PathOf(overrides, action.keyboard), language) + " | " +
+             NameOf(PathOf(overrides, action.gamepad), language);
     }
     case OptionKind::ResetBindings: return {};
   }
@@ -338,11 +341,13 @@ std::string OptionsMenu::ValueText(int page, int rowIndex) const {
 
 void OptionsMenu::Refresh() {
   if (!canvas_) return;
+  const GameLanguage& language = GameLanguage::Of(GetEngine());
+  const BindingOverrides& overrides = BindingOverrides::Of(GetEngine());
   const auto& pages = OptionsCatalog::Pages();
   const OptionPage& page = pages[static_cast<size_t>(page_)];
-  title_->SetText(OptionsCatalog::kTitle.Get());
+  title_->SetText(OptionsCatalog::kTitle.Get(language));
   for (size_t i = 0; i < tabTexts_.size(); ++i) {
-    tabTexts_[i]->SetText(pages[i].title.Get());
+    tabTexts_[i]->SetText(pages[i].title.Get(language));
     tabImages_[i]->color = static_cast<int>(i) == page_ ? (row_ == -1 ? kSelectedColor : kCellColor) : kRowColor;
   }
   bool bindings = false;
@@ -356,7 +361,7 @@ void OptionsMenu::Refresh() {
     bindings = bindings || binding;
     const bool stepped = row.kind != OptionKind::Binding && row.kind != OptionKind::ResetBindings;
     widgets.background->color = i == row_ ? kSelectedColor : kRowColor;
-    widgets.label->SetText(row.label.Get());
+    widgets.label->SetText(row.label.Get(language));
     widgets.value->GetOwner().SetActive(stepped);
     widgets.less->SetActive(stepped);
     widgets.more->SetActive(stepped);
@@ -367,13 +372,13 @@ void OptionsMenu::Refresh() {
       const RebindableAction& action = OptionsCatalog::RebindableActions()[static_cast<size_t>(row.rebind)];
       const RebindTarget& target = c == 0 ? action.keyboard : action.gamepad;
       const bool waiting = capture_ && capture_->rebind == row.rebind && capture_->gamepad == (c == 1);
-      widgets.cellTexts[c]->SetText(waiting ? "..." : NameOf(PathOf(target)));
+      widgets.cellTexts[c]->SetText(waiting ? "..." : NameOf(PathOf(overrides, target), language));
       widgets.cellImages[c]->color = i == row_ && c == column_ ? kSelectedCellColor : kCellColor;
     }
   }
   columnHeader_->SetActive(bindings);
-  columnTexts_[0]->SetText(OptionsCatalog::kKeyboard.Get());
-  columnTexts_[1]->SetText(OptionsCatalog::kGamepad.Get());
+  columnTexts_[0]->SetText(OptionsCatalog::kKeyboard.Get(language));
+  columnTexts_[1]->SetText(OptionsCatalog::kGamepad.Get(language));
   // The sample on the picture page follows the brightness the way the final pass does.
   const bool picture = page.rows.size() > 1 && page.rows[1].key == std::string_view(G::Brightness);
   sign_->SetActive(picture);
@@ -381,12 +386,12 @@ void OptionsMenu::Refresh() {
   if (picture) {
     const float level = std::pow(0.02f, 1.0f / G::GetFloat(GetEngine().Settings(), G::Brightness));
     signMark_->color = {level, level, level, 1.0f};
-    signHint_->SetText(OptionsCatalog::kSignHint.Get());
+    signHint_->SetText(OptionsCatalog::kSignHint.Get(language));
   }
   status_text_->SetText(status_);
-  backText_->SetText(OptionsCatalog::kBack.Get());
+  backText_->SetText(OptionsCatalog::kBack.Get(language));
   backImage_->color = row_ == RowCount() ? kSelectedColor : kRowColor;
-  help_->SetText(OptionsCatalog::kHelp.Get());
+  help_->SetText(OptionsCatalog::kHelp.Get(language));
 }
 
 void OptionsMenu::Changed(const char* key) {
@@ -394,8 +399,8 @@ void OptionsMenu::Changed(const char* key) {
   settings.Save();
   OptionsApplier::Apply(GetEngine(), key);
   // Without a font for Chinese the run stays in English (the choice is kept for the next run).
-  if (key == std::string_view(G::Language) && !GameLanguage::FontProblem().empty())
-    status_ = GameLanguage::FontProblem();
+  const std::string& problem = GameLanguage::Of(GetEngine()).FontProblem();
+  if (key == std::string_view(G::Language) && !problem.empty()) status_ = problem;
   Refresh();
 }
 
@@ -481,7 +486,9 @@ void OptionsMenu::Activate(int rowIndex) {
 void OptionsMenu::StartCapture(int rebind, bool gamepad) {
   capture_ = Capture{rebind, gamepad, static_cast<long long>(Time().FrameCount()), Time().UnscaledTimeExact()};
   const RebindableAction& action = OptionsCatalog::RebindableActions()[static_cast<size_t>(rebind)];
-  status_ = Format((gamepad ? OptionsCatalog::kPressButton : OptionsCatalog::kPressKey).Get(), action.label.Get());
+  const GameLanguage& language = GameLanguage::Of(GetEngine());
+  status_ = Format((gamepad ? OptionsCatalog::kPressButton : OptionsCatalog::kPressKey).Get(language),
+                   action.label.Get(language));
   if (const host::InputDevices* devices = GetEngine().FindService<host::InputDevices>()) {
     triggers_[0] = devices->GamepadAxisValue(host::GamepadAxis::LeftTrigger);
     triggers_[1] = devices->GamepadAxisValue(host::GamepadAxis::RightTrigger);
@@ -533,15 +540,17 @@ void OptionsMenu::FinishCapture(const std::string& path) {
   const Capture capture = *capture_;
   capture_.reset();
   const auto& actions = OptionsCatalog::RebindableActions();
-  if (const char* reserved = ReservedFor(path)) {
-    status_ = Format(OptionsCatalog::kReserved.Get(), NameOf(path), reserved);
+  const GameLanguage& language = GameLanguage::Of(GetEngine());
+  const BindingOverrides& overrides = BindingOverrides::Of(GetEngine());
+  if (const char* reserved = ReservedFor(path, language)) {
+    status_ = Format(OptionsCatalog::kReserved.Get(language), NameOf(path, language), reserved);
     Refresh();
     return;
   }
   std::vector<std::string> keyboard, gamepad;
   for (const RebindableAction& action : actions) {
-    keyboard.push_back(PathOf(action.keyboard));
-    gamepad.push_back(PathOf(action.gamepad));
+    keyboard.push_back(PathOf(overrides, action.keyboard));
+    gamepad.push_back(PathOf(overrides, action.gamepad));
   }
   std::vector<std::string>& column = capture.gamepad ? gamepad : keyboard;
   const auto mine = static_cast<size_t>(capture.rebind);
@@ -552,7 +561,8 @@ void OptionsMenu::FinishCapture(const std::string& path) {
     for (size_t i = 0; i < column.size(); ++i)
       if (i != mine && column[i] == path) {
         column[i] = old;
-        status_ = Format(OptionsCatalog::kSwapped.Get(), NameOf(path), actions[i].label.Get());
+        status_ =
+            Format(OptionsCatalog::kSwapped.Get(language), NameOf(path, language), actions[i].label.Get(language));
       }
     column[mine] = path;
     StoreBindings(keyboard, gamepad);
@@ -570,7 +580,7 @@ void OptionsMenu::StoreBindings(const std::vector<std::string>& keyboard, const 
   };
   // Overrides of bindings the screen does not show are kept as they are.
   std::vector<BindingOverride> overrides;
-  for (const BindingOverride& entry : BindingOverrides::Current())
+  for (const BindingOverride& entry : BindingOverrides::Of(GetEngine()).Current())
     if (!covered(entry)) overrides.push_back(entry);
   for (size_t i = 0; i < actions.size(); ++i) {
     const RebindTarget* targets[2] = {&actions[i].keyboard, &actions[i].gamepad};
@@ -579,7 +589,7 @@ void OptionsMenu::StoreBindings(const std::vector<std::string>& keyboard, const 
       if (targets[c]->Exists() && *paths[c] != targets[c]->builtIn)
         overrides.push_back({targets[c]->action, targets[c]->binding, *paths[c]});
   }
-  BindingOverrides::Set(overrides);
+  if (BindingOverrides* followed = GetEngine().FindService<BindingOverrides>()) followed->Set(overrides);
   host::SettingsStore& settings = GetEngine().Settings();
   settings.SetString(G::Bindings, BindingOverrides::ToJson(overrides));
   settings.Save();

@@ -22,12 +22,10 @@ using Kinds = std::vector<std::string>;
 class MainMenuAds : public ::testing::Test {
  protected:
   void Open(bool afterAnEnding) {
-    GameState::finishedGame = afterAnEnding;
-    GameState::showedKnowledgeMessage = false;
+    world.services.state.finishedGame = afterAnEnding;
     world.Load("MainMenu");
     world.Run(0.5f);
   }
-  void TearDown() override { GameState::finishedGame = false; }
   Kinds TakeKinds() {
     Kinds kinds;
     for (const auto& event : world.Take("ad")) kinds.push_back(event["kind"]);

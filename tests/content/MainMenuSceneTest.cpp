@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "support/TestWorld.h"
-#include "game/flow/GameState.h"
 #include "host/ui/Button.h"
 
 namespace {
@@ -14,9 +13,7 @@ using testing_support::TestWorld;
 class MainMenuScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A fresh run: no ending reached yet.
-    GameState::finishedGame = false;
-    GameState::showedKnowledgeMessage = false;
+    // A fresh world is a fresh run: no ending reached yet.
     world.Load("MainMenu");
     world.Run(0.5f);
   }

@@ -17,12 +17,7 @@ std::string InteractKeys(const PlayerInput& input) {
   return ControlBindings(input.asset.get(), nullptr).Text(host::ActiveInput::KeyboardMouse, {"Player/Interact"}, {});
 }
 
-class BindingOverridesTest : public ::testing::Test {
- protected:
-  void TearDown() override { BindingOverrides::Set({}); }
-};
-
-TEST_F(BindingOverridesTest, TheSettingTextReadsBackAndBadEntriesAreLeftOutByName) {
+TEST(BindingOverridesTest, TheSettingTextReadsBackAndBadEntriesAreLeftOutByName) {
   const std::vector<BindingOverride> list = {{"Player/Interact", 0, "<Keyboard>/f"},
                                              {"Mouse0", 1, "<Gamepad>/leftTrigger"}};
   EXPECT_EQ(BindingOverrides::Parse(BindingOverrides::ToJson(list)), list);
@@ -40,23 +35,29 @@ TEST_F(BindingOverridesTest, TheSettingTextReadsBackAndBadEntriesAreLeftOutByNam
   EXPECT_EQ(problems.size(), 1u);
 }
 
-TEST_F(BindingOverridesTest, AssetsMadeBeforeAndAfterFollowTheListAndGoBackWhenItEmpties) {
-  const PlayerInput before;
+TEST(BindingOverridesTest, AssetsMadeBeforeAndAfterFollowTheListAndGoBackWhenItEmpties) {
+  BindingOverrides overrides;
+  const PlayerInput before(nullptr, &overrides);
   EXPECT_EQ(InteractKeys(before), "E");
-  BindingOverrides::Set({{"Player/Interact", 0, "<Keyboard>/f"},
-                         {"Player/Nothing", 0, "<Keyboard>/g"},
-                         {"Player/Interact", 1, "not a path"}});
-  const PlayerInput after;
+  overrides.Set({{"Player/Interact", 0, "<Keyboard>/f"},
+                 {"Player/Nothing", 0, "<Keyboard>/g"},
+                 {"Player/Interact", 1, "not a path"}});
+  const PlayerInput after(nullptr, &overrides);
+  const PlayerInput copied(after);
+  const PlayerInput elsewhere;  // follows no list: another world's, or none
   EXPECT_EQ(InteractKeys(before), "F");
   EXPECT_EQ(InteractKeys(after), "F");
+  EXPECT_EQ(InteractKeys(copied), "F");
+  EXPECT_EQ(InteractKeys(elsewhere), "E");
   // The gamepad binding named with a bad path keeps its own.
   EXPECT_EQ(ControlBindings(after.asset.get(), nullptr).Text(host::ActiveInput::Gamepad, {"Player/Interact"}, {}), "Y");
-  BindingOverrides::Set({});
+  overrides.Set({});
   EXPECT_EQ(InteractKeys(before), "E");
   EXPECT_EQ(InteractKeys(after), "E");
+  EXPECT_EQ(InteractKeys(copied), "E");
 }
 
-TEST_F(BindingOverridesTest, AMappingPlayerFollowsTheListAndGoesBack) {
+TEST(BindingOverridesTest, AMappingPlayerFollowsTheListAndGoesBack) {
   host::Logger log;
   log.SetEcho(false);
   host::InputDevices devices;
@@ -66,12 +67,13 @@ TEST_F(BindingOverridesTest, AMappingPlayerFollowsTheListAndGoesBack) {
                                          {"action": "R_Down_BtnAction", "control": "<Mouse>/leftButton"}]}]})"),
                     "test");
   host::InputMappingPlayer& player = *mapping.GetPlayer(0);
+  BindingOverrides overrides;
   BindingOverrides::MappingPaths builtIn;
-  BindingOverrides::Set({{"R_Down_BtnAction", 0, "<Keyboard>/t"}});
-  BindingOverrides::ApplyTo(player, builtIn);
+  overrides.Set({{"R_Down_BtnAction", 0, "<Keyboard>/t"}});
+  overrides.ApplyTo(player, builtIn);
   EXPECT_EQ(player.ControlPaths("R_Down_BtnAction"), (std::vector<std::string>{"<Keyboard>/t", "<Mouse>/leftButton"}));
-  BindingOverrides::Set({});
-  BindingOverrides::ApplyTo(player, builtIn);
+  overrides.Set({});
+  overrides.ApplyTo(player, builtIn);
   EXPECT_EQ(player.ControlPaths("R_Down_BtnAction"), (std::vector<std::string>{"<Keyboard>/r", "<Mouse>/leftButton"}));
 }
 

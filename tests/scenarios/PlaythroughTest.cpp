@@ -27,11 +27,9 @@ namespace {
 class Playthrough : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameState::finishedGame = false;
     world.Load("Game");
     Settle();
   }
-  void TearDown() override { GameState::finishedGame = false; }
 
   // Past the morning's transition screen.
   void Settle() { world.Run(3.5f); }
@@ -159,7 +157,7 @@ TEST_F(Playthrough, NineDaysOfChoresThenThePigManEndsItAndTheMenuReturns) {
   for (int second = 0; second < 30 && !pigMan.hasAttacked; ++second) world.Run(1.0f);  // down the road
   ASSERT_TRUE(pigMan.hasAttacked);
   world.Run(15.0f);
-  EXPECT_TRUE(GameState::finishedGame);
+  EXPECT_TRUE(world.services.state.finishedGame);
   EXPECT_TRUE(GameState::hasKnowledge(world.settings));
   EXPECT_EQ(world.engine.CurrentSceneName(), "MainMenu");
   EXPECT_THAT(world.Problems(), ::testing::IsEmpty());

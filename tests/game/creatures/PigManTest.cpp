@@ -25,13 +25,11 @@ namespace {
 class PigMan : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameState::finishedGame = false;
     world.Load("Game");
     world.Run(4.0f);  // past the morning's transition screen
     pigMan = world.Find("Pig Man")->GetComponent<PigManAI>();
     for (const char* type : {"sound", "screen", "message", "scene"}) world.Take(type);
   }
-  void TearDown() override { GameState::finishedGame = false; }
 
   host::Transform& Player() { return world.Find("Player")->GetTransform(); }
   void PlayerTo(const glm::vec3& where) {
@@ -80,7 +78,7 @@ TEST_F(PigMan, DormantUntilTheGateThenAwakeOnceAfterTheDelay) {
   PlayerTo({0, 0.1f, 33});  // back into the message volume
   std::vector<std::string> messages;
   for (const auto& message : world.Take("message")) messages.push_back(message["text"]);
-  EXPECT_THAT(messages, ::testing::Contains(HUDController::Translate("No turning back now")));
+  EXPECT_THAT(messages, ::testing::Contains(HUDController::Translate("No turning back now", world.services.language)));
   world.Run(pigMan->awakeningDelay - 1.7f);  // 1.2 s have passed since the pass
   EXPECT_FALSE(pigMan->awakened);
   world.Run(1.0f);
@@ -125,7 +123,7 @@ TEST_F(PigMan, TheAttackKillsThePlayerAndTheFirstEndingReturnsToTheMenu) {
   EXPECT_TRUE(Screens().empty());
   world.Run(pigMan->endScreenDelay);
   EXPECT_THAT(Screens(), ::testing::ElementsAre("end1"));
-  EXPECT_TRUE(GameState::finishedGame);
+  EXPECT_TRUE(world.services.state.finishedGame);
   EXPECT_TRUE(GameState::hasKnowledge(world.settings));
   world.Run(pigMan->exitGameDelay + 3.5f);
   EXPECT_EQ(world.engine.CurrentSceneName(), "MainMenu");
@@ -146,7 +144,7 @@ TEST_F(PigMan, AShotBeforeTheFallSavesThePlayerAndTheSecondEndingFollows) {
   world.Run(pigMan->endScreenDelay2 + 0.1f);
   EXPECT_NEAR(camera.Position().y, eyeHeight, 1e-3f);
   EXPECT_THAT(Screens(), ::testing::ElementsAre("end2"));
-  EXPECT_TRUE(GameState::finishedGame);
+  EXPECT_TRUE(world.services.state.finishedGame);
   world.Run(pigMan->exitGameDelay2 + 3.5f);
   EXPECT_EQ(world.engine.CurrentSceneName(), "MainMenu");
 }

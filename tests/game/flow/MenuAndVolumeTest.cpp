@@ -58,11 +58,6 @@ TEST(AudioSliderTest, MovingTheSliderWhileMutedDoesNotUnmute) {
 
 class MainMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GameState::finishedGame = false;
-    GameState::showedKnowledgeMessage = false;
-  }
-  void TearDown() override { SetUp(); }
   static bool Active(TestWorld& world, const char* name) { return world.Object(name).ActiveSelf(); }
 };
 
@@ -84,7 +79,7 @@ TEST_F(MainMenuTest, AfterAnEndingThePanelsShowAndTheKnowledgeMessageOnlyOnce) {
   TestWorld world{TestScenes()};
   world.Load("Game");
   world.Step(1);
-  GameState::finishedGame = true;  // set by the pig man's end sequences
+  world.services.state.finishedGame = true;  // set by the pig man's end sequences
   HUDController::instance->FadeToBlack();
   world.Run(3.2f);
   ASSERT_EQ(world.engine.CurrentSceneName(), "MainMenu");
@@ -102,10 +97,10 @@ TEST_F(MainMenuTest, AfterARestartTheFirstBackgroundReturnsThoughTheEndingIsStor
   testing_support::TempDir settings;
   {
     TestWorld first{TestScenes(settings.Path())};
+    first.services.state.finishedGame = true;  // an ending of the first run
     GameState::hasKnowledge(first.settings, true);
   }
-  GameState::finishedGame = false;  // a new run of the application
-  TestWorld world{TestScenes(settings.Path())};
+  TestWorld world{TestScenes(settings.Path())};  // a new run of the application
   EXPECT_TRUE(GameState::hasKnowledge(world.settings));
   world.Load("MainMenu");
   world.Step(1);

@@ -26,8 +26,8 @@ TEST(CaptionsTest, TheMarkerSaysOnWhichSideASoundIs) {
 
 TEST(CaptionsTest, ASqueakOnTheRightIsCaptionedInTheLanguageOnlyWhileCaptionsAreOn) {
   for (const auto language : {GameLanguage::Id::Chinese, GameLanguage::Id::English}) {
-    GameLanguage::Set(language);
     TestWorld world;
+    world.services.language.Set(language);
     world.Load("Game");
     world.Run(0.5f);
     host::SceneObject* camera = world.engine.FindWithTag("MainCamera");
@@ -37,19 +37,17 @@ TEST(CaptionsTest, ASqueakOnTheRightIsCaptionedInTheLanguageOnlyWhileCaptionsAre
     auto& source = pig.AddComponent<host::AudioSource>();
     source.spatialBlend = 1.0f;
     host::Ref<host::AudioClip> squeal = &world.engine.Assets().Get<host::AudioClip>("audio/pigs/squeal_loop");
-    Captions::enabled = false;
+    ASSERT_FALSE(world.services.options.captions);  // the setting's default
     source.PlayOneShot(squeal);
     world.Run(0.1f);
     EXPECT_TRUE(world.Take("caption").empty());
-    Captions::enabled = true;
+    world.services.options.captions = true;
     source.PlayOneShot(squeal);
     world.Run(0.1f);
     const auto captions = world.Take("caption");
     ASSERT_EQ(captions.size(), 1u);
     EXPECT_EQ(captions[0]["text"], language == GameLanguage::Id::English ? "Pigs squealing >" : "猪在尖叫 >");
-    Captions::enabled = false;
   }
-  GameLanguage::Set(GameLanguage::Id::Chinese);
 }
 
 }  // namespace

@@ -16,8 +16,6 @@
 #include "game/flow/GameSettings.h"
 #include "game/player/Interactable.h"
 #include "game/player/Look.h"
-#include "game/player/WeaponSway.h"
-#include "game/presentation/Captions.h"
 #include "game/presentation/HUDController.h"
 #include "game/presentation/OptionsApplier.h"
 #include "game/presentation/OptionsMenu.h"
@@ -27,7 +25,6 @@
 #include "support/TempDir.h"
 #include "host/render/Camera.h"
 #include "host/ui/Text.h"
-#include "input/BindingOverrides.h"
 #include "input/ControlBindings.h"
 #include "input/PlayerInput.h"
 
@@ -119,7 +116,7 @@ std::vector<OptionCase> OptionCases() {
        G::Language,
        std::string("en"),
        [](TestWorld& world) {
-         EXPECT_TRUE(GameLanguage::English());
+         EXPECT_TRUE(world.services.language.English());
          EXPECT_EQ(world.Find("Start Button")
                        ->GetTransform()
                        .Children()
@@ -192,36 +189,37 @@ std::vector<OptionCase> OptionCases() {
        {Key::Enter, Key::F},
        G::Bindings,
        std::string(R"([{"action":"Player/Interact","binding":0,"path":"<Keyboard>/f"}])"),
-       [](TestWorld&) {
-         const PlayerInput fresh;
+       [](TestWorld& world) {
+         const PlayerInput fresh(nullptr, &world.services.bindings);
          EXPECT_EQ(ControlBindings(fresh.asset.get(), nullptr)
                        .Text(host::ActiveInput::KeyboardMouse, {"Player/Interact"}, {}),
                    "F");
        }},
-      {"captions", 4, 0, {Key::Enter}, G::Captions, 1, [](TestWorld&) { EXPECT_TRUE(Captions::enabled); }},
-      {"larger text", 4, 1, {Key::Enter}, G::LargeText, 1, [](TestWorld&) { EXPECT_TRUE(Captions::largeText); }},
+      {"captions",
+       4,
+       0,
+       {Key::Enter},
+       G::Captions,
+       1,
+       [](TestWorld& world) { EXPECT_TRUE(world.services.options.captions); }},
+      {"larger text",
+       4,
+       1,
+       {Key::Enter},
+       G::LargeText,
+       1,
+       [](TestWorld& world) { EXPECT_TRUE(world.services.options.largeText); }},
       {"reduced motion",
        4,
        2,
        {Key::Enter},
        G::ReducedMotion,
        1,
-       [](TestWorld&) { EXPECT_TRUE(WeaponSway::reducedMotion); }},
+       [](TestWorld& world) { EXPECT_TRUE(world.services.options.reducedMotion); }},
   };
 }
 
-class OptionsMenuTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    GameLanguage::SetFontProblem("");
-    GameLanguage::Set(GameLanguage::Id::Chinese);
-    BindingOverrides::Set({});
-    Captions::enabled = Captions::largeText = WeaponSway::reducedMotion = false;
-  }
-  void TearDown() override { SetUp(); }
-};
-
-TEST_F(OptionsMenuTest, EveryOptionIsSetByTheKeyboardTakesEffectIsSavedAndIsThereAfterARestart) {
+TEST(OptionsMenuTest, EveryOptionIsSetByTheKeyboardTakesEffectIsSavedAndIsThereAfterARestart) {
   testing_support::TempDir folder;
   const auto cases = OptionCases();
   {
@@ -250,8 +248,8 @@ TEST_F(OptionsMenuTest, EveryOptionIsSetByTheKeyboardTakesEffectIsSavedAndIsTher
     EXPECT_FALSE(Menu().IsOpen());
   }
   // A restart: the same values, shown as set.
-  GameLanguage::Set(GameLanguage::Id::English);  // what the start-up takes from the setting
   TestWorld again({.settingsDir = folder.Path()});
+  again.services.language.Set(GameLanguage::Id::English);  // what the start-up takes from the setting
   GameSettings::Validate(again.settings, again.log);
   again.Load("MainMenu");
   again.Run(0.2f);
@@ -270,7 +268,7 @@ TEST_F(OptionsMenuTest, EveryOptionIsSetByTheKeyboardTakesEffectIsSavedAndIsTher
 }
 
 // The same toggle through each device: keyboard, mouse, gamepad and touch.
-TEST_F(OptionsMenuTest, EveryInputDeviceWorksTheScreen) {
+TEST(OptionsMenuTest, EveryInputDeviceWorksTheScreen) {
   const std::pair<const char*, std::function<void(Player&)>> devices[] = {
       {"keyboard", [](Player& p) { GoTo(p, 4, 0), p.Key(host::Key::Enter); }},
       {"mouse", [](Player& p) { p.Click(Tab(4)), p.Click(RowPoint(0, 670.0f)); }},
@@ -283,7 +281,6 @@ TEST_F(OptionsMenuTest, EveryInputDeviceWorksTheScreen) {
   };
   for (const auto& [device, use] : devices) {
     SCOPED_TRACE(device);
-    SetUp();
     TestWorld world;
     world.Load("MainMenu");
     world.Run(0.2f);
@@ -292,7 +289,7 @@ TEST_F(OptionsMenuTest, EveryInputDeviceWorksTheScreen) {
     ASSERT_TRUE(Menu().IsOpen());
     use(player);
     EXPECT_EQ(world.settings.GetInt(GameSettings::Captions), 1);
-    EXPECT_TRUE(Captions::enabled);
+    EXPECT_TRUE(world.services.options.captions);
     // Back: Esc, B, or the Back button.
     if (std::string(device) == "gamepad")
       player.Button(host::GamepadButton::East);
@@ -305,9 +302,9 @@ TEST_F(OptionsMenuTest, EveryInputDeviceWorksTheScreen) {
 }
 
 // Bind "use" to F: the key it displaces nowhere; then give F to the tasks, which swaps them.
-TEST_F(OptionsMenuTest, RebindingShowsAndSwapsAConflictAndResetsToTheDefaults) {
-  GameLanguage::Set(GameLanguage::Id::English);
+TEST(OptionsMenuTest, RebindingShowsAndSwapsAConflictAndResetsToTheDefaults) {
   TestWorld world;
+  world.services.language.Set(GameLanguage::Id::English);
   world.Load("MainMenu");
   world.Run(0.2f);
   Player player(world);
@@ -346,7 +343,7 @@ TEST_F(OptionsMenuTest, RebindingShowsAndSwapsAConflictAndResetsToTheDefaults) {
 
 // In the farm: the pause menu opens the screen, Esc goes back to the pause menu, and the game's own
 // camera and look follow the options.
-TEST_F(OptionsMenuTest, FromThePauseMenuEscGoesBackAndTheFarmFollows) {
+TEST(OptionsMenuTest, FromThePauseMenuEscGoesBackAndTheFarmFollows) {
   TestWorld world;
   world.Load("Game");
   world.Run(3.5f);
@@ -369,7 +366,7 @@ TEST_F(OptionsMenuTest, FromThePauseMenuEscGoesBackAndTheFarmFollows) {
 }
 
 // Switching the language while the farm runs turns the texts on screen and in the components over.
-TEST_F(OptionsMenuTest, TheLanguageTurnsOverWhileTheFarmRuns) {
+TEST(OptionsMenuTest, TheLanguageTurnsOverWhileTheFarmRuns) {
   TestWorld world;
   world.Load("Game");
   world.Run(0.5f);

@@ -132,7 +132,8 @@ TEST_F(Chores, TheStewRefusesUntilTheChoresAreDoneAndOnTheFinalDay) {
   DayChoresDone();
   Objectives().finalDayObjectives = true;
   Use(stew);
-  EXPECT_EQ(Messages(), std::vector<std::string>{HUDController::Translate("Now's not the time...")});
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{HUDController::Translate("Now's not the time...", world.services.language)});
   EXPECT_FALSE(stew.stewObject->ActiveSelf());
 }
 

@@ -99,7 +99,7 @@ TEST_F(Doors, EachRefusalShowsItsMessageWithoutASoundAndOtherwiseTheDoorTurnsOve
     Use(c.door);
     const auto sounds = Take("sound");
     if (c.shown) {
-      EXPECT_EQ(Messages(), std::vector<std::string>{HUDController::Translate(c.shown)});
+      EXPECT_EQ(Messages(), std::vector<std::string>{HUDController::Translate(c.shown, world.services.language)});
       EXPECT_TRUE(sounds.empty());
       EXPECT_EQ(door.isOpen, c.startOpen);
     } else {
@@ -194,7 +194,8 @@ TEST_F(Doors, TheChestStaysLockedWithoutTheKeyAndWithItTheLidTurnsOpenInOneSecon
   const glm::quat closed = chest.chestTop->localRotation;
   for (int attempt = 0; attempt < 2; ++attempt) {
     Use("Chest");
-    EXPECT_EQ(Messages(), std::vector<std::string>{HUDController::Translate("It's locked...")});
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{HUDController::Translate("It's locked...", world.services.language)});
   }
   EXPECT_TRUE(On<Interactable>("Chest").canInteract);
   EXPECT_TRUE(Take("sound").empty());
@@ -251,7 +252,8 @@ TEST_F(Doors, TheFireplaceIsLeftAsItIsOnTheFinalDay) {
   Use("Fireplace");
   Objectives().finalDayObjectives = true;
   Use("Fireplace");
-  EXPECT_EQ(Messages(), std::vector<std::string>{HUDController::Translate("Now's not the time...")});
+  EXPECT_EQ(Messages(),
+            std::vector<std::string>{HUDController::Translate("Now's not the time...", world.services.language)});
   EXPECT_TRUE(On<Fireplace>("Fireplace").lit);
   EXPECT_TRUE(world.Object("Flames").ActiveSelf());
   EXPECT_EQ(On<Interactable>("Fireplace").messageId, 1);

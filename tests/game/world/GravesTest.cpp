@@ -63,8 +63,8 @@ TEST_F(Graves, AVisitShowsTheDaysMessageAndDayNineTheFallback) {
   for (int day : {1, 4, 8, 9}) {
     SCOPED_TRACE(day);
     DayManager::instance->currentDay = day;
-    const std::string expected =
-        day <= 8 ? GraveManager::instance->visitMessages[day - 1] : HUDController::Translate(fallback);
+    const std::string expected = day <= 8 ? GraveManager::instance->visitMessages[day - 1]
+                                          : HUDController::Translate(fallback, world.services.language);
     EXPECT_EQ(GraveAt(day % 4).GetDailyMessage(), day <= 8 ? expected : fallback);
   }
   DayManager::instance->currentDay = 3;
