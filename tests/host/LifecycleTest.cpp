@@ -18,7 +18,6 @@ class Lifecycle : public ::testing::Test {
     log.SetEcho(false);
     log.SetCapture(true);
     engine.SetSceneCatalog(std::make_shared<host::SceneCatalog>(PIGFARM_TEST_DATA_DIR));
-    testing_support::SingletonRecorder::instance = nullptr;
     Journal().clear();
   }
 

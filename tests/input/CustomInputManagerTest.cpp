@@ -17,8 +17,6 @@ using testing_support::InputWorld;
 
 class CustomInputManagerTest : public ::testing::Test {
  protected:
-  void SetUp() override { CustomInputManager::instance = nullptr; }
-  void TearDown() override { CustomInputManager::instance = nullptr; }
   CustomInputManager& MakeManager(InputWorld& world) {
     return world.engine.CreateObject("Input Manager").AddComponent<CustomInputManager>();
   }
@@ -60,7 +58,6 @@ TEST_F(CustomInputManagerTest, PressHoldReleaseSequencesSetTheFlags) {
   };
   // press, hold, hold, release, idle; then a press and release inside one frame.
   for (const ButtonCase& c : cases) {
-    CustomInputManager::instance = nullptr;
     InputWorld world(testing_support::kTestInputMapping);
     CustomInputManager& manager = MakeManager(world);
     const bool hasUp = std::string(c.name) != "R";
@@ -159,7 +156,6 @@ TEST_F(CustomInputManagerTest, NotReadyChangesNothingAndAMissingPlayerIsLoggedEa
     EXPECT_TRUE(manager.E键_Btn_OnClick);
     EXPECT_FALSE(Logged(world, "player不为空"));
   }
-  CustomInputManager::instance = nullptr;
   InputWorld world(testing_support::kTestInputMapping);
   CustomInputManager& manager = MakeManager(world);
   EXPECT_TRUE(Logged(world, "player不为空"));

@@ -11,7 +11,6 @@ using testing_support::InputWorld;
 class UIControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CustomInputManager::instance = nullptr;
     manager = &world.engine.CreateObject("Input Manager").AddComponent<CustomInputManager>();
     host::SceneObject& root = world.engine.CreateObject("Touch Panel");
     panel = &root.AddComponent<UIController>();
@@ -20,7 +19,6 @@ class UIControllerTest : public ::testing::Test {
       panel->*slot = &control;
     }
   }
-  void TearDown() override { CustomInputManager::instance = nullptr; }
 
   static std::vector<std::pair<std::string, host::Ref<host::SceneObject> UIController::*>> Slots() {
     return {{"Button_E", &UIController::Button_E},       {"Button_G", &UIController::Button_G},
