@@ -68,7 +68,8 @@ void Captions::OnEnable() {
 void Captions::OnDisable() { host::AudioSource::started.Remove(this, &Captions::OnSound); }
 
 void Captions::OnSound(const host::AudioSource& source, const host::AudioClip& clip) {
-  if (!RunOptions::Of(GetEngine()).captions) return;
+  // The event is raised by every source in the process; a game captions only its own.
+  if (&source.GetEngine() != &GetEngine() || !RunOptions::Of(GetEngine()).captions) return;
   std::string caption = CaptionOf(clip.Name(), GameLanguage::Of(GetEngine()));
   if (caption.empty()) return;
   std::string marker;

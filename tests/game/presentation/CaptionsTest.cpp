@@ -42,6 +42,12 @@ TEST(CaptionsTest, ASqueakOnTheRightIsCaptionedInTheLanguageOnlyWhileCaptionsAre
     world.Run(0.1f);
     EXPECT_TRUE(world.Take("caption").empty());
     world.services.options.captions = true;
+    // A sound of another game beside this one is not this game's to caption.
+    TestWorld beside;
+    auto& besideSource = beside.engine.CreateObject("Pig Beside").AddComponent<host::AudioSource>();
+    besideSource.PlayOneShot(&beside.engine.Assets().Get<host::AudioClip>("audio/pigs/squeal_loop"));
+    world.Run(0.1f);
+    EXPECT_TRUE(world.Take("caption").empty());
     source.PlayOneShot(squeal);
     world.Run(0.1f);
     const auto captions = world.Take("caption");
