@@ -184,7 +184,7 @@ TEST(ReplayRun, ACrashLeavesAReportWithANamedBacktraceAndAReplay) {
     EXPECT_THAT(text, HasSubstr("version: " PIGFARM_VERSION));
     EXPECT_THAT(text, HasSubstr(c.cause));
     EXPECT_THAT(text, HasSubstr("app::CrashReport::Strike"));
-    EXPECT_THAT(text, HasSubstr("host::Engine::Step"));
+    EXPECT_THAT(text, HasSubstr("host::Engine::RunPhase"));  // Step itself may be inlined (release)
 
     // The replay was finished by the crash and plays back to it.
     const Finished played = Game({"--replay", (dir / "s.replay").string()});
