@@ -204,4 +204,22 @@ TEST_F(ScreensTakeInput, TheDebugRespawnWaitsForEveryScreenToGo) {
   EXPECT_LT(glm::distance(Player().GetTransform().Position(), spawn), 0.05f);
 }
 
+TEST_F(ScreensTakeInput, TheTaskListOpensOnlyInPlay) {
+  world.Run(3.5f);  // the day's transition screen is over
+  world.Take("objectives");
+  for (const Screen& c : Screens()) {
+    c.open();
+    world.Step();
+    // The task key and the gamepad's Select.
+    Play(At(0.05f, "key tap q") + At(0.1f, "gamepad tap select"), 0.2f);
+    EXPECT_TRUE(world.Take("objectives").empty()) << "the task list opened under " << c.screen;
+    c.close();
+    world.Step();
+  }
+  Play(At(0.05f, "key tap q"), 0.2f);
+  const auto shown = world.Take("objectives");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(shown[0]["text"].is_null());
+}
+
 }  // namespace
