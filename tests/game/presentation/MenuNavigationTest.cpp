@@ -89,24 +89,30 @@ TEST_P(MenuNavigationTest, ThePauseMenusSlidersAreReachedAndChangedWithoutTheMou
   EXPECT_FALSE(HUDController::instance->pauseMenuOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachDevice, MenuNavigationTest,
-    ::testing::Values(
-        Keys{"keyboard", {"key tap upArrow"}, {"key tap downArrow"}, {"key tap leftArrow"}, {"key tap rightArrow"},
-             {"key tap enter"}},
-        Keys{"d-pad", {"gamepad tap dpadUp"}, {"gamepad tap dpadDown"}, {"gamepad tap dpadLeft"},
-             {"gamepad tap dpadRight"}, {"gamepad tap buttonSouth"}},
-        Keys{"left stick",
-             {"gamepad axis leftStickY 1", "gamepad axis leftStickY 0"},
-             {"gamepad axis leftStickY -1", "gamepad axis leftStickY 0"},
-             {"gamepad axis leftStickX -1", "gamepad axis leftStickX 0"},
-             {"gamepad axis leftStickX 1", "gamepad axis leftStickX 0"},
-             {"gamepad tap buttonSouth"}}),
-    [](const ::testing::TestParamInfo<Keys>& info) {
-      std::string name = info.param.device;
-      for (char& c : name)
-        if (c == ' ' || c == '-') c = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EachDevice, MenuNavigationTest,
+                         ::testing::Values(Keys{"keyboard",
+                                                {"key tap upArrow"},
+                                                {"key tap downArrow"},
+                                                {"key tap leftArrow"},
+                                                {"key tap rightArrow"},
+                                                {"key tap enter"}},
+                                           Keys{"d-pad",
+                                                {"gamepad tap dpadUp"},
+                                                {"gamepad tap dpadDown"},
+                                                {"gamepad tap dpadLeft"},
+                                                {"gamepad tap dpadRight"},
+                                                {"gamepad tap buttonSouth"}},
+                                           Keys{"left stick",
+                                                {"gamepad axis leftStickY 1", "gamepad axis leftStickY 0"},
+                                                {"gamepad axis leftStickY -1", "gamepad axis leftStickY 0"},
+                                                {"gamepad axis leftStickX -1", "gamepad axis leftStickX 0"},
+                                                {"gamepad axis leftStickX 1", "gamepad axis leftStickX 0"},
+                                                {"gamepad tap buttonSouth"}}),
+                         [](const ::testing::TestParamInfo<Keys>& info) {
+                           std::string name = info.param.device;
+                           for (char& c : name)
+                             if (c == ' ' || c == '-') c = '_';
+                           return name;
+                         });
 
 }  // namespace

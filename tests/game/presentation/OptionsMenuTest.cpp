@@ -12,6 +12,9 @@
 
 #include "support/TestWorld.h"
 #include "game/flow/AudioSlider.h"
+#include "game/flow/GameSave.h"
+#include "game/flow/MainMenu.h"
+#include "host/platform/SaveFile.h"
 #include "translation/GameLanguage.h"
 #include "game/flow/GameSettings.h"
 #include "game/player/Interactable.h"
@@ -436,6 +439,30 @@ TEST_F(OptionsMenuTest, TheControlsPanelNamesTheMouseAndTheSticksInTheGamesLangu
     EXPECT_EQ(ControlBindings::KeyName("<Gamepad>/dpad/up"), c.dpadUp);
     EXPECT_EQ(ControlBindings::KeyName("<Keyboard>/anyKey"), c.anyKey);
   }
+}
+
+// The new-game question holds the whole main menu, the Options button beside it included, until it is
+// answered, by a click or a touch alike.
+TEST_F(OptionsMenuTest, TheNewGameQuestionKeepsTheOptionsButtonUntilItIsAnswered) {
+  TestWorld world;
+  ASSERT_TRUE(GameSave::File(world.engine).Write({{"day", 1}}));  // Start then asks first
+  world.Load("MainMenu");
+  world.Run(0.2f);
+  Player player(world);
+  world.Object("Menu Manager").GetComponent<MainMenu>()->StartGame();
+  world.Step();
+  host::SceneObject& question = world.Object("New Game Panel");
+  ASSERT_TRUE(question.ActiveSelf());
+  player.Click(kMainMenuOptions);
+  EXPECT_FALSE(Menu().IsOpen());
+  player.Tap(kMainMenuOptions);
+  EXPECT_FALSE(Menu().IsOpen());
+  EXPECT_TRUE(question.ActiveSelf());
+  player.Click(OnScreen(180.0f, -80.0f));  // No
+  EXPECT_FALSE(question.ActiveSelf());
+  EXPECT_EQ(world.engine.CurrentSceneName(), "MainMenu");
+  player.Click(kMainMenuOptions);
+  EXPECT_TRUE(Menu().IsOpen());
 }
 
 }  // namespace
