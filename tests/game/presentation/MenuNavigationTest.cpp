@@ -89,6 +89,21 @@ TEST_P(MenuNavigationTest, ThePauseMenusSlidersAreReachedAndChangedWithoutTheMou
   EXPECT_FALSE(HUDController::instance->pauseMenuOpen);
 }
 
+// The main menu's volume slider sits below Quit: reached with Down, changed with Right, stored.
+TEST(MainMenuNavigation, TheVolumeSliderIsReachedAndChangedWithTheKeyboard) {
+  testing_support::TestWorld world;
+  world.Load("MainMenu");
+  std::optional<host::InputScript> script = host::InputScript::Parse(
+      "at 0.2 key tap downArrow\nat 0.4 key tap downArrow\nat 0.6 key tap downArrow\nat 0.8 key tap rightArrow\n",
+      "test script");
+  world.input.Devices().AddSource([&script](host::InputDevices& devices) { script->Feed(devices.Now(), devices); });
+  world.Run(1.0f);
+  const host::Slider& volume = *world.Object("Volume Slider").GetComponent<host::Slider>();
+  EXPECT_TRUE(volume.IsSelected());
+  EXPECT_FLOAT_EQ(volume.Value(), 65.0f);
+  EXPECT_FLOAT_EQ(*world.settings.GetFloat("MasterVolume"), 65.0f);
+}
+
 INSTANTIATE_TEST_SUITE_P(EachDevice, MenuNavigationTest,
                          ::testing::Values(Keys{"keyboard",
                                                 {"key tap upArrow"},
