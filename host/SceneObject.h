@@ -38,6 +38,8 @@ class SceneObject : public Object {
   // Changes the own flag; when the hierarchy state changes, runs enabled/disabled hooks in the subtree.
   void SetActive(bool active);
   bool IsDestroyed() const { return destroyed_; }
+  // Kept across scene loads (Engine::KeepAcrossLoads marks the root of its tree).
+  bool KeptAcrossLoads() const { return persistent_; }
 
   // Adds a component of type T (made at once; its creation hook runs when the object is active).
   template <class T>

@@ -168,6 +168,15 @@ void Require(bool ok, const std::string& where, const std::string& what) {
   if (!ok) throw JsonReadError(where, what);
 }
 
+// The live object at `path` while it belongs to the scene: one kept across loads (the scene made it,
+// then a singleton kept it, as when the game starts straight in this scene) counts as gone, as its
+// copy does when the scene is loaded after another that brought its own.
+SceneObject* InScene(const ScenePaths& live, const std::string& path) {
+  SceneObject* object = live.Find(path);
+  if (object && object->GetTransform().Root().GetOwner().KeptAcrossLoads()) return nullptr;
+  return object;
+}
+
 // Checks the layout of a state against the scene before anything is applied.
 void Check(Engine& engine, const Baseline& baseline, const json& state) {
   Require(state.is_object(), "", "the scene state must be an object");
@@ -176,7 +185,7 @@ void Check(Engine& engine, const Baseline& baseline, const json& state) {
     Require(objects->is_object(), "objects", "must be an object");
     for (const auto& [path, entry] : objects->items()) {
       const std::string where = "objects[\"" + path + "\"]";
-      Require(baseline.objects.count(path) && live.Find(path), where, "no such object in the scene");
+      Require(baseline.objects.count(path) && InScene(live, path), where, "no such object in the scene");
       Require(entry.is_object(), where, "must be an object");
       for (const auto& [key, value] : entry.items()) {
         if (key == "active") {
@@ -190,7 +199,7 @@ void Check(Engine& engine, const Baseline& baseline, const json& state) {
           Require(value.is_object(), where + ".components", "must be an object");
           for (const auto& [componentKey, component] : value.items()) {
             const std::string at = where + ".components[\"" + componentKey + "\"]";
-            Component* target = FindComponent(*live.Find(path), componentKey);
+            Component* target = FindComponent(*InScene(live, path), componentKey);
             Require(target != nullptr, at, "no such component on the object");
             Require(component.is_object(), at, "must be an object");
             if (const json* enabled = Member(component, "enabled"))
@@ -265,7 +274,7 @@ json SceneState::Capture(Engine& engine, const LoadedScene& baselineScene, std::
   json destroyed = json::array();
   json calls = json::array();
   for (const ScenePaths::Entry& entry : baseline.paths.Entries()) {
-    SceneObject* object = live.Find(entry.path);
+    SceneObject* object = InScene(live, entry.path);
     if (!object) {
       destroyed.push_back(entry.path);
       continue;
@@ -335,7 +344,7 @@ void SceneState::Apply(Engine& engine, const LoadedScene& baselineScene, const j
   std::vector<Activation> activations;
   std::vector<Component*> moved;
   for (const ScenePaths::Entry& entry : baseline.paths.Entries()) {
-    SceneObject* object = live.Find(entry.path);
+    SceneObject* object = InScene(live, entry.path);
     if (!object) continue;
     if (destroyed.count(entry.path)) {
       engine.Destroy(*object);
@@ -394,11 +403,11 @@ void SceneState::Apply(Engine& engine, const LoadedScene& baselineScene, const j
   }
 
   for (const ScenePaths::Entry& entry : live.Entries())
-    if (SceneObject* object = live.Find(entry.path))
+    if (SceneObject* object = InScene(live, entry.path))
       for (const auto& component : object->Components()) component->CancelAllCalls();
   if (const json* calls = Member(state, "calls")) {
     for (const json& call : *calls) {
-      SceneObject* object = live.Find(call["object"].get<std::string>());
+      SceneObject* object = InScene(live, call["object"].get<std::string>());
       Component* component = object ? FindComponent(*object, call["component"].get<std::string>()) : nullptr;
       if (!component) continue;
       CallScheduler::PendingCall pending{call["method"].get<std::string>(), call["remaining"].get<double>(),
@@ -414,7 +423,7 @@ std::string SceneState::Digest(Engine& engine) {
   PathWriter writer(live, engine.Templates(), engine.Assets(), true);
   json all = json::array();
   for (const ScenePaths::Entry& entry : live.Entries()) {
-    SceneObject* object = live.Find(entry.path);
+    SceneObject* object = InScene(live, entry.path);
     if (!object) {
       all.push_back({{"path", entry.path}, {"gone", true}});
       continue;

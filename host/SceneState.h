@@ -19,7 +19,8 @@ class Engine;
 //                         "removed": ["Type", ...]}},
 //    "destroyed": ["PATH", ...],
 //    "calls": [{"object": "PATH", "component": "Type", "method": "Name", "remaining": s, "interval": s}]}
-// Only what differs from the file is written; fields are written in the registry's JSON forms
+// An object of the file that is now kept across loads (a singleton kept it) counts as gone: it is no
+// longer the scene's. Only what differs from the file is written; fields are written in the registry's JSON forms
 // (JsonIO), references as {"ref": "PATH"}, {"ref": "PATH", "component": "Type"}, {"asset": "name"} or
 // {"prefab": "name"}.
 // A baseline is first prepared as the engine's BaselinePreparer says (the game translates it), so

@@ -41,7 +41,7 @@ std::pair<std::string, std::string> FirstStep(const std::string& control) {
 }
 
 std::optional<std::string> KeyboardName(const std::string& key) {
-  static const std::array<std::pair<std::string_view, std::string_view>, 16> named = {{
+  static const std::array<std::pair<std::string_view, std::string_view>, 15> named = {{
       {"space", "Space"},
       {"enter", "Enter"},
       {"escape", "Esc"},
@@ -57,9 +57,9 @@ std::optional<std::string> KeyboardName(const std::string& key) {
       {"downarrow", "↓"},
       {"leftarrow", "←"},
       {"rightarrow", "→"},
-      {"anykey", "any key"},
   }};
   const std::string lower = Lower(key);
+  if (lower == "anykey") return ControlBindings::anyKeyName;
   for (const auto& [from, to] : named)
     if (lower == from) return std::string(to);
   if (lower.size() == 1) return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(lower[0]))));
@@ -70,7 +70,7 @@ std::optional<std::string> KeyboardName(const std::string& key) {
 }
 
 std::optional<std::string> GamepadName(const std::string& control) {
-  static const std::array<std::pair<std::string_view, std::string_view>, 14> named = {{
+  static const std::array<std::pair<std::string_view, std::string_view>, 12> named = {{
       {"buttonsouth", "A"},
       {"buttoneast", "B"},
       {"buttonwest", "X"},
@@ -83,18 +83,18 @@ std::optional<std::string> GamepadName(const std::string& control) {
       {"righttrigger", "RT"},
       {"leftstickpress", "L3"},
       {"rightstickpress", "R3"},
-      {"leftstick", "left stick"},
-      {"rightstick", "right stick"},
   }};
   auto [first, rest] = FirstStep(Lower(control));
   for (const auto& [from, to] : named)
     if (first == from) return std::string(to);
+  if (first == "leftstick") return ControlBindings::leftStickName;
+  if (first == "rightstick") return ControlBindings::rightStickName;
   if (first == "dpad") {
-    if (rest == "up") return std::string("D-pad ↑");
-    if (rest == "down") return std::string("D-pad ↓");
-    if (rest == "left") return std::string("D-pad ←");
-    if (rest == "right") return std::string("D-pad →");
-    return std::string("D-pad");
+    if (rest == "up") return ControlBindings::dpadName + " ↑";
+    if (rest == "down") return ControlBindings::dpadName + " ↓";
+    if (rest == "left") return ControlBindings::dpadName + " ←";
+    if (rest == "right") return ControlBindings::dpadName + " →";
+    return ControlBindings::dpadName;
   }
   return std::nullopt;
 }
@@ -129,19 +129,19 @@ std::optional<std::string> ControlBindings::KeyName(std::string_view path) {
   if (layout == "keyboard") return KeyboardName(FirstStep(control).first);
   if (layout == "mouse" || layout == "pointer") {
     const std::string first = Lower(FirstStep(control).first);
-    if (first == "leftbutton" || first == "press") return std::string("left click");
-    if (first == "rightbutton") return std::string("right click");
-    if (first == "middlebutton") return std::string("middle click");
-    if (first == "delta") return std::string("mouse");
-    if (first == "scroll") return std::string("wheel");
+    if (first == "leftbutton" || first == "press") return leftClickName;
+    if (first == "rightbutton") return rightClickName;
+    if (first == "middlebutton") return middleClickName;
+    if (first == "delta") return mouseName;
+    if (first == "scroll") return wheelName;
     return std::nullopt;
   }
   if (layout == "gamepad") return GamepadName(control);
   if (layout == "joystick") {
     const std::string first = Lower(FirstStep(control).first);
-    if (first == "stick") return std::string("stick");
-    if (first == "trigger") return std::string("trigger");
-    if (first == "hat" || first == "{hatswitch}") return std::string("hat");
+    if (first == "stick") return stickName;
+    if (first == "trigger") return triggerName;
+    if (first == "hat" || first == "{hatswitch}") return hatName;
   }
   return std::nullopt;
 }
@@ -210,4 +210,17 @@ HOST_REGISTER(ControlBindings) {
       .Attribute("Translate")
       .StaticField("tapName", &ControlBindings::tapName)
       .Attribute("Translate");
+  for (const auto& [name, text] : {std::pair{"leftClickName", &ControlBindings::leftClickName},
+                                   {"rightClickName", &ControlBindings::rightClickName},
+                                   {"middleClickName", &ControlBindings::middleClickName},
+                                   {"mouseName", &ControlBindings::mouseName},
+                                   {"wheelName", &ControlBindings::wheelName},
+                                   {"anyKeyName", &ControlBindings::anyKeyName},
+                                   {"leftStickName", &ControlBindings::leftStickName},
+                                   {"rightStickName", &ControlBindings::rightStickName},
+                                   {"dpadName", &ControlBindings::dpadName},
+                                   {"stickName", &ControlBindings::stickName},
+                                   {"triggerName", &ControlBindings::triggerName},
+                                   {"hatName", &ControlBindings::hatName}})
+    type.StaticField(name, text).Attribute("Translate");
 }

@@ -44,6 +44,20 @@ class ControlBindings {
   static inline std::string joystickName = "joystick";
   static inline std::string touchPadName = "drag on the right side";
   static inline std::string tapName = "tap";
+  // Names of mouse, gamepad and joystick controls that are words rather than the label on a key or
+  // button (translated the same way; "E", "Shift", "A" or "RT" read as printed in every language).
+  static inline std::string leftClickName = "left click";
+  static inline std::string rightClickName = "right click";
+  static inline std::string middleClickName = "middle click";
+  static inline std::string mouseName = "mouse";
+  static inline std::string wheelName = "wheel";
+  static inline std::string anyKeyName = "any key";
+  static inline std::string leftStickName = "left stick";
+  static inline std::string rightStickName = "right stick";
+  static inline std::string dpadName = "D-pad";
+  static inline std::string stickName = "stick";
+  static inline std::string triggerName = "trigger";
+  static inline std::string hatName = "hat";
 
  private:
   std::optional<std::string> NameOf(std::string_view path) const;

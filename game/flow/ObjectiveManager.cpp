@@ -15,6 +15,7 @@
 #include "host/registry/TypeBuilder.h"
 #include "input/CustomInputManager.h"
 #include "input/Inputs.h"
+#include "input/ModalScreen.h"
 
 void ObjectiveManager::OnCreate() { ClaimSingleton(instance, *this); }
 
@@ -108,7 +109,11 @@ std::string ObjectiveManager::GetCurrentObjectivesText() const {
   return text;
 }
 
-void ObjectiveManager::ShowCurrentObjectives() { HUDController::instance->ShowObjectivesText(); }
+void ObjectiveManager::ShowCurrentObjectives() {
+  // The task key is the player's: a screen over the play (the pause menu, a note) keeps it.
+  if (ModalScreen::WorldInputBlocked(GetEngine())) return;
+  HUDController::instance->ShowObjectivesText();
+}
 
 HOST_REGISTER(ObjectiveManager) {
   type.Base<host::Component>()

@@ -7,6 +7,7 @@
 #include "host/input/InputDevices.h"
 #include "host/physics/CharacterController.h"
 #include "host/registry/TypeBuilder.h"
+#include "input/ModalScreen.h"
 
 void SpawnManager::OnCreate() { ClaimSingleton(instance, *this); }
 
@@ -21,8 +22,10 @@ void SpawnManager::OnStart() {
 }
 
 void SpawnManager::OnUpdate() {
+  // The debug respawn moves the player in the world: not while a screen holds the game.
   const auto* devices = GetEngine().FindService<host::InputDevices>();
-  if (devices && devices->KeyState(host::Key::F10).wentDown) SpawnPlayer();
+  if (devices && devices->KeyState(host::Key::F10).wentDown && !ModalScreen::WorldInputBlocked(GetEngine()))
+    SpawnPlayer();
 }
 
 void SpawnManager::SpawnPlayer() {

@@ -9,7 +9,8 @@ class CharacterController;
 class Transform;
 }  // namespace host
 
-// Puts the player at the spawn point at the start of every day (and on F10, a debug respawn).
+// Puts the player at the spawn point at the start of every day (and on F10, a debug respawn, in play only:
+// not under a screen that takes the input).
 class SpawnManager : public host::Component, public host::Updates {
  public:
   static inline host::Ref<SpawnManager> instance;

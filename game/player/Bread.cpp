@@ -3,6 +3,7 @@
 #include "game/flow/DayManager.h"
 #include "game/flow/ObjectiveManager.h"
 #include "game/player/Interactable.h"
+#include "game/player/ItemManager.h"
 #include "host/Engine.h"
 #include "host/registry/TypeBuilder.h"
 
@@ -11,6 +12,8 @@ void Bread::OnEnable() { DayManager::initialiseDay.Add(this, &Bread::EnableInter
 void Bread::OnDisable() { DayManager::initialiseDay.Remove(this, &Bread::EnableInteraction); }
 
 namespace {
+
+constexpr int kBreadItem = 0;
 
 void SetOpen(const Bread& bread, bool open) {
   if (Interactable* interactable = bread.GetComponent<Interactable>())
@@ -30,8 +33,18 @@ void Bread::EnableInteraction() {
 
 void Bread::DisableInteraction() { SetOpen(*this, false); }
 
+void Bread::PickUpBread() {
+  Interactable* interactable = GetComponent<Interactable>();
+  if (interactable && !interactable->canInteract) return;
+  ItemManager& hand = *ItemManager::instance;
+  hand.PickUpItem(kBreadItem);
+  const bool inHand = hand.currentItemId == kBreadItem && hand.currentItem && hand.currentItem->ActiveSelf();
+  if (inHand && interactable) interactable->DisableInteraction();
+}
+
 HOST_REGISTER(Bread) {
   type.Base<host::Component>()
       .Method("EnableInteraction", &Bread::EnableInteraction)
-      .Method("DisableInteraction", &Bread::DisableInteraction);
+      .Method("DisableInteraction", &Bread::DisableInteraction)
+      .Method("PickUpBread", &Bread::PickUpBread);
 }

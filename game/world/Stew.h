@@ -36,11 +36,11 @@ class Stew : public host::Component {
 
   // New-day handler: bowl and fire hidden, the pot offers cooking.
   void Initialise();
-  // First action: cooks, or says why not.
+  // First action: cooks, or says why not; nothing while the pot is closed (cooking).
   void StartCookingStew();
   // The end of cooking (the delayed call "FinishCookingStew"): the pot offers the bowl.
   void FinishCookingStew();
-  // Second action: the bowl becomes the item in hand.
+  // Second action: the bowl becomes the item in hand, once.
   void PickUpStew();
 
   void OnEnable() override;

@@ -40,7 +40,8 @@ Finished Game(const std::vector<std::string>& arguments, const std::string& envi
   return run;
 }
 
-// Keys, the mouse, the wheel, a touch, the gamepad and the joystick, in the main menu.
+// Keys, the mouse, the wheel, a touch, the gamepad and the joystick, in the main menu (the stick stays
+// short of half way, so the menu's selection does not move with it).
 const char* kScript =
     "at 0.2 key tap w\n"
     "at 0.3 mouse move 640 360\n"
@@ -49,7 +50,7 @@ const char* kScript =
     "at 0.6 touch 1 down 400 300\n"
     "at 0.7 touch 1 move 420 310\n"
     "at 0.8 touch 1 up\n"
-    "at 0.9 gamepad axis leftStickX 0.8\n"
+    "at 0.9 gamepad axis leftStickX 0.4\n"
     "at 1.0 gamepad tap buttonSouth\n"
     "at 1.1 joystick stick 0 1\n"
     "at 1.2 mouse tap left\n";

@@ -25,19 +25,20 @@ TEST(MenuNavigationScenario, AGamepadOrTheKeyboardAloneGetsFromTheMenuToTheFarmA
     const char* device;
     std::string script;
   };
-  // Select and press Start; in the farm pause, step past the top (the selection stays on Resume) and
-  // press it; pause again, step down to Options, press it, leave it, close the menu.
+  // Select and press Start; in the farm pause, select Resume, step up to the sliders above it and back
+  // down, and press it; pause again, step down to Options, press it, leave it, close the menu.
   const std::vector<Case> cases = {
       {"gamepad",
        "at 1.0 gamepad tap buttonSouth\nat 1.3 gamepad tap buttonSouth\n"
-       "at 6.0 gamepad tap start\nat 6.2 gamepad tap dpadDown\nat 6.4 gamepad tap dpadUp\nat 6.6 gamepad tap "
-       "buttonSouth\n"
+       "at 6.0 gamepad tap start\nat 6.2 gamepad tap dpadDown\nat 6.3 gamepad tap dpadUp\nat 6.4 gamepad tap "
+       "dpadDown\nat 6.6 gamepad tap buttonSouth\n"
        "at 7.0 gamepad tap start\nat 7.2 gamepad axis leftStickY -1\nat 7.3 gamepad axis leftStickY 0\n"
        "at 7.4 gamepad tap dpadDown\nat 7.6 gamepad tap buttonSouth\nat 7.8 gamepad tap buttonEast\nat 8.0 gamepad tap "
        "start\n"},
       {"keyboard",
        "at 1.0 key tap downArrow\nat 1.3 key tap enter\n"
-       "at 6.0 key tap escape\nat 6.2 key tap downArrow\nat 6.4 key tap upArrow\nat 6.6 key tap enter\n"
+       "at 6.0 key tap escape\nat 6.2 key tap downArrow\nat 6.3 key tap upArrow\nat 6.4 key tap downArrow\n"
+       "at 6.6 key tap enter\n"
        "at 7.0 key tap escape\nat 7.2 key tap downArrow\nat 7.4 key tap downArrow\nat 7.6 key tap space\n"
        "at 7.8 key tap escape\nat 8.0 key tap escape\n"},
   };

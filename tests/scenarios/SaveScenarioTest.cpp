@@ -198,4 +198,23 @@ TEST(SavedGame, ASaveOfOtherContentIsSetAsideAndContinueIsNotOffered) {
   EXPECT_EQ(run.Of("scene").size(), 1u) << "the click where Continue would be loaded the farm";
 }
 
+// A run started straight in the farm (--scene Game) saves its day like any other, and Continue
+// resumes it: the input manager that such a run keeps across loads is no part of the saved farm.
+TEST(SavedGame, ADaySavedInARunStartedInTheFarmContinuesFromTheMenu) {
+  testing_support::TempDir data;
+  const ScenarioRun first = ScenarioRun::Play("Game", 5, "", 7, Options(data.Path()));
+  ASSERT_NE(FindSave(first, "saved"), nullptr) << first.eventText;
+  const ScenarioRun second = ScenarioRun::Play("", 3, kClickContinue, 7, Options(data.Path()));
+  ASSERT_EQ(second.exitCode, 0) << second.terminal;
+  EXPECT_EQ(FindSave(second, "set aside"), nullptr) << second.eventText;
+  const json* restored = FindSave(second, "restored");
+  ASSERT_NE(restored, nullptr) << second.eventText;
+  EXPECT_EQ((*restored)["day"], 1);
+  EXPECT_EQ((*restored)["digest"], (*FindSave(first, "saved"))["digest"]);
+  const auto scenes = second.Of("scene");
+  ASSERT_EQ(scenes.size(), 2u) << second.eventText;
+  EXPECT_EQ(scenes[1]["name"], "Game");
+  EXPECT_TRUE(std::filesystem::exists(data / "save.json"));
+}
+
 }  // namespace

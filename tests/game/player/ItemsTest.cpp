@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "game/player/LanternPickup.h"
 #include "game/player/PlayerSFX.h"
 #include "game/player/PlayerWorld.h"
+#include "host/input/InputScript.h"
+#include "support/FarmRoutes.h"
+#include "support/TestWorld.h"
 #include "input/UIController.h"
 
 namespace {
@@ -188,6 +192,74 @@ TEST(Bread, EachNewDayOpensItOnlyWhenBreakfastIsAChore) {
     EXPECT_EQ(interactable.canInteract, breakfastDay);
     EXPECT_TRUE(interactable.GetOwner().ActiveSelf()) << "the bread stays in view";
   }
+}
+
+// Today's bread is taken once: a second use, whether the first was eaten or is still in hand, puts
+// no bread in hand and eats nothing; the next day with breakfast lays another. A take refused on the
+// final day leaves the bread where it was, to be refused again.
+TEST(Bread, IsTakenOncePerDay) {
+  struct Case {
+    const char* name;
+    bool eatBetween;
+    bool finalDay;
+    int takes;
+  };
+  const Case cases[] = {{"eaten, then used again", true, false, 1},
+                        {"in hand, then used again", false, false, 1},
+                        {"refused on the final day", false, true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    Interactable& interactable = rig.Pickup("Bread");
+    Bread& bread = interactable.GetOwner().AddComponent<Bread>();
+    interactable.onInteraction.Add(bread, "PickUpBread");
+    ObjectiveManager::instance->finalDayObjectives = c.finalDay;
+    rig.world.Frame();
+    rig.PressE();
+    if (c.eatBetween) rig.PressR();
+    rig.PressE();
+    rig.PressR();
+    rig.PressR();
+    const auto eaten = rig.Texts("objective", "name");
+    EXPECT_EQ(eaten.size(), static_cast<size_t>(c.takes));
+    EXPECT_TRUE(rig.Shown().empty());
+    EXPECT_EQ(interactable.canInteract, c.finalDay);
+    EXPECT_TRUE(interactable.GetOwner().ActiveSelf()) << "the bread stays in view";
+  }
+  // A new day with breakfast: the bread is there to take again.
+  Rig rig;
+  Interactable& interactable = rig.Pickup("Bread");
+  Bread& bread = interactable.GetOwner().AddComponent<Bread>();
+  interactable.onInteraction.Add(bread, "PickUpBread");
+  rig.world.Frame();
+  rig.PressE();
+  rig.PressR();
+  ObjectiveManager::instance->eatBreakfast = true;
+  DayManager::initialiseDay.Raise();
+  rig.world.FinishTransition();
+  rig.world.Frame();
+  rig.PressE();
+  EXPECT_EQ(rig.Shown(), std::vector<std::string>{"Bread Model"});
+  rig.PressR();
+  EXPECT_EQ(rig.Texts("objective", "name"), (std::vector<std::string>{"eatbreakfast", "eatbreakfast"}));
+}
+
+// On the shipped farm: the bread on the kitchen table is taken and eaten; going back to the table and
+// using it again takes nothing and eats nothing.
+TEST(Bread, TheFarmsBreadIsTakenOnce) {
+  testing_support::TestWorld world;
+  world.Load("Game");
+  std::optional<host::InputScript> script = host::InputScript::Parse(
+      std::string(testing_support::kFromTheBedToTheBread) +
+          "at 6.0 key tap e\nat 6.5 mouse tap left\nat 7.0 key tap e\nat 7.5 mouse tap left\nat 7.6 key tap r\n",
+      "test script");
+  world.input.Devices().AddSource([&script](InputDevices& devices) { script->Feed(devices.Now(), devices); });
+  world.Run(8.0f);
+  // The second use reaches the bread (it stays the target while it is looked at) and takes nothing.
+  EXPECT_EQ(world.Events("interact").size(), 2u);
+  EXPECT_EQ(world.Events("objective").size(), 1u);
+  EXPECT_FALSE(ItemManager::instance->currentItem);
+  EXPECT_FALSE(world.Object("Hand").GetTransform().Children().front()->GetOwner().ActiveSelf());
 }
 
 TEST(LanternPickup, RefusedBeforeTheLastDayThenTaken) {

@@ -12,10 +12,14 @@
 
 #include "support/TestWorld.h"
 #include "game/flow/AudioSlider.h"
+#include "game/flow/GameSave.h"
+#include "game/flow/MainMenu.h"
+#include "host/platform/SaveFile.h"
 #include "translation/GameLanguage.h"
 #include "game/flow/GameSettings.h"
 #include "game/player/Interactable.h"
 #include "game/player/Look.h"
+#include "game/presentation/ControlsRow.h"
 #include "game/presentation/HUDController.h"
 #include "game/presentation/OptionsApplier.h"
 #include "game/presentation/OptionsMenu.h"
@@ -398,6 +402,64 @@ TEST(OptionsMenuTest, TheLanguageTurnsOverWhileTheFarmRuns) {
   OptionsApplier::Apply(world.engine, GameSettings::Language);
   EXPECT_EQ(resume(), "继续");
   EXPECT_EQ(breadHover(), "拿起面包");
+}
+
+// The controls panel names the mouse and the gamepad's sticks in the game's language, as it names
+// the actions, and follows a switch of the language.
+TEST(OptionsMenuTest, TheControlsPanelNamesTheMouseAndTheSticksInTheGamesLanguage) {
+  TestWorld world;
+  world.Load("Game");
+  world.Run(0.5f);
+  HUDController::instance->EnablePauseMenu();
+  world.Run(0.1f);
+  auto row = [&](const std::string& name) { return world.Object(name).GetComponent<ControlsRow>()->value->GetText(); };
+  struct Case {
+    const char* language;
+    std::string look, fire, leftStick, dpadUp, anyKey;
+  };
+  const std::vector<Case> cases = {
+      {"zh", "鼠标", "鼠标左键", "左摇杆", "十字键 ↑", "任意键"},
+      {"en", "mouse", "left click", "left stick", "D-pad ↑", "any key"},
+      {"zh", "鼠标", "鼠标左键", "左摇杆", "十字键 ↑", "任意键"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    world.settings.SetString(GameSettings::Language, c.language);
+    OptionsApplier::Apply(world.engine, GameSettings::Language);
+    HUDController::instance->DisablePauseMenu();
+    world.Step();
+    HUDController::instance->EnablePauseMenu();  // the panel reads the names when shown
+    world.Step();
+    EXPECT_EQ(row("Look around Row"), c.look);
+    EXPECT_EQ(row("Fire the handgun Row"), c.fire);
+    EXPECT_EQ(ControlBindings::KeyName("<Gamepad>/leftStick/x"), c.leftStick);
+    EXPECT_EQ(ControlBindings::KeyName("<Gamepad>/dpad/up"), c.dpadUp);
+    EXPECT_EQ(ControlBindings::KeyName("<Keyboard>/anyKey"), c.anyKey);
+  }
+}
+
+// The new-game question holds the whole main menu, the Options button beside it included, until it is
+// answered, by a click or a touch alike.
+TEST(OptionsMenuTest, TheNewGameQuestionKeepsTheOptionsButtonUntilItIsAnswered) {
+  TestWorld world;
+  ASSERT_TRUE(GameSave::File(world.engine).Write({{"day", 1}}));  // Start then asks first
+  world.Load("MainMenu");
+  world.Run(0.2f);
+  Player player(world);
+  world.Object("Menu Manager").GetComponent<MainMenu>()->StartGame();
+  world.Step();
+  host::SceneObject& question = world.Object("New Game Panel");
+  ASSERT_TRUE(question.ActiveSelf());
+  player.Click(kMainMenuOptions);
+  EXPECT_FALSE(Menu().IsOpen());
+  player.Tap(kMainMenuOptions);
+  EXPECT_FALSE(Menu().IsOpen());
+  EXPECT_TRUE(question.ActiveSelf());
+  player.Click(OnScreen(180.0f, -80.0f));  // No
+  EXPECT_FALSE(question.ActiveSelf());
+  EXPECT_EQ(world.engine.CurrentSceneName(), "MainMenu");
+  player.Click(kMainMenuOptions);
+  EXPECT_TRUE(Menu().IsOpen());
 }
 
 }  // namespace

@@ -69,6 +69,44 @@ class ScreensTakeInput : public ::testing::Test {
     return world.engine.FindWithTag("Player")->GetComponent<Interaction>()->currentInteractable.Get();
   }
 
+  // Every screen over the play, with how it comes up and goes away.
+  struct Screen {
+    const char* screen;
+    std::function<void()> open;
+    std::function<void()> close;
+  };
+  std::vector<Screen> Screens() {
+    HUDController& hud = *HUDController::instance;
+    return {
+        {"pause", [&hud] { hud.TogglePauseMenu(); }, [&hud] { hud.TogglePauseMenu(); }},
+        {"note", [] { NotesController::instance->ShowNote(3); },
+         [this] {
+           world.Run(0.2f);
+           NotesController::instance->ExitNote();
+           world.Run(0.2f);
+         }},
+        {"options", [] { OptionsMenu::instance->Open(); }, [] { OptionsMenu::instance->Close(); }},
+        {"transition", [&hud] { hud.TransitionScreen(); }, [&hud] { hud.EndTransitionScreen(); }},
+        {"end screen", [&hud] { hud.ShowEndScreen(); }, [&hud] { hud.endScreen->SetActive(false); }},
+        {"second end screen", [&hud] { hud.ShowEndScreen2(); }, [&hud] { hud.endScreen2->SetActive(false); }},
+        {"fade", [&hud] { hud.fadeToBlack->GetOwner().SetActive(true); },
+         [&hud] { hud.fadeToBlack->GetOwner().SetActive(false); }},
+    };
+  }
+  // A script line at `offset` seconds from now.
+  std::string At(float offset, const std::string& line) const {
+    return "at " + std::to_string(world.engine.Time().UnscaledTime() + offset) + " " + line + "\n";
+  }
+  host::SceneObject& Player() { return *world.engine.FindWithTag("Player"); }
+  // Puts the player `metres` away from where they stand, across the room.
+  void MovePlayerBy(const glm::vec3& offset) {
+    host::SceneObject& player = Player();
+    auto* body = player.GetComponent<host::CharacterController>();
+    body->SetEnabled(false);
+    player.GetTransform().SetPosition(player.GetTransform().Position() + offset);
+    body->SetEnabled(true);
+  }
+
   testing_support::TestWorld world;
 
  private:
@@ -117,29 +155,9 @@ TEST_F(ScreensTakeInput, WhileANoteIsReadNoPressReachesTheWorldAndTheClosingPres
 TEST_F(ScreensTakeInput, EveryScreenKeepsTheWorldsButtonsFromTheWorld) {
   Play(kTakeTheBread, 5.9f);  // the bread under the crosshair, not yet taken
   ASSERT_TRUE(Hovered());
-  struct Case {
-    const char* screen;
-    std::function<void()> open;
-    std::function<void()> close;
-  };
-  HUDController& hud = *HUDController::instance;
-  const std::vector<Case> cases = {
-      {"pause", [&] { hud.TogglePauseMenu(); }, [&] { hud.TogglePauseMenu(); }},
-      {"note", [] { NotesController::instance->ShowNote(3); },
-       [this] {
-         world.Run(0.2f);
-         NotesController::instance->ExitNote();
-         world.Run(0.2f);
-       }},
-      {"options", [] { OptionsMenu::instance->Open(); }, [] { OptionsMenu::instance->Close(); }},
-      {"transition", [&] { hud.TransitionScreen(); }, [&] { hud.EndTransitionScreen(); }},
-      {"end screen", [&] { hud.ShowEndScreen(); }, [&] { hud.endScreen->SetActive(false); }},
-      {"second end screen", [&] { hud.ShowEndScreen2(); }, [&] { hud.endScreen2->SetActive(false); }},
-      {"fade", [&] { hud.fadeToBlack->GetOwner().SetActive(true); },
-       [&] { hud.fadeToBlack->GetOwner().SetActive(false); }},
-  };
+  const std::vector<Screen> cases = Screens();
   world.Take("interact");
-  for (const Case& c : cases) {
+  for (const Screen& c : cases) {
     c.open();
     world.Step();
     EXPECT_TRUE(ModalScreen::WorldInputBlocked(world.engine)) << c.screen;
@@ -165,6 +183,43 @@ TEST_F(ScreensTakeInput, EveryScreenKeepsTheWorldsButtonsFromTheWorld) {
   const auto used = world.Take("interact");
   ASSERT_EQ(used.size(), 1u);
   EXPECT_EQ(used[0]["object"], "Bread");
+}
+
+TEST_F(ScreensTakeInput, TheDebugRespawnWaitsForEveryScreenToGo) {
+  world.Run(3.5f);  // the day's transition screen is over
+  const glm::vec3 spawn = Player().GetTransform().Position();
+  MovePlayerBy({-1.5f, 0.0f, 0.5f});
+  const glm::vec3 away = Player().GetTransform().Position();
+  for (const Screen& c : Screens()) {
+    c.open();
+    world.Step();
+    Play(At(0.05f, "key tap f10"), 0.2f);
+    EXPECT_LT(glm::distance(Player().GetTransform().Position(), away), 0.05f)
+        << "F10 moved the player under " << c.screen;
+    c.close();
+    world.Step();
+  }
+  // In play F10 puts the player back at the spawn point.
+  Play(At(0.05f, "key tap f10"), 0.2f);
+  EXPECT_LT(glm::distance(Player().GetTransform().Position(), spawn), 0.05f);
+}
+
+TEST_F(ScreensTakeInput, TheTaskListOpensOnlyInPlay) {
+  world.Run(3.5f);  // the day's transition screen is over
+  world.Take("objectives");
+  for (const Screen& c : Screens()) {
+    c.open();
+    world.Step();
+    // The task key and the gamepad's Select.
+    Play(At(0.05f, "key tap q") + At(0.1f, "gamepad tap select"), 0.2f);
+    EXPECT_TRUE(world.Take("objectives").empty()) << "the task list opened under " << c.screen;
+    c.close();
+    world.Step();
+  }
+  Play(At(0.05f, "key tap q"), 0.2f);
+  const auto shown = world.Take("objectives");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(shown[0]["text"].is_null());
 }
 
 }  // namespace

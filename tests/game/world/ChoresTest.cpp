@@ -162,6 +162,26 @@ TEST_F(Chores, CookingThenTakingTheBowlPutsTheStewInHandAndThePotOffersNothingMo
   EXPECT_EQ(InteractableOf(stew).interactId, 0);
 }
 
+// The pot stays the target while it is looked at: a use while the stew cooks starts nothing again, and
+// one after the bowl is taken and eaten puts no second bowl in hand.
+TEST_F(Chores, ThePotClosedToUseDoesNothingWhenUsedAgain) {
+  Stew& stew = On<Stew>("Stew Pot");
+  DayChoresDone();
+  Use(stew);
+  world.Take("sound");
+  world.Run(stew.stewCookTime / 2);
+  Use(stew);
+  EXPECT_TRUE(world.Take("sound").empty()) << "the cooking started again";
+  world.Run(stew.stewCookTime / 2 + 0.1f);
+  EXPECT_TRUE(InteractableOf(stew).canInteract) << "the stew was not ready when first cooked";
+  Use(stew);
+  ItemManager::instance->UseItem();
+  ASSERT_TRUE(ObjectiveManager::instance->ateDinner);
+  Use(stew);
+  EXPECT_FALSE(ItemManager::instance->currentItem);
+  EXPECT_FALSE(stew.stewObject->ActiveSelf());
+}
+
 TEST_F(Chores, WithTheCarcassPileThereIsNoStewAndThePileOffersToBeEaten) {
   Stew& stew = On<Stew>("Stew Pot");
   world.Find("Carcass Pile")->SetActive(true);
