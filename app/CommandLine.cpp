@@ -21,182 +21,219 @@ T ParseNumber(const std::string& flag, const std::string& text) {
   return value;
 }
 
-}  // namespace
-
-Options ParseCommandLine(const std::vector<std::string>& arguments) {
-  Options options;
-  options.arguments = arguments;
-  bool autoplaySpeedGiven = false;
-  bool screenshotAtGiven = false;
-  std::optional<std::string> checkedDir;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    std::string flag = arguments[i];
-    std::optional<std::string> inlineValue;
+// One argument being read: its flag, and its value after '=' or as the next word.
+class Argument {
+ public:
+  Argument(const std::vector<std::string>& arguments, size_t& index) : arguments_(arguments), index_(index) {
+    flag = arguments[index];
     if (size_t equals = flag.find('='); flag.rfind("--", 0) == 0 && equals != std::string::npos) {
-      inlineValue = flag.substr(equals + 1);
+      inlineValue_ = flag.substr(equals + 1);
       flag = flag.substr(0, equals);
     }
-    auto value = [&]() -> std::string {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= arguments.size()) throw std::invalid_argument(flag + " needs a value");
-      return arguments[++i];
-    };
-    auto noValue = [&] {
-      if (inlineValue) throw std::invalid_argument(flag + " takes no value");
-    };
-    if (flag == "--help" || flag == "-h") {
-      noValue();
-      options.help = true;
-    } else if (flag == "--version") {
-      noValue();
-      options.version = true;
-    } else if (flag == "--headless") {
-      noValue();
-      options.headless = true;
-    } else if (flag == "--scene") {
-      options.scene = value();
-    } else if (flag == "--seconds") {
-      double seconds = ParseNumber<double>(flag, value());
-      if (!(seconds >= 0)) throw std::invalid_argument("--seconds must be zero or more");
-      options.seconds = seconds;
-    } else if (flag == "--frames") {
-      long long frames = ParseNumber<long long>(flag, value());
-      if (frames < 0) throw std::invalid_argument("--frames must be zero or more");
-      options.frames = frames;
-    } else if (flag == "--seed") {
-      const std::string seed = value();
-      if (seed.starts_with('-'))
-        throw std::invalid_argument("--seed must be zero or more, got '" + host::Excerpt(seed) + "'");
-      options.seed = ParseNumber<unsigned>(flag, seed);
-    } else if (flag == "--data-dir") {
-      options.dataDir = value();
-    } else if (flag == "--content") {
-      options.contentDir = value();
-    } else if (flag == "--check-content") {
-      options.checkContent = true;
-      // The folder is optional: the next word is it unless it is another option.
-      if (inlineValue || (i + 1 < arguments.size() && arguments[i + 1].rfind("-", 0) != 0)) checkedDir = value();
-    } else if (flag == "--events") {
-      options.events = value();
-    } else if (flag == "--script") {
-      options.script = value();
-    } else if (flag == "--autoplay") {
-      const std::string ending = value();
-      if (ending == "ending1") {
-        options.autoplay = 1;
-      } else if (ending == "ending2") {
-        options.autoplay = 2;
-      } else {
-        throw std::invalid_argument("--autoplay needs ending1 or ending2, got '" + ending + "'");
-      }
-    } else if (flag == "--autoplay-stop-day") {
-      const int day = ParseNumber<int>(flag, value());
-      if (day < 2 || day > 9) throw std::invalid_argument("--autoplay-stop-day must be a day from 2 to 9");
-      options.autoplayStopDay = day;
-    } else if (flag == "--autoplay-speed") {
-      double speed = ParseNumber<double>(flag, value());
-      if (!(speed >= 1 && speed <= 100)) throw std::invalid_argument("--autoplay-speed must be from 1 to 100");
-      options.autoplaySpeed = speed;
-      autoplaySpeedGiven = true;
-    } else if (flag == "--step") {
-      double step = ParseNumber<double>(flag, value());
-      if (!(step > 0 && step <= 1)) throw std::invalid_argument("--step must be more than 0 and at most 1 second");
-      options.step = step;
-      options.stepGiven = true;
-    } else if (flag == "--touch") {
-      noValue();
-      options.touch = true;
-    } else if (flag == "--verbose") {
-      noValue();
-      options.verbose = true;
-    } else if (flag == "--fullscreen") {
-      noValue();
-      options.fullscreen = true;
-    } else if (flag == "--windowed") {
-      noValue();
-      options.fullscreen = false;
-      options.windowedGiven = true;
-    } else if (flag == "--width" || flag == "--height") {
-      int size = ParseNumber<int>(flag, value());
-      if (size < 64 || size > 16384) throw std::invalid_argument(flag + " must be from 64 to 16384 pixels");
-      (flag == "--width" ? options.width : options.height) = size;
-    } else if (flag == "--no-vsync") {
-      noValue();
-      options.vsync = false;
-    } else if (flag == "--hrtf" || flag == "--no-hrtf") {
-      noValue();
-      options.hrtf = flag == "--hrtf";
-    } else if (flag == "--max-fps") {
-      double fps = ParseNumber<double>(flag, value());
-      if (!(fps >= 1 && fps <= 10000)) throw std::invalid_argument("--max-fps must be from 1 to 10000");
-      options.maxFps = fps;
-    } else if (flag == "--screenshot") {
-      options.screenshot = value();
-      if (options.screenshot->empty()) throw std::invalid_argument("--screenshot needs a file name");
-    } else if (flag == "--screenshot-at") {
-      double at = ParseNumber<double>(flag, value());
-      if (!(at >= 0)) throw std::invalid_argument("--screenshot-at must be zero or more seconds");
-      options.screenshotAt = at;
-      screenshotAtGiven = true;
-    } else if (flag == "--language") {
-      const std::string code = value();
-      if (code != "zh" && code != "en")
-        throw std::invalid_argument("--language must be zh or en, got '" + host::Excerpt(code) + "'");
-      options.language = code;
-    } else if (flag == "--quality") {
-      const std::string name = value();
-      options.quality = host::ParseRenderQuality(name);
-      if (!options.quality) throw std::invalid_argument("--quality must be low, medium or high, got '" + name + "'");
-    } else if (flag == "--record") {
-      options.record = value();
-      if (options.record->empty()) throw std::invalid_argument("--record needs a file name");
-    } else if (flag == "--replay") {
-      options.replay = value();
-      if (options.replay->empty()) throw std::invalid_argument("--replay needs a file name");
+  }
+  std::string Value() {
+    if (inlineValue_) return *inlineValue_;
+    if (index_ + 1 >= arguments_.size()) throw std::invalid_argument(flag + " needs a value");
+    return arguments_[++index_];
+  }
+  void NoValue() const {
+    if (inlineValue_) throw std::invalid_argument(flag + " takes no value");
+  }
+  // A value follows that is not another option.
+  bool HasOptionalValue() const {
+    return inlineValue_ || (index_ + 1 < arguments_.size() && arguments_[index_ + 1].rfind("-", 0) != 0);
+  }
+  const std::string& Original() const { return arguments_[index_]; }
+
+  std::string flag;
+
+ private:
+  const std::vector<std::string>& arguments_;
+  size_t& index_;
+  std::optional<std::string> inlineValue_;
+};
+
+// What the checks after reading need to know besides the options.
+struct GivenFlags {
+  bool autoplaySpeed = false;
+  bool screenshotAt = false;
+  std::optional<std::string> checkedDir;
+};
+
+// The options of every run; false when `argument` is not one of them.
+bool ReadRunOption(Argument& argument, Options& options, GivenFlags& given) {
+  const std::string& flag = argument.flag;
+  if (flag == "--help" || flag == "-h") {
+    argument.NoValue();
+    options.help = true;
+  } else if (flag == "--version") {
+    argument.NoValue();
+    options.version = true;
+  } else if (flag == "--headless") {
+    argument.NoValue();
+    options.headless = true;
+  } else if (flag == "--scene") {
+    options.scene = argument.Value();
+  } else if (flag == "--seconds") {
+    double seconds = ParseNumber<double>(flag, argument.Value());
+    if (!(seconds >= 0)) throw std::invalid_argument("--seconds must be zero or more");
+    options.seconds = seconds;
+  } else if (flag == "--frames") {
+    long long frames = ParseNumber<long long>(flag, argument.Value());
+    if (frames < 0) throw std::invalid_argument("--frames must be zero or more");
+    options.frames = frames;
+  } else if (flag == "--seed") {
+    const std::string seed = argument.Value();
+    if (seed.starts_with('-'))
+      throw std::invalid_argument("--seed must be zero or more, got '" + host::Excerpt(seed) + "'");
+    options.seed = ParseNumber<unsigned>(flag, seed);
+  } else if (flag == "--data-dir") {
+    options.dataDir = argument.Value();
+  } else if (flag == "--content") {
+    options.contentDir = argument.Value();
+  } else if (flag == "--check-content") {
+    options.checkContent = true;
+    if (argument.HasOptionalValue()) given.checkedDir = argument.Value();
+  } else if (flag == "--events") {
+    options.events = argument.Value();
+  } else if (flag == "--script") {
+    options.script = argument.Value();
+  } else if (flag == "--step") {
+    double step = ParseNumber<double>(flag, argument.Value());
+    if (!(step > 0 && step <= 1)) throw std::invalid_argument("--step must be more than 0 and at most 1 second");
+    options.step = step;
+    options.stepGiven = true;
+  } else if (flag == "--touch") {
+    argument.NoValue();
+    options.touch = true;
+  } else if (flag == "--verbose") {
+    argument.NoValue();
+    options.verbose = true;
+  } else if (flag == "--language") {
+    const std::string code = argument.Value();
+    if (code != "zh" && code != "en")
+      throw std::invalid_argument("--language must be zh or en, got '" + host::Excerpt(code) + "'");
+    options.language = code;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The options of window runs; false when `argument` is not one of them.
+bool ReadWindowOption(Argument& argument, Options& options, GivenFlags& given) {
+  const std::string& flag = argument.flag;
+  if (flag == "--fullscreen") {
+    argument.NoValue();
+    options.fullscreen = true;
+  } else if (flag == "--windowed") {
+    argument.NoValue();
+    options.fullscreen = false;
+    options.windowedGiven = true;
+  } else if (flag == "--width" || flag == "--height") {
+    int size = ParseNumber<int>(flag, argument.Value());
+    if (size < 64 || size > 16384) throw std::invalid_argument(flag + " must be from 64 to 16384 pixels");
+    (flag == "--width" ? options.width : options.height) = size;
+  } else if (flag == "--no-vsync") {
+    argument.NoValue();
+    options.vsync = false;
+  } else if (flag == "--hrtf" || flag == "--no-hrtf") {
+    argument.NoValue();
+    options.hrtf = flag == "--hrtf";
+  } else if (flag == "--max-fps") {
+    double fps = ParseNumber<double>(flag, argument.Value());
+    if (!(fps >= 1 && fps <= 10000)) throw std::invalid_argument("--max-fps must be from 1 to 10000");
+    options.maxFps = fps;
+  } else if (flag == "--screenshot") {
+    options.screenshot = argument.Value();
+    if (options.screenshot->empty()) throw std::invalid_argument("--screenshot needs a file name");
+  } else if (flag == "--screenshot-at") {
+    double at = ParseNumber<double>(flag, argument.Value());
+    if (!(at >= 0)) throw std::invalid_argument("--screenshot-at must be zero or more seconds");
+    options.screenshotAt = at;
+    given.screenshotAt = true;
+  } else if (flag == "--quality") {
+    const std::string name = argument.Value();
+    options.quality = host::ParseRenderQuality(name);
+    if (!options.quality) throw std::invalid_argument("--quality must be low, medium or high, got '" + name + "'");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The options of replays and of the bot; false when `argument` is not one of them.
+bool ReadReplayOrBotOption(Argument& argument, Options& options, GivenFlags& given) {
+  const std::string& flag = argument.flag;
+  if (flag == "--record") {
+    options.record = argument.Value();
+    if (options.record->empty()) throw std::invalid_argument("--record needs a file name");
+  } else if (flag == "--replay") {
+    options.replay = argument.Value();
+    if (options.replay->empty()) throw std::invalid_argument("--replay needs a file name");
+  } else if (flag == "--autoplay") {
+    const std::string ending = argument.Value();
+    if (ending == "ending1") {
+      options.autoplay = 1;
+    } else if (ending == "ending2") {
+      options.autoplay = 2;
     } else {
-      throw std::invalid_argument("unknown option '" + host::Excerpt(arguments[i]) + "' (see --help)");
+      throw std::invalid_argument("--autoplay needs ending1 or ending2, got '" + ending + "'");
     }
+  } else if (flag == "--autoplay-stop-day") {
+    const int day = ParseNumber<int>(flag, argument.Value());
+    if (day < 2 || day > 9) throw std::invalid_argument("--autoplay-stop-day must be a day from 2 to 9");
+    options.autoplayStopDay = day;
+  } else if (flag == "--autoplay-speed") {
+    double speed = ParseNumber<double>(flag, argument.Value());
+    if (!(speed >= 1 && speed <= 100)) throw std::invalid_argument("--autoplay-speed must be from 1 to 100");
+    options.autoplaySpeed = speed;
+    given.autoplaySpeed = true;
+  } else {
+    return false;
   }
-  if (checkedDir) {
-    if (options.contentDir && *options.contentDir != *checkedDir)
-      throw std::invalid_argument("--check-content DIR and --content name different folders");
-    options.contentDir = checkedDir;
+  return true;
+}
+
+// A replay holds what these set; the playback is the recorded session, nothing else. Without
+// --windowed or --screenshot it plays headless.
+void FinishReplayOptions(Options& options, const GivenFlags& given) {
+  const std::vector<std::pair<bool, const char*>> replayed = {{options.scene.has_value(), "--scene"},
+                                                              {options.seed.has_value(), "--seed"},
+                                                              {options.script.has_value(), "--script"},
+                                                              {options.autoplay.has_value(), "--autoplay"},
+                                                              {options.touch, "--touch"},
+                                                              {options.record.has_value(), "--record"},
+                                                              {options.seconds.has_value(), "--seconds"},
+                                                              {options.frames.has_value(), "--frames"},
+                                                              {options.dataDir.has_value(), "--data-dir"},
+                                                              {options.checkContent, "--check-content"}};
+  for (const auto& [set, name] : replayed)
+    if (set)
+      throw std::invalid_argument(std::string(name) + " does not go with --replay: the replay holds the session");
+  if (options.headless && (options.windowedGiven || options.screenshot))
+    throw std::invalid_argument("--replay --headless plays without a window: drop --windowed and --screenshot");
+  if (given.screenshotAt && !options.screenshot) {
+    // The picture goes beside the replay, named after the moment.
+    std::string base = *options.replay;
+    if (base.ends_with(".replay")) base.resize(base.size() - 7);
+    char at[32];
+    std::snprintf(at, sizeof at, "%g", options.screenshotAt);
+    options.screenshot = base + "-at-" + at + "s.png";
   }
-  if (options.replay) {
-    // A replay holds what these set; the playback is the recorded session, nothing else.
-    const std::vector<std::pair<bool, const char*>> replayed = {{options.scene.has_value(), "--scene"},
-                                                                {options.seed.has_value(), "--seed"},
-                                                                {options.script.has_value(), "--script"},
-                                                                {options.autoplay.has_value(), "--autoplay"},
-                                                                {options.touch, "--touch"},
-                                                                {options.record.has_value(), "--record"},
-                                                                {options.seconds.has_value(), "--seconds"},
-                                                                {options.frames.has_value(), "--frames"},
-                                                                {options.dataDir.has_value(), "--data-dir"},
-                                                                {options.checkContent, "--check-content"}};
-    for (const auto& [given, name] : replayed)
-      if (given)
-        throw std::invalid_argument(std::string(name) + " does not go with --replay: the replay holds the session");
-    if (options.headless && (options.windowedGiven || options.screenshot))
-      throw std::invalid_argument("--replay --headless plays without a window: drop --windowed and --screenshot");
-    if (screenshotAtGiven && !options.screenshot) {
-      // The picture goes beside the replay, named after the moment.
-      std::string base = *options.replay;
-      if (base.ends_with(".replay")) base.resize(base.size() - 7);
-      char at[32];
-      std::snprintf(at, sizeof at, "%g", options.screenshotAt);
-      options.screenshot = base + "-at-" + at + "s.png";
-    }
-    options.headless = !options.windowedGiven && !options.screenshot;
-  }
+  options.headless = !options.windowedGiven && !options.screenshot;
+}
+
+// Options that do not go together.
+void CheckCombinations(const Options& options, const GivenFlags& given) {
   if (options.record && options.autoplay)
     throw std::invalid_argument("--record does not go with --autoplay: a bot's run repeats from its ending and --seed");
-  if (screenshotAtGiven && !options.screenshot) throw std::invalid_argument("--screenshot-at needs --screenshot FILE");
+  if (given.screenshotAt && !options.screenshot) throw std::invalid_argument("--screenshot-at needs --screenshot FILE");
   if (options.screenshot && options.headless)
     throw std::invalid_argument("--screenshot needs a window (drop --headless)");
-  if (autoplaySpeedGiven && !options.autoplay)
+  if (given.autoplaySpeed && !options.autoplay)
     throw std::invalid_argument("--autoplay-speed needs --autoplay ending1|ending2");
-  if (autoplaySpeedGiven && options.headless)
+  if (given.autoplaySpeed && options.headless)
     throw std::invalid_argument("--autoplay-speed is for window runs (a headless run plays as fast as it can)");
   if (options.autoplayStopDay && !options.autoplay)
     throw std::invalid_argument("--autoplay-stop-day needs --autoplay ending1|ending2");
@@ -204,6 +241,27 @@ Options ParseCommandLine(const std::vector<std::string>& arguments) {
     throw std::invalid_argument("--autoplay and --script both drive the input: use one");
   if (options.autoplay && options.scene)
     throw std::invalid_argument("--autoplay starts at the main menu: drop --scene");
+}
+
+}  // namespace
+
+Options ParseCommandLine(const std::vector<std::string>& arguments) {
+  Options options;
+  options.arguments = arguments;
+  GivenFlags given;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    Argument argument(arguments, i);
+    if (!ReadRunOption(argument, options, given) && !ReadWindowOption(argument, options, given) &&
+        !ReadReplayOrBotOption(argument, options, given))
+      throw std::invalid_argument("unknown option '" + host::Excerpt(argument.Original()) + "' (see --help)");
+  }
+  if (given.checkedDir) {
+    if (options.contentDir && *options.contentDir != *given.checkedDir)
+      throw std::invalid_argument("--check-content DIR and --content name different folders");
+    options.contentDir = given.checkedDir;
+  }
+  if (options.replay) FinishReplayOptions(options, given);
+  CheckCombinations(options, given);
   return options;
 }
 
