@@ -167,10 +167,13 @@ void main() {
   vec3 shine = sun * Highlight(n, -uSunDirection, toEye);
 #endif
   vec3 l;
+  // The loops test their count at the end: a software rasteriser runs a loop's body once more
+  // than it is entered (with every pixel masked off) when the test comes first, and every
+  // iteration of an unrolled one.
+  int i = 0;
 #if LOCAL_SHADOWS
   // Only the lights with a shadow map pay for its lookup (uLightColor's w: their slot).
-  for (int i = 0; i < 2; ++i) {
-    if (i >= uShadowedCount) break;
+  if (uShadowedCount > 0) do {
     vec3 toLight = uLightPosition[i].xyz - vWorld;
     float fade = LocalFade(i, toLight, l);
     fade *= LocalShadow(uLightColor[i].w, -toLight, n);
@@ -178,20 +181,15 @@ void main() {
 #if SPECULAR
     shine += uLightColor[i].rgb * (Highlight(n, l, toEye) * fade);
 #endif
-  }
-  int first = uShadowedCount;
-#else
-  int first = 0;
+  } while (++i < uShadowedCount);
 #endif
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uLightCount) break;
-    if (i < first) continue;
+  if (i < uLightCount) do {
     float fade = LocalFade(i, uLightPosition[i].xyz - vWorld, l);
     light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
 #if SPECULAR
     shine += uLightColor[i].rgb * (Highlight(n, l, toEye) * fade);
 #endif
-  }
+  } while (++i < uLightCount);
   vec3 color = base.rgb * light + uEmission;
 #if SPECULAR
   color += shine;
