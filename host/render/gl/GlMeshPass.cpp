@@ -67,11 +67,19 @@ void GlMeshPass::ChooseLights(const RenderScene& scene) {
   std::sort(locals.begin(), locals.end(), [](const Local& a, const Local& b) { return a.score < b.score; });
   for (const Local& local : locals) {
     const Light& light = *local.light;
-    float cosine = light.type == LightType::Spot ? std::cos(glm::radians(light.spotAngle * 0.5f)) : -2.0f;
+    // The cone's edge as the shader reads it: smoothstep(c0, c0 + 0.2 (1 - c0), c) of the cosine c to
+    // the axis is t * t * (3 - 2 t) with t = clamp(dot(-l, xyz) + w), xyz the axis times 1 / (0.2 (1 -
+    // c0)); a point light's (0, 0, 0, 1) gives t = 1.
+    glm::vec4 cone(0.0f, 0.0f, 0.0f, 1.0f);
+    if (light.type == LightType::Spot) {
+      const float edge = std::cos(glm::radians(light.spotAngle * 0.5f));
+      const float scale = 1.0f / std::max(0.2f * (1.0f - edge), 1e-4f);
+      cone = glm::vec4(light.Direction() * scale, -edge * scale);
+    }
     lights_.push_back(
         {glm::vec4(light.GetTransform().Position(), light.range),  // w: 1 / range^2 when bound
          glm::vec4(Linear(light.color) * light.intensity, tools_.shadows ? tools_.shadows->SlotOf(&light) : 0.0f),
-         glm::vec4(light.type == LightType::Spot ? light.Direction() : glm::vec3(0.0f), cosine)});
+         cone});
   }
   tools_.stats.lights = static_cast<int>(lights_.size()) + (glm::length(frame_.sunColor) > 0.0f ? 1 : 0);
 }

@@ -111,26 +111,23 @@ uniform vec3 uSunColor;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];  // xyz position, w 1 / range^2
 uniform vec4 uLightColor[8];     // rgb colour times intensity
-uniform vec4 uLightSpot[8];      // xyz direction, w cosine of the half cone (-2 for point lights)
+uniform vec4 uLightSpot[8];      // the cone: its edge is t = clamp(dot(-l, xyz) + w) (see GlMeshPass)
 uniform vec3 uCameraPosition;
 #if LOCAL_SHADOWS
 uniform int uShadowedCount;  // the first lights have shadow maps
 #endif
 out vec4 outColor;
 // How much of local light i reaches a surface at `toLight` from it (0 beyond its range and outside
-// its cone); `l` the unit direction to the light.
+// its cone); `l` the unit direction to the light. No branches: a software rasteriser runs both
+// sides anyway, and a point light's cone is one that lets everything through.
 float LocalFade(int i, vec3 toLight, out vec3 l) {
-  l = vec3(0.0);
-  float x2 = dot(toLight, toLight) * uLightPosition[i].w;  // w: 1 / range^2
-  if (x2 >= 1.0) return 0.0;
-  float fade = 1.0 - x2;
+  float d2 = dot(toLight, toLight);
+  float x2 = d2 * uLightPosition[i].w;  // w: 1 / range^2
+  float fade = max(1.0 - x2, 0.0);
   fade = fade * fade / (1.0 + 4.0 * x2);
-  l = toLight * inversesqrt(max(dot(toLight, toLight), 1e-8));
-  if (uLightSpot[i].w > -1.5) {
-    float c = dot(-l, uLightSpot[i].xyz);
-    fade *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
-  }
-  return fade;
+  l = toLight * inversesqrt(max(d2, 1e-8));
+  float t = clamp(dot(-l, uLightSpot[i].xyz) + uLightSpot[i].w, 0.0, 1.0);
+  return fade * (t * t * (3.0 - 2.0 * t));
 }
 void main() {
   vec3 n = normalize(vNormal);
