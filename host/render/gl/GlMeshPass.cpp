@@ -98,23 +98,14 @@ GlMeshPass::LightSet GlMeshPass::LightsFor(const MeshBounds& box) const {
 
 void GlMeshPass::BindLights(const LightSet& set) {
   if (bound_ == set) return;
-  // Lights with a shadow map (a slot in the colour's w) go first.
-  int shadowed = 0;
-  std::array<int, GlRenderer::kMaxLights> order{};
-  for (int pass = 0, k = 0; pass < 2; ++pass)
-    for (int j = 0; j < set.count; ++j)
-      if ((lights_[set.lights[j]].color.w > 0.0f) == (pass == 0)) {
-        order[k++] = set.lights[j];
-        if (pass == 0) ++shadowed;
-      }
   for (int k = 0; k < set.count; ++k) {
-    positions_[k] = lights_[order[k]].position;
+    const LightValues& source = lights_[set.lights[k]];
+    positions_[k] = source.position;
     positions_[k].w = 1.0f / (positions_[k].w * positions_[k].w);
-    colors_[k] = lights_[order[k]].color;
-    spots_[k] = lights_[order[k]].spot;
+    colors_[k] = source.color;
+    spots_[k] = source.spot;
   }
   current_->Set("uLightCount", set.count);
-  current_->Set("uShadowedCount", shadowed);  // (only the programs with local shadows have it)
   if (set.count > 0) {
     current_->SetArray("uLightPosition", positions_.data(), set.count);
     current_->SetArray("uLightColor", colors_.data(), set.count);

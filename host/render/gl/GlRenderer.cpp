@@ -113,9 +113,6 @@ uniform vec4 uLightPosition[8];  // xyz position, w 1 / range^2
 uniform vec4 uLightColor[8];     // rgb colour times intensity
 uniform vec4 uLightSpot[8];      // the cone: its edge is t = clamp(dot(-l, xyz) + w) (see GlMeshPass)
 uniform vec3 uCameraPosition;
-#if LOCAL_SHADOWS
-uniform int uShadowedCount;  // the first lights have shadow maps
-#endif
 out vec4 outColor;
 // How much of local light i reaches a surface at `toLight` from it (0 beyond its range and outside
 // its cone); `l` the unit direction to the light. No branches: a software rasteriser runs both
@@ -164,24 +161,18 @@ void main() {
   vec3 shine = sun * Highlight(n, -uSunDirection, toEye);
 #endif
   vec3 l;
-  // The loops test their count at the end: a software rasteriser runs a loop's body once more
-  // than it is entered (with every pixel masked off) when the test comes first, and every
-  // iteration of an unrolled one.
+  // One loop for every light, testing its count at the end: a software rasteriser runs a loop's
+  // body once more than it is entered (with every pixel masked off) when the test comes first, and
+  // once even when it is not entered. With local shadows each light takes the lookup, which gives
+  // 1 for a light without a map (uLightColor's w: its slot, 0 for none); these programs only draw
+  // what a shadowed light reaches.
   int i = 0;
-#if LOCAL_SHADOWS
-  // Only the lights with a shadow map pay for its lookup (uLightColor's w: their slot).
-  if (uShadowedCount > 0) do {
+  if (i < uLightCount) do {
     vec3 toLight = uLightPosition[i].xyz - vWorld;
     float fade = LocalFade(i, toLight, l);
+#if LOCAL_SHADOWS
     fade *= LocalShadow(uLightColor[i].w, -toLight, n);
-    light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
-#if SPECULAR
-    shine += uLightColor[i].rgb * (Highlight(n, l, toEye) * fade);
 #endif
-  } while (++i < uShadowedCount);
-#endif
-  if (i < uLightCount) do {
-    float fade = LocalFade(i, uLightPosition[i].xyz - vWorld, l);
     light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
 #if SPECULAR
     shine += uLightColor[i].rgb * (Highlight(n, l, toEye) * fade);
