@@ -75,7 +75,6 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
 #if VERTEX_OCCLUSION
 out vec2 vShelter;  // x the sky light's share, y the sun's
 #endif
@@ -84,8 +83,7 @@ void main() {
   world.xyz = Sway(world.xyz, aPosition, uModel[3].xyz);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
-  vUv = aUv;
-  SurfaceVertex(aPosition, aNormal);
+  SurfaceVertex(aPosition, aNormal, aUv);
 #if SHADOWS
   SunShadowCoordinates(vWorld, vNormal);
 #endif
@@ -99,7 +97,6 @@ void main() {
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 #if VERTEX_OCCLUSION
 in vec2 vShelter;
 #endif
@@ -131,7 +128,7 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec4 base = uColor;
 #if TEXTURED
-  vec2 uv = SurfaceUv(vUv);
+  vec2 uv = SurfaceUv();
   vec4 t = texture(uTexture, ImageUv(uv));
   base *= vec4(ToLinear(t.rgb), t.a);
 #if NORMAL_MAP
