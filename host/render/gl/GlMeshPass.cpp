@@ -67,11 +67,19 @@ void GlMeshPass::ChooseLights(const RenderScene& scene) {
   std::sort(locals.begin(), locals.end(), [](const Local& a, const Local& b) { return a.score < b.score; });
   for (const Local& local : locals) {
     const Light& light = *local.light;
-    float cosine = light.type == LightType::Spot ? std::cos(glm::radians(light.spotAngle * 0.5f)) : -2.0f;
+    // The cone's edge as the shader reads it: smoothstep(c0, c0 + 0.2 (1 - c0), c) of the cosine c to
+    // the axis is t * t * (3 - 2 t) with t = clamp(dot(-l, xyz) + w), xyz the axis times 1 / (0.2 (1 -
+    // c0)); a point light's (0, 0, 0, 1) gives t = 1.
+    glm::vec4 cone(0.0f, 0.0f, 0.0f, 1.0f);
+    if (light.type == LightType::Spot) {
+      const float edge = std::cos(glm::radians(light.spotAngle * 0.5f));
+      const float scale = 1.0f / std::max(0.2f * (1.0f - edge), 1e-4f);
+      cone = glm::vec4(light.Direction() * scale, -edge * scale);
+    }
     lights_.push_back(
         {glm::vec4(light.GetTransform().Position(), light.range),  // w: 1 / range^2 when bound
          glm::vec4(Linear(light.color) * light.intensity, tools_.shadows ? tools_.shadows->SlotOf(&light) : 0.0f),
-         glm::vec4(light.type == LightType::Spot ? light.Direction() : glm::vec3(0.0f), cosine)});
+         cone});
   }
   tools_.stats.lights = static_cast<int>(lights_.size()) + (glm::length(frame_.sunColor) > 0.0f ? 1 : 0);
 }
@@ -90,23 +98,14 @@ GlMeshPass::LightSet GlMeshPass::LightsFor(const MeshBounds& box) const {
 
 void GlMeshPass::BindLights(const LightSet& set) {
   if (bound_ == set) return;
-  // Lights with a shadow map (a slot in the colour's w) go first.
-  int shadowed = 0;
-  std::array<int, GlRenderer::kMaxLights> order{};
-  for (int pass = 0, k = 0; pass < 2; ++pass)
-    for (int j = 0; j < set.count; ++j)
-      if ((lights_[set.lights[j]].color.w > 0.0f) == (pass == 0)) {
-        order[k++] = set.lights[j];
-        if (pass == 0) ++shadowed;
-      }
   for (int k = 0; k < set.count; ++k) {
-    positions_[k] = lights_[order[k]].position;
+    const LightValues& source = lights_[set.lights[k]];
+    positions_[k] = source.position;
     positions_[k].w = 1.0f / (positions_[k].w * positions_[k].w);
-    colors_[k] = lights_[order[k]].color;
-    spots_[k] = lights_[order[k]].spot;
+    colors_[k] = source.color;
+    spots_[k] = source.spot;
   }
   current_->Set("uLightCount", set.count);
-  current_->Set("uShadowedCount", shadowed);  // (only the programs with local shadows have it)
   if (set.count > 0) {
     current_->SetArray("uLightPosition", positions_.data(), set.count);
     current_->SetArray("uLightColor", colors_.data(), set.count);

@@ -68,7 +68,7 @@ class GlMeshPass {
 
  private:
   struct LightValues {
-    glm::vec4 position, color, spot;  // position's w: the range; colour's w: the shadow slot
+    glm::vec4 position, color, spot;  // position's w: the range; colour's w: the shadow slot; spot: the cone
   };
   struct LightSet {
     int count = 0;

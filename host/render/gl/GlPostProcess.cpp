@@ -75,7 +75,9 @@ void main() {
 
 }  // namespace
 
-unsigned GlPostProcess::ColorFormat() { return GL_RGB10_A2; }
+// Eight bits a channel: a software rasteriser writes and reads them at a fraction of the cost of
+// ten-bit packing; the grain and the dither hide the coarser steps.
+unsigned GlPostProcess::ColorFormat() { return GL_RGBA8; }
 
 GlPostProcess::GlPostProcess(bool plain) : plain_(plain) {
   Program(plain ? 2.0f : 1.0f);
@@ -110,7 +112,7 @@ void GlPostProcess::Free() {
 bool GlPostProcess::Prepare(glm::ivec2 size) {
   if (framebuffer_ && size_ == size) return true;
   Free();
-  color_ = CreateTargetTexture(ColorFormat(), size, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, GL_NEAREST);
+  color_ = CreateTargetTexture(ColorFormat(), size, GL_RGBA, GL_UNSIGNED_BYTE, GL_NEAREST);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);

@@ -10,7 +10,7 @@ namespace host {
 class GlProgram;
 
 // The final full-screen pass of the medium and high qualities. The scene is drawn into this
-// target's colour texture (linear light up to kHeadroom, stored as sqrt(c / kHeadroom) in ten bits a
+// target's colour texture (linear light up to kHeadroom, stored as sqrt(c / kHeadroom) in eight bits a
 // channel) and depth; Draw then writes it to the window through a filmic tone curve, less colour at
 // night, a vignette, a faint film grain and an ordered dither, encoded with the inverse of the
 // gamma-2 curve the colours were read with (so a colour with no light on it comes out as it went in).

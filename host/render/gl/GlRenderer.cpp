@@ -75,7 +75,6 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
 #if VERTEX_OCCLUSION
 out vec2 vShelter;  // x the sky light's share, y the sun's
 #endif
@@ -84,8 +83,7 @@ void main() {
   world.xyz = Sway(world.xyz, aPosition, uModel[3].xyz);
   vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
-  vUv = aUv;
-  SurfaceVertex(aPosition, aNormal);
+  SurfaceVertex(aPosition, aNormal, aUv);
 #if SHADOWS
   SunShadowCoordinates(vWorld, vNormal);
 #endif
@@ -99,7 +97,6 @@ void main() {
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 #if VERTEX_OCCLUSION
 in vec2 vShelter;
 #endif
@@ -111,33 +108,27 @@ uniform vec3 uSunColor;
 uniform int uLightCount;
 uniform vec4 uLightPosition[8];  // xyz position, w 1 / range^2
 uniform vec4 uLightColor[8];     // rgb colour times intensity
-uniform vec4 uLightSpot[8];      // xyz direction, w cosine of the half cone (-2 for point lights)
+uniform vec4 uLightSpot[8];      // the cone: its edge is t = clamp(dot(-l, xyz) + w) (see GlMeshPass)
 uniform vec3 uCameraPosition;
-#if LOCAL_SHADOWS
-uniform int uShadowedCount;  // the first lights have shadow maps
-#endif
 out vec4 outColor;
 // How much of local light i reaches a surface at `toLight` from it (0 beyond its range and outside
-// its cone); `l` the unit direction to the light.
+// its cone); `l` the unit direction to the light. No branches: a software rasteriser runs both
+// sides anyway, and a point light's cone is one that lets everything through.
 float LocalFade(int i, vec3 toLight, out vec3 l) {
-  l = vec3(0.0);
-  float x2 = dot(toLight, toLight) * uLightPosition[i].w;  // w: 1 / range^2
-  if (x2 >= 1.0) return 0.0;
-  float fade = 1.0 - x2;
+  float d2 = dot(toLight, toLight);
+  float x2 = d2 * uLightPosition[i].w;  // w: 1 / range^2
+  float fade = max(1.0 - x2, 0.0);
   fade = fade * fade / (1.0 + 4.0 * x2);
-  l = toLight * inversesqrt(max(dot(toLight, toLight), 1e-8));
-  if (uLightSpot[i].w > -1.5) {
-    float c = dot(-l, uLightSpot[i].xyz);
-    fade *= smoothstep(uLightSpot[i].w, mix(uLightSpot[i].w, 1.0, 0.2), c);
-  }
-  return fade;
+  l = toLight * inversesqrt(max(d2, 1e-8));
+  float t = clamp(dot(-l, uLightSpot[i].xyz) + uLightSpot[i].w, 0.0, 1.0);
+  return fade * (t * t * (3.0 - 2.0 * t));
 }
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec4 base = uColor;
 #if TEXTURED
-  vec2 uv = SurfaceUv(vUv);
+  vec2 uv = SurfaceUv();
   vec4 t = texture(uTexture, ImageUv(uv));
   base *= vec4(ToLinear(t.rgb), t.a);
 #if NORMAL_MAP
@@ -167,31 +158,23 @@ void main() {
   vec3 shine = sun * Highlight(n, -uSunDirection, toEye);
 #endif
   vec3 l;
-#if LOCAL_SHADOWS
-  // Only the lights with a shadow map pay for its lookup (uLightColor's w: their slot).
-  for (int i = 0; i < 2; ++i) {
-    if (i >= uShadowedCount) break;
+  // One loop for every light, testing its count at the end: a software rasteriser runs a loop's
+  // body once more than it is entered (with every pixel masked off) when the test comes first, and
+  // once even when it is not entered. With local shadows each light takes the lookup, which gives
+  // 1 for a light without a map (uLightColor's w: its slot, 0 for none); these programs only draw
+  // what a shadowed light reaches.
+  int i = 0;
+  if (i < uLightCount) do {
     vec3 toLight = uLightPosition[i].xyz - vWorld;
     float fade = LocalFade(i, toLight, l);
+#if LOCAL_SHADOWS
     fade *= LocalShadow(uLightColor[i].w, -toLight, n);
+#endif
     light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
 #if SPECULAR
     shine += uLightColor[i].rgb * (Highlight(n, l, toEye) * fade);
 #endif
-  }
-  int first = uShadowedCount;
-#else
-  int first = 0;
-#endif
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uLightCount) break;
-    if (i < first) continue;
-    float fade = LocalFade(i, uLightPosition[i].xyz - vWorld, l);
-    light += uLightColor[i].rgb * (max(dot(n, l), 0.0) * fade);
-#if SPECULAR
-    shine += uLightColor[i].rgb * (Highlight(n, l, toEye) * fade);
-#endif
-  }
+  } while (++i < uLightCount);
   vec3 color = base.rgb * light + uEmission;
 #if SPECULAR
   color += shine;

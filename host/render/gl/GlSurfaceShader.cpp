@@ -14,13 +14,18 @@ namespace host {
 const char* const kSurfaceVertex = R"(
 #if TEXTURED
 uniform vec3 uBoxScale;  // the object's world scale times the tiling
+uniform int uBoxUv;      // 1: box-projected, 0: the mesh's coordinates times uTiling
+uniform float uTiling;
 out vec3 vBoxPosition;
 out vec3 vBoxNormal;
 #endif
-void SurfaceVertex(vec3 position, vec3 normal) {
+// The mesh's own coordinates come as a box projection facing z, so the fragment shader has one
+// formula and two values fewer to interpolate per pixel.
+void SurfaceVertex(vec3 position, vec3 normal, vec2 uv) {
 #if TEXTURED
-  vBoxPosition = position * uBoxScale;
-  vBoxNormal = normal;
+  bool box = uBoxUv == 1;
+  vBoxPosition = box ? position * uBoxScale : vec3(uv * uTiling, 0.0);
+  vBoxNormal = box ? normal : vec3(0.0, 0.0, 1.0);
 #endif
 }
 )";
@@ -30,13 +35,10 @@ const char* const kSurfaceFragment = R"(
 in vec3 vBoxPosition;
 in vec3 vBoxNormal;
 uniform sampler2D uTexture;
-uniform int uBoxUv;     // 1: box-projected, 0: the mesh's coordinates times uTiling
-uniform float uTiling;
 // Box projection along the axis the surface faces most (in object space): v runs up on the sides.
-vec2 SurfaceUv(vec2 meshUv) {
+vec2 SurfaceUv() {
   vec3 a = abs(vBoxNormal);
-  vec2 box = a.x > a.y && a.x > a.z ? vBoxPosition.zy : (a.y > a.z ? vBoxPosition.xz : vBoxPosition.xy);
-  return uBoxUv == 1 ? box : meshUv * uTiling;
+  return a.x > a.y && a.x > a.z ? vBoxPosition.zy : (a.y > a.z ? vBoxPosition.xz : vBoxPosition.xy);
 }
 // Images are stored top row first; v = 0 is the bottom of the picture.
 vec2 ImageUv(vec2 uv) { return vec2(uv.x, 1.0 - uv.y); }

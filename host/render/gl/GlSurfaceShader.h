@@ -28,8 +28,8 @@ struct SurfaceFeatures {
 };
 
 // GLSL declarations, placed before the lit shader's main() (after the #define lines of Defines()).
-// The vertex part defines SurfaceVertex(position, normal), called from main() with the object-space
-// values; the fragment part defines, with TEXTURED, SurfaceUv(meshUv) and ImageUv(uv), with
+// The vertex part defines SurfaceVertex(position, normal, uv), called from main() with the
+// object-space values; the fragment part defines, with TEXTURED, SurfaceUv() and ImageUv(uv), with
 // NORMAL_MAP SurfaceNormal(n, worldPosition, uv), and with SPECULAR Highlight(n, toLight, toEye).
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
