@@ -35,7 +35,6 @@ void Bread::DisableInteraction() { SetOpen(*this, false); }
 
 void Bread::PickUpBread() {
   Interactable* interactable = GetComponent<Interactable>();
-  if (interactable && !interactable->canInteract) return;
   ItemManager& hand = *ItemManager::instance;
   hand.PickUpItem(kBreadItem);
   const bool inHand = hand.currentItemId == kBreadItem && hand.currentItem && hand.currentItem->ActiveSelf();

@@ -12,6 +12,9 @@ void Interactable::OnStart() {
 }
 
 void Interactable::Interact() {
+  // Closed once used (the bread taken, the pot cooking), it may still be the player's target while it
+  // is looked at: a use then does nothing.
+  if (!canInteract) return;
   GetEngine().Emit("interact", {{"object", GetOwner().name}});
   if (hasInteractMessage && !readInteractMessage) {
     readInteractMessage = true;

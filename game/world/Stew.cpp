@@ -25,8 +25,6 @@ void Stew::Initialise() {
 }
 
 void Stew::StartCookingStew() {
-  // The pot stays the target while it is looked at: a use while it is closed (cooking) does nothing.
-  if (!interactable->canInteract) return;
   ObjectiveManager& objectives = *ObjectiveManager::instance;
   HUDController& hud = *HUDController::instance;
   if (objectives.finalDayObjectives) {
@@ -60,7 +58,6 @@ void Stew::FinishCookingStew() {
 }
 
 void Stew::PickUpStew() {
-  if (!interactable->canInteract) return;  // the bowl is taken already
   stewObject->SetActive(false);
   HUDController::instance->DisableInteractionText();
   interactable->canInteract = false;

@@ -255,8 +255,11 @@ TEST(Bread, TheFarmsBreadIsTakenOnce) {
       "test script");
   world.input.Devices().AddSource([&script](InputDevices& devices) { script->Feed(devices.Now(), devices); });
   world.Run(8.0f);
-  // The second use reaches the bread (it stays the target while it is looked at) and takes nothing.
-  EXPECT_EQ(world.Events("interact").size(), 2u);
+  // The second use is on the bread (it stays the target while it is looked at) and does nothing.
+  Interactable* target = world.engine.FindWithTag("Player")->GetComponent<Interaction>()->currentInteractable.Get();
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetOwner().name, "Bread");
+  EXPECT_EQ(world.Events("interact").size(), 1u);
   EXPECT_EQ(world.Events("objective").size(), 1u);
   EXPECT_FALSE(ItemManager::instance->currentItem);
   EXPECT_FALSE(world.Object("Hand").GetTransform().Children().front()->GetOwner().ActiveSelf());
