@@ -4,6 +4,7 @@
 
 #include "app/ContentChecker.h"
 #include "host/SceneObject.h"
+#include "host/ui/Text.h"
 
 namespace testing_support {
 
@@ -53,6 +54,14 @@ host::SceneObject* TestWorld::Find(const std::string& name) const {
 host::SceneObject& TestWorld::Object(const std::string& name) const {
   if (host::SceneObject* found = Find(name)) return *found;
   throw std::out_of_range("no object named " + name);
+}
+
+std::string TestWorld::LabelOf(const std::string& name) const {
+  const auto& children = Object(name).GetTransform().Children();
+  if (children.empty()) throw std::out_of_range(name + " has no label");
+  const host::Text* text = children.front()->GetOwner().GetComponent<host::Text>();
+  if (!text) throw std::out_of_range(name + "'s first child has no text");
+  return text->GetText();
 }
 
 std::vector<host::SceneObject*> TestWorld::ObjectsNamed(const std::string& name) const {

@@ -62,6 +62,8 @@ class TestWorld {
   host::SceneObject& Object(const std::string& name) const;
   // Every live object named `name`, in scene order.
   std::vector<host::SceneObject*> ObjectsNamed(const std::string& name) const;
+  // The text on the first child of the object named `name`: a button's or a row's label.
+  std::string LabelOf(const std::string& name) const;
 
   // Captured events of `type`, in order.
   std::vector<nlohmann::ordered_json> Events(const std::string& type) const;

@@ -116,15 +116,7 @@ TEST_F(DesktopHud, ThePauseMenuListsTheControlsOfTheActiveDevice) {
   Frame();
   EXPECT_TRUE(world.Find("Controls Panel")->ActiveInHierarchy());
   EXPECT_EQ(TextOf("Walk Row"), "行走");
-  auto value = [this](const std::string& row) {
-    return world.Find(row + " Row")
-        ->GetTransform()
-        .Children()
-        .front()
-        ->GetOwner()
-        .GetComponent<host::Text>()
-        ->GetText();
-  };
+  auto value = [this](const std::string& row) { return world.LabelOf(row + " Row"); };
   EXPECT_EQ(value("Walk"), "WASD / ↑↓←→");
   EXPECT_EQ(value("Use"), "E");
   EXPECT_EQ(value("Pause"), "Esc");

@@ -121,14 +121,7 @@ std::vector<OptionCase> OptionCases() {
        std::string("en"),
        [](TestWorld& world) {
          EXPECT_TRUE(world.services.language.English());
-         EXPECT_EQ(world.Find("Start Button")
-                       ->GetTransform()
-                       .Children()
-                       .front()
-                       ->GetOwner()
-                       .GetComponent<host::Text>()
-                       ->GetText(),
-                   "Start");
+         EXPECT_EQ(world.LabelOf("Start Button"), "Start");
        }},
       {"fullscreen", 0, 1, {Key::Enter}, G::Fullscreen, 1, {}},
       {"window size",
@@ -376,15 +369,7 @@ TEST(OptionsMenuTest, TheLanguageTurnsOverWhileTheFarmRuns) {
   world.Run(0.5f);
   HUDController::instance->EnablePauseMenu();  // its labels are translated when first shown
   world.Run(0.1f);
-  auto resume = [&] {
-    return world.Find("Resume Button")
-        ->GetTransform()
-        .Children()
-        .front()
-        ->GetOwner()
-        .GetComponent<host::Text>()
-        ->GetText();
-  };
+  auto resume = [&] { return world.LabelOf("Resume Button"); };
   auto breadHover = [&] {
     for (host::SceneObject* object : world.Objects())
       if (const Interactable* use = object->GetComponent<Interactable>(); use && object->name == "Bread")
